@@ -1,0 +1,26 @@
+// Timeline files for the simulator: one action per line, "<frame> <action> [args]".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zy::sim {
+
+struct Action {
+    int64_t frame = 0;
+    std::string verb;               // dt, click, press, release, keydown, keyup, tap, setint, setstr,
+                                    // set, call, move, activate, deactivate, ads, print
+    std::vector<std::string> args;  // quotes removed, except inside dotted paths (see splitPath)
+    int line = 0;                   // 1-based line in the file
+    std::string text;               // the line as written, for messages
+};
+
+// Parses a whole timeline; throws InputError "<file>:<line>: <reason>".
+std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel);
+
+// Splits an object path "name.Class.field" where the name may be written in double quotes
+// ("Koruma Kalkanı".SürüsYap.x). Throws InputError on an unterminated quote.
+std::vector<std::string> splitPath(const std::string& path);
+
+}  // namespace zy::sim

@@ -1,0 +1,14 @@
+#include "game/flow/start_butonu.h"
+
+#include "platform/prefs/prefs.h"
+
+namespace zy::game {
+
+void StartButonu::onCreate() { prefs().setInt(keys::Yürü, 0); }
+
+void StartButonu::MarşaBas() {
+    prefs().setInt(keys::Yürü, 1);
+    object().setActive(false);
+}
+
+}  // namespace zy::game

@@ -1,0 +1,60 @@
+// Audio model: playback state and position, kept identical headless and on a device.
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene.h"
+
+namespace zy {
+
+std::unique_ptr<Component> AudioSource::clone(const ObjectMap&) const {
+    auto a = std::make_unique<AudioSource>();
+    a->clip = clip;
+    a->loop = loop;
+    a->pitch = pitch;
+    a->volume = volume;
+    a->playOnAwake = playOnAwake;
+    a->spatial = spatial;
+    return a;
+}
+
+void AudioSource::play() {
+    if (!clip) return;  // nothing to play: stays silent, as a source without a clip does
+    playing_ = true;
+    time_ = 0.0f;
+    ++serial_;
+}
+
+void AudioSource::stop() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+void AudioSource::advance(float realDt) {
+    if (!playing_) return;
+    if (!clip) { playing_ = false; return; }
+    const float len = clip->length();
+    time_ += realDt * std::max(pitch, 0.0f);
+    if (time_ >= len) {
+        if (loop && len > 0.0f) time_ = std::fmod(time_, len);
+        else stop();
+    }
+}
+
+void AudioSource::onLiveChanged(bool live) {
+    if (live) {
+        if (playOnAwake) play();
+    } else {
+        stop();
+    }
+}
+
+void AudioSource::onAttached() { object().scene().registry<AudioSource>().push_back(this); }
+
+void AudioSource::onDetached() {
+    auto& r = object().scene().registry<AudioSource>();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+}  // namespace zy

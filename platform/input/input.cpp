@@ -1,0 +1,17 @@
+// Key names as the simulator and the desktop bindings write them.
+#include "platform/input/input.h"
+
+namespace zy {
+
+std::optional<Key> keyFromName(std::string_view n) {
+    if (n == "Left") return Key::Left;
+    if (n == "Right") return Key::Right;
+    if (n == "Space") return Key::Space;
+    if (n == "S") return Key::S;
+    if (n == "K") return Key::K;
+    if (n == "L") return Key::L;
+    if (n == "G") return Key::G;
+    return std::nullopt;
+}
+
+}  // namespace zy

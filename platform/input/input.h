@@ -1,0 +1,38 @@
+// Input: the keys the game reads, held and pressed-this-frame. Front ends set the raw state;
+// the engine turns it into edges at the start of each frame.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace zy {
+
+enum class Key { Left, Right, Space, S, K, L, G, Count };
+
+std::optional<Key> keyFromName(std::string_view name);  // "Left", "Space", "G", ...
+
+class Input {
+public:
+    bool held(Key k) const { return held_[idx(k)]; }
+    bool pressed(Key k) const { return pressed_[idx(k)]; }  // went down in this frame
+
+    // Front ends: the raw state as of now.
+    void setKey(Key k, bool down) { raw_[idx(k)] = down; }
+    bool raw(Key k) const { return raw_[idx(k)]; }
+    // Engine: at the start of a frame.
+    void beginFrame() {
+        for (size_t i = 0; i < raw_.size(); ++i) {
+            pressed_[i] = raw_[i] && !held_[i];
+            held_[i] = raw_[i];
+        }
+    }
+    void reset() { raw_ = {}; held_ = {}; pressed_ = {}; }
+
+private:
+    static size_t idx(Key k) { return static_cast<size_t>(k); }
+    static constexpr size_t N = static_cast<size_t>(Key::Count);
+    std::array<bool, N> raw_{}, held_{}, pressed_{};
+};
+
+}  // namespace zy

@@ -1,0 +1,37 @@
+// SceneLoader: builds a Scene from a JSON scene file and the prefab files it names.
+//
+// A scene file:  {"assets": {"sprites": {name: recipe}, "clips": {name: recipe}}, "objects": [object]}
+// An object:     {"id", "name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
+//                 "components": [{"type": ..., ...}], "scripts": [{"class", "enabled", "settings"}],
+//                 "children": [object]}
+// A prefab use:  {"prefab": "prefabs/x.json", "id", <root keys to override>,
+//                 "overrides": {"Child/Grandchild": {<keys to override>}}}
+//   Overrides merge into the prefab's JSON: plain keys replace, "components" and "scripts" given
+//   as objects keyed by type or class merge into the first component of that type or script of
+//   that class. A prefab file is {"object": object} (with optional "assets").
+// References are "@id". Ids are scoped per prefab use: "@a" looks in the current prefab use
+// first, then outwards; "@use/a" names id a inside the prefab use with id "use".
+// Errors: InputError "<file>: <JSON path>: <reason>"; the scene being built is then discarded.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+
+namespace zy {
+
+class SceneLoader {
+public:
+    explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+    // Builds the objects of the file into `scene` (not yet added: the engine adds them).
+    void build(const std::string& path, Scene& scene);
+    // The same from JSON in memory; prefab paths are relative to baseDir.
+    void buildJson(const nlohmann::json& doc, const std::string& fileLabel, const std::string& baseDir, Scene& scene);
+
+private:
+    const Registry& registry_;
+};
+
+}  // namespace zy

@@ -1,0 +1,166 @@
+// Engine: the frame loop, time and time scale, fixed physics steps, callLater, hook dispatch
+// with per-hook error isolation, pointer events, deferred destruction and scene reloads.
+// One Engine serves the desktop game, the simulator and the tests alike; the front ends differ
+// only in the backends they hand it (see EngineDesc).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/io/log.h"
+#include "platform/io/number_format.h"
+#include "platform/io/random.h"
+#include "platform/physics/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/ads.h"
+
+namespace zy {
+
+struct EngineDesc {
+    std::vector<std::string> buildScenes;  // scene files by build index (0: the main scene)
+    std::string prefsPath;                 // empty: in memory only
+    uint64_t seed = 1;
+    char decimalSeparator = '.';
+    AdService::Settings ads;
+    float fixedStep = 0.02f;    // seconds of game time per physics step
+    int maxStepsPerFrame = 8;   // a hitch cannot spiral: surplus game time runs no steps
+    bool keepLog = false;       // keep log lines in memory (tests)
+};
+
+class Engine {
+public:
+    // `registry` must outlive the engine: the script classes it knows.
+    Engine(const Registry& registry, EngineDesc desc);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads the scene of a build index (or a file) now, replacing the current one. On error the
+    // current scene stays and InputError names the file, the JSON path and the reason.
+    void loadBuildScene(int index);
+    void loadSceneFile(const std::string& path);
+    // Takes a scene made in code (tests): runs onCreate and onSceneStart as a load does.
+    void adoptScene(std::unique_ptr<Scene> scene);
+    std::unique_ptr<Scene> newScene() { return std::make_unique<Scene>(*this); }
+
+    // One rendered frame of realDt seconds of real time.
+    void frame(float realDt);
+
+    // Pointer events on on-screen controls, delivered at the start of the next frame.
+    void pointerPress(SceneObject& control);
+    void pointerRelease(SceneObject& control, bool click);
+    void click(SceneObject& control);  // press, release and the bound method
+    // Hit-testing for front ends with a screen: the topmost shown control under the point.
+    SceneObject* controlAt(float screenW, float screenH, float x, float y) const;
+
+    // State
+    Scene& scene() { return *scene_; }
+    const Scene& scene() const { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+    const Registry& registry() const { return registry_; }
+    Prefs& prefs() { return *prefs_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    NumberFormat& numbers() { return numbers_; }
+    AdService& ads() { return ads_; }
+    PhysicsWorld& physics() { return *physics_; }
+    void setAudioBackend(AudioBackend* b) { audio_ = b; }
+
+    // Global gravity; kept across scene loads.
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g);
+
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    double time() const { return time_; }           // scaled game time since the scene loaded
+    double realTime() const { return realTime_; }   // real time since the engine started
+    float deltaTime() const { return inStep_ ? fixedStep_ : frameDelta_; }
+    float unscaledDeltaTime() const { return realDelta_; }
+    float fixedStep() const { return fixedStep_; }
+    uint64_t frameCount() const { return frames_; }
+    uint64_t stepCount() const { return steps_; }
+    int sceneLoads() const { return sceneLoads_; }
+
+    // Script services
+    void callLater(Script& s, const std::string& method, float delay);
+    size_t pendingCalls() const { return calls_.size(); }
+    void requestSceneLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation);
+    void destroy(SceneObject& obj);
+
+    // Runs fn as a hook of script s: starts it first if needed, and turns any error into one
+    // log line naming the script, its object and the hook.
+    void runHook(Script& s, const char* hook, const std::function<void()>& fn);
+    // The error line for a failed hook (also used by the simulator's `call`).
+    void reportError(const Script& s, const char* hook, const std::string& what);
+
+    // Called by scripts when they become live or are added (queues onSceneStart).
+    void queueStart(Script& s);
+
+private:
+    const Registry& registry_;
+    EngineDesc desc_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Scene> scene_;
+    Input input_;
+    Log log_;
+    Random random_;
+    NumberFormat numbers_;
+    AdService ads_;
+    AudioBackend* audio_ = nullptr;
+
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    float timeScale_ = 1.0f;
+    double time_ = 0.0, realTime_ = 0.0;
+    double stepAccumulator_ = 0.0;
+    float fixedStep_;
+    float frameDelta_ = 0.0f, realDelta_ = 0.0f;
+    bool inStep_ = false;
+    uint64_t frames_ = 0, steps_ = 0;
+    int sceneLoads_ = 0;
+    int pendingLoad_ = -1;
+
+    struct Call {
+        double due;
+        uint64_t seq;
+        Script* script;
+        const ClassInfo::Method* method;
+        std::string name;
+    };
+    std::vector<Call> calls_;
+    uint64_t callSeq_ = 0;
+
+    struct PointerEvent {
+        enum Kind { Press, Release, Click } kind;
+        SceneObject* control;
+        bool click;
+    };
+    std::vector<PointerEvent> pointer_;
+    std::vector<Script*> startQueue_;
+    std::vector<PhysicsEvent> events_;
+    std::vector<Script*> hookScratch_;
+
+    void startScene();
+    void runHookUnstarted(Script& s, const char* hook, const std::function<void()>& fn);
+    void flushStarts();
+    void physicsStep();
+    void dispatchEvents();
+    void runDueCalls();
+    void deliverPointer();
+    void dropCallsOf(const SceneObject& root);
+    void dispatchTrigger(BoxCollider& self, BoxCollider& other);
+    void dispatchContact(PhysicsEvent::Kind kind, BoxCollider& self, BoxCollider& other);
+    void resetSceneState();
+    friend class Scene;
+};
+
+}  // namespace zy

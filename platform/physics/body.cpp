@@ -1,0 +1,53 @@
+// RigidBody: state and registration with the scene's physics world.
+#include "platform/physics/body.h"
+
+#include "platform/loop/engine.h"
+#include "platform/physics/world.h"
+
+namespace zy {
+
+bool Constraints::any() const {
+    for (int i = 0; i < 3; ++i)
+        if (freezePosition[i] || freezeRotation[i]) return true;
+    return false;
+}
+
+std::unique_ptr<Component> RigidBody::clone(const ObjectMap&) const {
+    auto b = std::make_unique<RigidBody>();
+    b->mass_ = mass_;
+    b->drag_ = drag_;
+    b->angularDrag_ = angularDrag_;
+    b->useGravity_ = useGravity_;
+    b->kinematic_ = kinematic_;
+    b->constraints_ = constraints_;
+    return b;
+}
+
+void RigidBody::setMass(float m) { mass_ = m > 0 ? m : 1e-6f; }
+void RigidBody::setVelocity(Vec3 v) { velocity_ = v; wakeUp(); }
+void RigidBody::setAngularVelocity(Vec3 w) { angularVelocity_ = w; wakeUp(); }
+
+void RigidBody::setKinematic(bool on) {
+    if (kinematic_ == on) return;
+    kinematic_ = on;
+    wakeUp();
+    if (worldIndex_ >= 0) object().engine().physics().touch(*this);
+}
+
+void RigidBody::addForce(Vec3 f) {
+    force_ += f;
+    wakeUp();
+}
+
+void RigidBody::wakeUp() {
+    sleeping_ = false;
+    sleepTimer_ = 0.0f;
+}
+
+void RigidBody::onAttached() { object().engine().physics().addBody(*this); }
+void RigidBody::onDetached() { object().engine().physics().removeBody(*this); }
+void RigidBody::onLiveChanged(bool) {
+    if (worldIndex_ >= 0) object().engine().physics().touch(*this);
+}
+
+}  // namespace zy

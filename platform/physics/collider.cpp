@@ -1,0 +1,30 @@
+// BoxCollider: registration with the scene's physics world.
+#include "platform/physics/collider.h"
+
+#include "platform/loop/engine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/world.h"
+
+namespace zy {
+
+std::unique_ptr<Component> BoxCollider::clone(const ObjectMap&) const {
+    auto c = std::make_unique<BoxCollider>();
+    c->center = center;
+    c->size = size;
+    c->isTrigger = isTrigger;
+    return c;
+}
+
+RigidBody* BoxCollider::attachedBody() const {
+    for (SceneObject* o = &object(); o; o = o->parent())
+        if (auto* b = o->get<RigidBody>()) return b;
+    return nullptr;
+}
+
+void BoxCollider::onAttached() { object().engine().physics().addCollider(*this); }
+void BoxCollider::onDetached() { object().engine().physics().removeCollider(*this); }
+void BoxCollider::onLiveChanged(bool) {
+    if (worldIndex_ >= 0) object().engine().physics().touch(*this);
+}
+
+}  // namespace zy

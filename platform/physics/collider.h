@@ -1,0 +1,34 @@
+// BoxCollider: an oriented box on an object (centre and size in the object's local space, scaled
+// by its world scale). Solid or a trigger volume; takes part while enabled and active.
+#pragma once
+
+#include "platform/core/scene_object.h"
+
+namespace zy {
+
+class RigidBody;
+
+class BoxCollider : public Component {
+public:
+    static constexpr const char* kType = "BoxCollider";
+    const char* typeName() const override { return kType; }
+    std::unique_ptr<Component> clone(const ObjectMap&) const override;
+
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+    bool isTrigger = false;
+
+    // The body this collider belongs to: on its object or the nearest ancestor; nullptr: static.
+    RigidBody* attachedBody() const;
+
+protected:
+    void onAttached() override;
+    void onDetached() override;
+    void onLiveChanged(bool live) override;
+
+private:
+    friend class PhysicsWorld;
+    int worldIndex_ = -1;
+};
+
+}  // namespace zy

@@ -460,6 +460,7 @@ private:
             c.center = k.v3("center", c.center);
             c.size = k.v3("size", c.size);
             c.isTrigger = k.flag("trigger", false);
+            c.friction = k.num("friction", c.friction);
             made = &c;
         } else if (type == "MeshRenderer") {
             auto& m = o.add<MeshRenderer>();

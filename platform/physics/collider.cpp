@@ -12,6 +12,7 @@ std::unique_ptr<Component> BoxCollider::clone(const ObjectMap&) const {
     c->center = center;
     c->size = size;
     c->isTrigger = isTrigger;
+    c->friction = friction;
     return c;
 }
 

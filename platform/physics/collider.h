@@ -17,6 +17,7 @@ public:
     Vec3 center{0.0f};
     Vec3 size{1.0f};
     bool isTrigger = false;
+    float friction = 0.5f;  // a pair slides with the smaller of its two values
 
     // The body this collider belongs to: on its object or the nearest ancestor; nullptr: static.
     RigidBody* attachedBody() const;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/core/errors.h"
+#include "platform/loop/engine.h"
+#include "tests/support/recorder.h"
 #include "platform/render/sprite_raster.h"
 
 namespace zy {
@@ -116,6 +118,26 @@ TEST(SpriteRaster, bad_recipes_name_the_place_of_the_fault) {
             ADD_FAILURE() << "accepted " << c.recipe;
         } catch (const InputError& e) {
             EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SpriteRaster, a_scene_with_a_recipe_that_cannot_be_made_does_not_load) {
+    Engine engine(test::testRegistry(), test::quietDesc());
+    struct Case {
+        const char* assets;
+        const char* says;
+    } cases[] = {
+        {R"({"sprites": {"R3": {"size": [8, 8], "shapes": [{"circle": [1, 1]}]}}})", "/assets/sprites/R3: shapes/0/circle: needs 3 numbers"},
+        {R"({"clips": {"marş": {"seconds": 1, "layers": [{"wave": "buzz"}]}}})", "/assets/clips/marş: layers/0/wave: unknown wave"},
+    };
+    for (const Case& c : cases) {
+        try {
+            engine.loadSceneJson({{"assets", json::parse(c.assets)}, {"objects", json::array()}}, "bad.scene.json");
+            ADD_FAILURE() << "loaded " << c.assets;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("bad.scene.json", 0), 0u) << e.what();
         }
     }
 }

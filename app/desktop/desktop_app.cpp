@@ -163,6 +163,7 @@ void onFocus(GLFWwindow* w, int focused) {
 
 struct FrameFigures {
     std::vector<double> frameMs, engineMs, drawMs;
+    double passMs[RenderStats::PassCount] = {};
     std::vector<int> drawCalls, instances, billboards;
     std::vector<size_t> culled;
 };
@@ -191,6 +192,14 @@ void printFigures(const FrameFigures& f, double firstFrameMs, int w, int h, cons
     std::printf("  of which game logic %.2f ms, drawing and presenting %.2f ms\n", mean(f.engineMs), mean(f.drawMs));
     std::printf("  draw calls per frame: mean %.1f, max %d; mesh parts drawn %.0f, culled %.0f; sprites and particles %.0f\n",
                 meanOf(f.drawCalls), maxCalls, meanOf(f.instances), meanOf(f.culled), meanOf(f.billboards));
+    double passTotal = 0;
+    for (double p : f.passMs) passTotal += p;
+    if (passTotal > 0) {
+        const double n = static_cast<double>(std::max<size_t>(f.frameMs.size(), 1));
+        const char* names[] = {"sky", "opaque meshes", "sprites", "see-through meshes", "particles", "ui"};
+        std::printf("  passes (ms per frame):");
+        for (int i = 0; i < RenderStats::PassCount; ++i) std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
+    }
     std::fflush(stdout);
 }
 
@@ -304,6 +313,7 @@ int run(const Options& opts, Clock::time_point started) {
     try {
         renderer = std::make_unique<GlRenderer>(font.get(), [&engine](const std::string& l) { engine.log().write(l); });
         if (screenshotMode) target = std::make_unique<GlTarget>(opts.width, opts.height, msaa);
+        renderer->setProfiling(opts.bench && opts.passes);
     } catch (const std::exception& e) {
         std::cerr << "zirhli: " << e.what() << "\n";
         return 1;
@@ -380,6 +390,7 @@ int run(const Options& opts, Clock::time_point started) {
                 figures.instances.push_back(s.meshInstances);
                 figures.billboards.push_back(s.billboards);
                 figures.culled.push_back(s.culled);
+                for (int i = 0; i < RenderStats::PassCount; ++i) figures.passMs[i] += s.passMs[i];
             }
         }
     } catch (const InputError& e) {

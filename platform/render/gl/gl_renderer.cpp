@@ -5,6 +5,7 @@
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/core/scene.h"
@@ -17,6 +18,9 @@ namespace {
 
 // --- shaders ------------------------------------------------------------------------------
 
+// Lighting is worked out per vertex: with a directional light it is exact for the flat faces
+// that make up most of the scene and close enough on the round ones, and it leaves the fragment
+// shader only the fog, which is what the software renderer can afford at 60 frames a second.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,14 +32,30 @@ layout(location = 6) in vec3 iN1;
 layout(location = 7) in vec3 iN2;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uFlip;  // -1 when the faces drawn are the back faces of a two-sided part
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    vNormal = vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal));
-    vColor = iColor;
+    vec3 n = normalize(vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal))) * uFlip;
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(l + v);
+    float s = max(dot(n, h), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;  // s^32
+    float spec = ndl > 0.0 ? s * 0.3 : 0.0;
+    // Sky light from above, a darker bounce from below, a faint rim of sky at grazing angles.
+    vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
+    float r = 1.0 - max(dot(n, v), 0.0);
+    vec3 c = iColor.rgb * (ambient + uLightColor * max(ndl, 0.0)) + uLightColor * spec + uSky * (r * r * r * 0.12);
+    vColor = vec4(c, iColor.a);
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -53,59 +73,51 @@ vec3 fogged(vec3 c, vec3 world, float alpha) {
 
 const char* kMeshFs = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uTwoSided;
 out vec4 oColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (uTwoSided > 0.5 && !gl_FrontFacing) n = -n;
-    vec3 l = -uLightDir;
-    float ndl = dot(n, l);
-    float diffuse = max(ndl, 0.0);
-    vec3 v = normalize(uEye - vWorld);
-    vec3 h = normalize(l + v);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
-    // Sky light from above, a darker bounce from below.
-    vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uSky * rim;
-    c = fogged(c, vWorld, 1.0);
-    oColor = vec4(c * vColor.a, vColor.a);
+    oColor = vec4(fogged(vColor.rgb, vWorld, 1.0) * vColor.a, vColor.a);
 }
 )";
 
+// The sky is a coarse grid over the screen at the far plane, drawn after the opaque meshes so
+// only the pixels they leave are shaded; its colour is worked out per vertex (a gradient needs
+// no more), which keeps the per-pixel cost of the software renderer down.
+constexpr int kSkyColumns = 24, kSkyRows = 16;
 const char* kSkyVs = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uSky;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-out vec4 oColor;
+uniform vec2 uGrid;
+out vec3 vColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    int quad = gl_VertexID / 6;
+    int corner = gl_VertexID - quad * 6;
+    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int col = quad - (quad / int(uGrid.x)) * int(uGrid.x);
+    int row = quad / int(uGrid.x);
+    vec2 ndc = vec2(float(col + cx) / uGrid.x, float(row + cy) / uGrid.y) * 2.0 - 1.0;
+    vec4 p = uInvViewProj * vec4(ndc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w - uEye);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 zenith = uSky * vec3(0.52, 0.66, 0.98);
     vec3 c = mix(uSky, zenith, pow(up, 0.55));
     c = mix(c, uSky * 0.92, clamp(-dir.y * 3.0, 0.0, 1.0));
     float sun = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.10);
-    oColor = vec4(c, 1.0);
+    c += uSunColor * (pow(sun, 24.0) * 0.22 + pow(sun, 4.0) * 0.06);
+    vColor = c;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFs = R"(
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 const char* kBillboardVs = R"(
@@ -149,12 +161,15 @@ const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOutline = aOutline;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -162,20 +177,27 @@ void main() {
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutline;
 uniform sampler2D uTex;
-uniform int uMode;  // 0: solid, 1: font coverage in red, 2: sprite (premultiplied)
+uniform int uMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
 out vec4 oColor;
 void main() {
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) c *= texture(uTex, vUv).r;
-    else if (uMode == 2) c *= texture(uTex, vUv);
+    if (uMode == 1) {
+        vec2 t = texture(uTex, vUv).rg;
+        vec4 glyph = c * t.r;
+        vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
+        c = glyph + edge * (1.0 - glyph.a);
+    } else if (uMode == 2) {
+        c *= texture(uTex, vUv);
+    }
     oColor = c;
 }
 )";
 
 constexpr GLsizei kInstanceFloats = 25;  // 3 model rows (12), 3 normal rows (9), colour (4)
 constexpr GLsizei kBillboardFloats = 9;  // position 3, uv 2, colour 4
-constexpr GLsizei kUiFloats = 8;         // position 2, uv 2, colour 4
+constexpr GLsizei kUiFloats = 12;        // position 2, uv 2, colour 4, outline colour 4
 
 GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
@@ -183,10 +205,10 @@ GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
 struct GlRenderer::Uniforms {
     struct {
-        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, twoSided;
+        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, flip;
     } mesh;
     struct {
-        GLint invViewProj, eye, sky, sunDir, sunColor;
+        GLint invViewProj, eye, sky, sunDir, sunColor, grid;
     } sky;
     struct {
         GLint viewProj, eye, sky, fog, tex, mode;
@@ -198,15 +220,15 @@ struct GlRenderer::Uniforms {
 
 GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
     : font_(font), errors_(std::move(errors)), u_(std::make_unique<Uniforms>()) {
-    meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);
+    meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);  // uEye, uSky in both stages
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
     uiProgram_ = gl::program("ui", kUiVs, kUiFs);
     u_->mesh = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
                 loc(meshProgram_, "uFog"),      loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
-                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uTwoSided")};
+                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uFlip")};
     u_->sky = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uEye"), loc(skyProgram_, "uSky"), loc(skyProgram_, "uSunDir"),
-               loc(skyProgram_, "uSunColor")};
+               loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
     u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
                  loc(billboardProgram_, "uFog"),      loc(billboardProgram_, "uTex"), loc(billboardProgram_, "uMode")};
     u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uTex"), loc(uiProgram_, "uMode")};
@@ -256,6 +278,8 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(8 * sizeof(float)));
 
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
@@ -270,11 +294,16 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     if (font_) {
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        std::vector<uint8_t> rg(font_->coverage().size() * 2);
+        for (size_t i = 0; i < font_->coverage().size(); ++i) {
+            rg[i * 2] = font_->coverage()[i];
+            rg[i * 2 + 1] = font_->outline()[i];
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->side(), font_->side(), 0, GL_RED, GL_UNSIGNED_BYTE, font_->coverage().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, font_->side(), font_->side(), 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -326,7 +355,7 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -349,6 +378,18 @@ void GlRenderer::ensureQuadIndices(size_t quads) {
     quadIndexCapacity_ = cap;
 }
 
+namespace {
+double nowMs() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+}  // namespace
+
+void GlRenderer::passDone(RenderStats::Pass p, double& since) {
+    if (!profiling_) return;
+    glFinish();
+    const double t = nowMs();
+    stats_.passMs[p] += t - since;
+    since = t;
+}
+
 void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay) {
     stats_ = RenderStats{};
     if (sceneLoads != sceneLoads_) {
@@ -362,23 +403,29 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    double since = profiling_ ? nowMs() : 0.0;
 
     if (!overlay.adShowing) {
         gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
         stats_.culled = draw_.culled;
-        drawSky(width, height);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
         drawMeshes(false);
+        passDone(RenderStats::Opaque, since);
+        drawSky(width, height);
+        passDone(RenderStats::Sky, since);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         drawBillboards(draw_.sprites, false);
+        passDone(RenderStats::Sprites, since);
         drawMeshes(true);
+        passDone(RenderStats::Blended, since);
         drawBillboards(draw_.particles, true);
+        passDone(RenderStats::Particles, since);
         glDepthMask(GL_TRUE);
     }
 
@@ -386,12 +433,15 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     if (!overlay.adShowing) drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
     else drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, font_, ui_);
     drawUi(width, height);
+    passDone(RenderStats::Ui, since);
     glBindVertexArray(0);
 }
 
 void GlRenderer::drawSky(int, int) {
     const ViewSetup& v = draw_.view;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
@@ -402,9 +452,12 @@ void GlRenderer::drawSky(int, int) {
     const glm::vec3 sun = -draw_.light.direction;
     glUniform3fv(u_->sky.sunDir, 1, &sun[0]);
     glUniform3fv(u_->sky.sunColor, 1, &draw_.light.color[0]);
+    glUniform2f(u_->sky.grid, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::drawMeshes(bool blended) {
@@ -448,9 +501,9 @@ void GlRenderer::drawMeshes(bool blended) {
         // The view mirrors z, so outward faces wind clockwise on screen (once more mirrored
         // by a negative scale: counter-clockwise again).
         glFrontFace(mirrored ? GL_CCW : GL_CW);
-        if (twoSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glUniform1f(u_->mesh.twoSided, twoSided ? 1.0f : 0.0f);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glUniform1f(u_->mesh.flip, 1.0f);
         const Mesh& m = meshes_[shape];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -467,6 +520,14 @@ void GlRenderer::drawMeshes(bool blended) {
         ptr(7, 3, 18);
         ptr(8, 4, 21);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
+        if (twoSided) {
+            // A plane is seen from below too: its back faces, lit as facing down.
+            glCullFace(GL_FRONT);
+            glUniform1f(u_->mesh.flip, -1.0f);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
+            glCullFace(GL_BACK);
+            ++stats_.drawCalls;
+        }
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(n);
         first += n;
@@ -521,11 +582,10 @@ void GlRenderer::drawUi(int width, int height) {
     scratch_.clear();
     scratch_.reserve(ui_.quads.size() * 4 * kUiFloats);
     for (const UiQuad& q : ui_.quads) {
-        const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
-        scratch_.insert(scratch_.end(), {q.x0, q.y1, q.u0, q.v1, c[0], c[1], c[2], c[3]});
-        scratch_.insert(scratch_.end(), {q.x1, q.y1, q.u1, q.v1, c[0], c[1], c[2], c[3]});
-        scratch_.insert(scratch_.end(), {q.x1, q.y0, q.u1, q.v0, c[0], c[1], c[2], c[3]});
-        scratch_.insert(scratch_.end(), {q.x0, q.y0, q.u0, q.v0, c[0], c[1], c[2], c[3]});
+        const float corners[4][4] = {{q.x0, q.y1, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v1}, {q.x1, q.y0, q.u1, q.v0}, {q.x0, q.y0, q.u0, q.v0}};
+        for (const auto& k : corners)
+            scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a, q.outline.r, q.outline.g,
+                                             q.outline.b, q.outline.a});
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

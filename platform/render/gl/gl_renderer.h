@@ -21,6 +21,9 @@ namespace zy {
 class Scene;
 
 struct RenderStats {
+    // Milliseconds per pass, measured only when profiling (each pass then waits for the GPU).
+    enum Pass { Sky, Opaque, Sprites, Blended, Particles, Ui, PassCount };
+    double passMs[PassCount] = {};
     int drawCalls = 0;
     int meshInstances = 0;
     int billboards = 0;
@@ -48,6 +51,8 @@ public:
     // scene (sprite textures are made again for it).
     void render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay);
     const RenderStats& stats() const { return stats_; }
+    // Times each pass with glFinish after it (slower: for finding where the time goes).
+    void setProfiling(bool on) { profiling_ = on; }
 
 private:
     struct Mesh {
@@ -71,6 +76,8 @@ private:
     UiDrawList ui_;
     std::vector<float> scratch_;
     RenderStats stats_;
+    bool profiling_ = false;
+    void passDone(RenderStats::Pass p, double& since);
 
     struct Uniforms;
     std::unique_ptr<Uniforms> u_;

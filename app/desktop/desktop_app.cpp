@@ -205,7 +205,7 @@ void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const 
     for (double p : f.passMs) passTotal += p;
     if (passTotal > 0) {
         const double n = static_cast<double>(std::max<size_t>(f.frameMs.size(), 1));
-        const char* names[] = {"sky", "opaque meshes", "sprites", "see-through meshes", "particles", "ui"};
+        const char* names[] = {"shadow map", "opaque meshes", "sky", "sprites", "see-through meshes", "particles", "ui"};
         std::printf("  passes (ms per frame):");
         for (int i = 0; i < RenderStats::PassCount; ++i) std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
     }
@@ -354,6 +354,7 @@ int run(const Options& opts, Clock::time_point started) {
         renderer = std::make_unique<GlRenderer>(font.get(), [&engine](const std::string& l) { engine.log().write(l); });
         if (screenshotMode) target = std::make_unique<GlTarget>(opts.width, opts.height, msaa);
         renderer->setProfiling(opts.bench && opts.passes);
+        renderer->setShadows(opts.shadows);
         startup.renderer = msSince(started);
     } catch (const std::exception& e) {
         std::cerr << "zirhli: " << e.what() << "\n";

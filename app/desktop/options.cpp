@@ -12,7 +12,7 @@ namespace zy::desktop {
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
-           "              [--decimal C] [--mute] [--fullscreen]\n"
+           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " + Prefs::defaultPath() + ")\n"
            "  --timeline FILE    actions and probes by frame, as zirhli-sim reads them\n"
@@ -27,6 +27,7 @@ std::string usage() {
            "                     screenshots and benches)\n"
            "  --decimal C        decimal separator of number texts (default: the user's locale)\n"
            "  --mute             no sound\n"
+           "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
            "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
            "developer keys. The mouse (or a touch) works the on-screen controls.\n";
@@ -82,6 +83,7 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         else if (a == "--passes") o.passes = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--no-shadows") o.shadows = false;
         else if (a == "--fullscreen") o.fullscreen = true;
         else throw InputError("unknown option '" + a + "'");
     }

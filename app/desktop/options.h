@@ -22,6 +22,7 @@ struct Options {
     bool passes = false;             // with --bench: time each drawing pass too
     bool autopilot = false;
     bool mute = false;
+    bool shadows = true;
     bool fullscreen = false;
 };
 

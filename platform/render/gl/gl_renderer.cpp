@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <glm/gtc/matrix_transform.hpp>  // the light's view for the shadow map
 #include <stdexcept>
 
 #include "platform/core/scene.h"
@@ -38,8 +39,11 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uFlip;  // -1 when the faces drawn are the back faces of a two-sided part
+uniform mat4 uShadowMatrix;  // world to shadow-map coordinates (0..1)
 out vec3 vWorld;
-out vec4 vColor;
+out vec4 vColor;   // lit by the sky alone
+out vec3 vDirect;  // what the light adds where it is not shadowed
+out vec3 vShadow;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -54,8 +58,10 @@ void main() {
     // Sky light from above, a darker bounce from below, a faint rim of sky at grazing angles.
     vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
     float r = 1.0 - max(dot(n, v), 0.0);
-    vec3 c = iColor.rgb * (ambient + uLightColor * max(ndl, 0.0)) + uLightColor * spec + uSky * (r * r * r * 0.12);
-    vColor = vec4(c, iColor.a);
+    vColor = vec4(iColor.rgb * ambient + uSky * (r * r * r * 0.12), iColor.a);
+    vDirect = iColor.rgb * uLightColor * max(ndl, 0.0) + uLightColor * spec;
+    // Moved a little along the normal so a lit face does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(vWorld + n * 0.25, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -74,10 +80,39 @@ vec3 fogged(vec3 c, vec3 world, float alpha) {
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec4 vColor;
+in vec3 vDirect;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadows;  // 0: no shadow map this frame
 out vec4 oColor;
 void main() {
-    oColor = vec4(fogged(vColor.rgb, vWorld, 1.0) * vColor.a, vColor.a);
+    float lit = 1.0;
+    // Only where the light reaches, inside the shadow map's box.
+    if (uShadows > 0.5 && dot(vDirect, vDirect) > 1e-5) {
+        vec3 inside = step(vec3(0.0), vShadow) * step(vShadow, vec3(1.0));
+        if (inside.x * inside.y * inside.z > 0.5) lit = texture(uShadowMap, vShadow);
+    }
+    vec3 c = vColor.rgb + vDirect * lit;
+    oColor = vec4(fogged(c, vWorld, 1.0) * vColor.a, vColor.a);
 }
+)";
+
+// The shadow map holds depths seen from the light; only positions matter.
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+uniform mat4 uLightViewProj;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+const char* kShadowFs = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
 )";
 
 // The sky is a coarse grid over the screen at the far plane, drawn after the opaque meshes so
@@ -205,8 +240,11 @@ GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
 struct GlRenderer::Uniforms {
     struct {
-        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, flip;
+        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, flip, shadowMatrix, shadowMap, shadows;
     } mesh;
+    struct {
+        GLint lightViewProj;
+    } shadow;
     struct {
         GLint invViewProj, eye, sky, sunDir, sunColor, grid;
     } sky;
@@ -226,7 +264,10 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     uiProgram_ = gl::program("ui", kUiVs, kUiFs);
     u_->mesh = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
                 loc(meshProgram_, "uFog"),      loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
-                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uFlip")};
+                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uFlip"),
+                loc(meshProgram_, "uShadowMatrix"), loc(meshProgram_, "uShadowMap"), loc(meshProgram_, "uShadows")};
+    shadowProgram_ = gl::program("shadow", kShadowVs, kShadowFs);
+    u_->shadow = {loc(shadowProgram_, "uLightViewProj")};
     u_->sky = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uEye"), loc(skyProgram_, "uSky"), loc(skyProgram_, "uSunDir"),
                loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
     u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
@@ -234,6 +275,7 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uTex"), loc(uiProgram_, "uMode")};
 
     glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &shadowBuffer_);
     for (int s = 0; s < kShapeCount; ++s) {
         const MeshData d = primitiveMesh(static_cast<Shape>(s));
         Mesh& m = meshes_[s];
@@ -308,6 +350,26 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    // The shadow map: a depth texture compared in the lookup, filtered for soft 2 × 2 edges.
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowsWork_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glBindTexture(GL_TEXTURE_2D, 0);
     const std::string err = gl::lastError();
     if (!err.empty()) throw std::runtime_error("setting up the renderer failed: " + err);
@@ -320,13 +382,14 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_, shadowBuffer_};
+    glDeleteBuffers(5, buffers);
     GLuint vaos[] = {billboardVao_, uiVao_, skyVao_};
     glDeleteVertexArrays(3, vaos);
-    GLuint textures[] = {whiteTexture_, fontTexture_};
-    glDeleteTextures(2, textures);
-    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_}) glDeleteProgram(p);
+    GLuint textures[] = {whiteTexture_, fontTexture_, shadowTexture_};
+    glDeleteTextures(3, textures);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_, shadowProgram_}) glDeleteProgram(p);
 }
 
 void GlRenderer::forgetSprites() {
@@ -398,16 +461,21 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
+    double since = profiling_ ? nowMs() : 0.0;
+    if (!overlay.adShowing) {
+        gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
+        stats_.culled = draw_.culled;
+        uploadInstances();
+        drawShadowMap();
+        passDone(RenderStats::Shadows, since);
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    double since = profiling_ ? nowMs() : 0.0;
 
     if (!overlay.adShowing) {
-        gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
-        stats_.culled = draw_.culled;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -460,26 +528,137 @@ void GlRenderer::drawSky(int, int) {
     glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::uploadInstances() {
+    // Every mesh instance of the frame in one buffer: opaque lists first, then see-through.
+    size_t total = 0;
+    for (auto* lists : {&draw_.opaque, &draw_.blended})
+        for (auto& l : *lists) total += l.size();
+    scratch_.resize(total * kInstanceFloats);
+    size_t at = 0;
+    for (auto* lists : {&draw_.opaque, &draw_.blended})
+        for (auto& l : *lists)
+            for (const MeshInstance& i : l) {
+                float* f = &scratch_[at * kInstanceFloats];
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 4; ++c) *f++ = i.model[c][r];
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) *f++ = i.normal[c][r];
+                for (int c = 0; c < 4; ++c) *f++ = i.color[c];
+                ++at;
+            }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
+    const Mesh& m = meshes_[shape];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instanceBuffer_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = first * static_cast<size_t>(stride);
+    auto ptr = [&](GLuint attr, GLint comps, size_t floatOffset) {
+        glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
+    };
+    ptr(2, 4, 0);
+    ptr(3, 4, 4);
+    ptr(4, 4, 8);
+    ptr(5, 3, 12);
+    ptr(6, 3, 15);
+    ptr(7, 3, 18);
+    ptr(8, 4, 21);
+}
+
+void GlRenderer::drawShadowMap() {
+    shadowsOn_ = false;
+    if (!shadowsWanted_ || !shadowsWork_ || !draw_.view.fromCamera) return;
+    // The light's view covers the stretch of road ahead of the camera where the play is.
+    const ViewSetup& v = draw_.view;
+    Vec3 ahead(v.forward.x, 0.0f, v.forward.z);
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, -1);
+    const Vec3 centre = v.eye + ahead * (kShadowReach * 0.5f);
+    const Vec3 d = draw_.light.direction;
+    const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    const float r = kShadowReach * 0.6f;
+    glm::mat4 lightView = glm::lookAt(centre - d * 1500.0f, centre, up);
+    // Whole texels only, so edges do not crawl as the camera sways.
+    const float texel = 2.0f * r / static_cast<float>(kShadowSize);
+    glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
+    lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x, std::round(o.y / texel) * texel - o.y, 0.0f)) * lightView;
+    const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 1.0f, 3000.0f);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    shadowMatrix_ = bias * lightViewProj;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // both faces: planes and open shapes cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(u_->shadow.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    // Casters: opaque parts inside the light's box that are not flat. Flat parts (the road's
+    // slabs, the ground) receive shadows; what they would cast is a sliver at their edge, and
+    // leaving them out spares most of the shadow map's fill. The casters go after the frame's
+    // instances in the same buffer.
+    casters_.clear();
+    size_t index = 0;
+    for (size_t k = 0; k < draw_.opaque.size(); ++k) {
+        const int shape = static_cast<int>(k / 2);
+        for (const MeshInstance& i : draw_.opaque[k]) {
+            const size_t at = index++;
+            if (shape == shapeIndex(Shape::Plane)) continue;
+            const glm::mat3 m(i.model);
+            const float a = glm::length(m[0]), b = glm::length(m[1]), c = glm::length(m[2]);
+            if (std::min({a, b, c}) < 0.08f * std::max({a, b, c})) continue;
+            const glm::vec4 p = lightViewProj * glm::vec4(Vec3(i.model[3]), 1.0f);
+            const float reach = primitiveRadius(static_cast<Shape>(shape)) * std::max({a, b, c}) / r;
+            if (p.x < -1.0f - reach || p.x > 1.0f + reach || p.y < -1.0f - reach || p.y > 1.0f + reach) continue;
+            casters_.push_back({shape, at});
+        }
+    }
+    size_t instances = 0;
+    for (auto* lists : {&draw_.opaque, &draw_.blended})
+        for (auto& l : *lists) instances += l.size();
+    if (!casters_.empty()) {
+        // Copy the casters' instance data behind the frame's, grouped by shape (already in order).
+        std::vector<float> data(casters_.size() * kInstanceFloats);
+        for (size_t j = 0; j < casters_.size(); ++j)
+            std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats, &data[j * kInstanceFloats]);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    }
+    (void)instances;
+    size_t j = 0;
+    while (j < casters_.size()) {
+        size_t end = j + 1;
+        while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
+        const int shape = casters_[j].first;
+        bindInstances(shape, j, shadowBuffer_);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - j));
+        ++stats_.drawCalls;
+        j = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowsOn_ = true;
+}
+
 void GlRenderer::drawMeshes(bool blended) {
     auto& lists = blended ? draw_.blended : draw_.opaque;
     size_t total = 0;
     for (auto& l : lists) total += l.size();
     if (total == 0) return;
-    scratch_.resize(total * kInstanceFloats);
-    size_t at = 0;
-    for (auto& l : lists) {
-        for (const MeshInstance& i : l) {
-            float* f = &scratch_[at * kInstanceFloats];
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 4; ++c) *f++ = i.model[c][r];
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) *f++ = i.normal[c][r];
-            for (int c = 0; c < 4; ++c) *f++ = i.color[c];
-            ++at;
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    // See-through instances follow the opaque ones in the buffer.
+    size_t first = 0;
+    if (blended)
+        for (auto& l : draw_.opaque) first += l.size();
 
     const ViewSetup& v = draw_.view;
     glUseProgram(meshProgram_);
@@ -490,8 +669,13 @@ void GlRenderer::drawMeshes(bool blended) {
     glUniform3fv(u_->mesh.lightDir, 1, &draw_.light.direction[0]);
     glUniform3fv(u_->mesh.lightColor, 1, &draw_.light.color[0]);
     glUniform3fv(u_->mesh.ambient, 1, &draw_.light.ambient[0]);
+    glUniformMatrix4fv(u_->mesh.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform1f(u_->mesh.shadows, shadowsOn_ ? 1.0f : 0.0f);
+    glUniform1i(u_->mesh.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
 
-    size_t first = 0;
     for (size_t k = 0; k < lists.size(); ++k) {
         const size_t n = lists[k].size();
         if (n == 0) continue;
@@ -505,20 +689,7 @@ void GlRenderer::drawMeshes(bool blended) {
         glCullFace(GL_BACK);
         glUniform1f(u_->mesh.flip, 1.0f);
         const Mesh& m = meshes_[shape];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        const size_t base = first * static_cast<size_t>(stride);
-        auto ptr = [&](GLuint attr, GLint comps, size_t floatOffset) {
-            glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
-        };
-        ptr(2, 4, 0);
-        ptr(3, 4, 4);
-        ptr(4, 4, 8);
-        ptr(5, 3, 12);
-        ptr(6, 3, 15);
-        ptr(7, 3, 18);
-        ptr(8, 4, 21);
+        bindInstances(shape, first);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
         if (twoSided) {
             // A plane is seen from below too: its back faces, lit as facing down.

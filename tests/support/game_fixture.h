@@ -17,7 +17,7 @@
 #include "platform/loop/engine.h"
 #include "platform/physics/collider.h"
 
-namespace zy::test {
+namespace zy::test::hz {
 
 using nlohmann::json;
 
@@ -196,4 +196,4 @@ private:
     }
 };
 
-}  // namespace zy::test
+}  // namespace zy::test::hz

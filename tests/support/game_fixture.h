@@ -17,7 +17,7 @@
 #include "platform/loop/engine.h"
 #include "platform/physics/collider.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 
 using nlohmann::json;
 
@@ -196,4 +196,4 @@ private:
     }
 };
 
-}  // namespace zy::test::hz
+}  // namespace zy::test

@@ -8,7 +8,7 @@
 #include "platform/services/ads.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 class RestartTest : public GameTest {
@@ -76,4 +76,4 @@ TEST_F(RestartTest, the_restart_control_reaches_Resetle) {
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

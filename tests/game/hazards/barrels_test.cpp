@@ -6,7 +6,7 @@
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 json barrel() {
@@ -141,4 +141,4 @@ TEST_F(BarrierTest, a_barrier_without_a_third_ancestor_reports_it) {
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

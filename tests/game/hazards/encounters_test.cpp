@@ -7,7 +7,7 @@
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 // Does this build's physics report trigger events? (Its first cut only integrated velocities.)
@@ -176,4 +176,4 @@ TEST_F(EncounterTest, the_vehicle_drops_the_pieces_of_a_collapsing_segment) {
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

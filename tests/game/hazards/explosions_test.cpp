@@ -7,7 +7,7 @@
 #include "platform/services/camera_shake.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 json clipAssets() { return {{"clips", {{"boom", {{"seconds", 1.0}, {"layers", json::array()}}}}}}; }
@@ -126,4 +126,4 @@ TEST_F(ExplosionTest, Patlama_releases_its_body_while_K_is_held_and_leaves_it_lo
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

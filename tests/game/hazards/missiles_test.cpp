@@ -4,7 +4,7 @@
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 // The shipped missile's shape: the root flies with the rocket mover, the child (turned so that its
@@ -112,4 +112,4 @@ TEST_F(MissileTest, Yok_Ol_without_an_object_named_Füze_reports_the_missing_ref
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

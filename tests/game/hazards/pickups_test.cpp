@@ -4,7 +4,7 @@
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 json pickup(const std::string& name, const std::string& tag) {
@@ -99,4 +99,4 @@ TEST_F(PickupTest, G_hides_every_mesh_with_Görünmez_Ol_once) {
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

@@ -6,7 +6,7 @@
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 json vehicle() {
@@ -141,4 +141,4 @@ TEST_F(RocketTest, the_flight_sound_plays_only_for_a_live_rocket_while_the_run_g
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

@@ -7,7 +7,7 @@
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 json debris(int i) {
@@ -209,4 +209,4 @@ TEST_F(TankHelpersTest, Tank_Hız_carries_its_object_with_the_road) {
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

@@ -7,7 +7,7 @@
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 class ResultsTest : public GameTest {
@@ -156,4 +156,4 @@ TEST_F(WarningTest, the_warning_hides_on_the_first_frame_above_0_75_and_stays_hi
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

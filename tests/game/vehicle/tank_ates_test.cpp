@@ -7,7 +7,7 @@
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 class LauncherTest : public GameTest {
@@ -106,4 +106,4 @@ TEST_F(LauncherTest, the_missile_starts_at_the_launcher_turned_to_fly_ahead_what
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

@@ -5,7 +5,7 @@
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
-namespace zy::test::hz {
+namespace zy::test {
 namespace {
 
 json piece(int i) {
@@ -142,4 +142,4 @@ TEST_F(CollapseTest, Deymedeneme_logs_OOOO_for_each_missile_entry) {
 }
 
 }  // namespace
-}  // namespace zy::test::hz
+}  // namespace zy::test

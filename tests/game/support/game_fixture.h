@@ -64,6 +64,13 @@ protected:
     }
 };
 
+// "prefix" followed by the decimal text of n (built in place: GCC 12 misreads literal + to_string).
+inline std::string num(const char* prefix, long long n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 // Object JSON helpers.
 inline json object(const std::string& name, json extra = json::object()) {
     json o = {{"name", name}};

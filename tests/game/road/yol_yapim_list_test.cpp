@@ -9,7 +9,7 @@ namespace {
 
 using game::Yol_Yapım_List;
 
-class YolYapımListTest : public GameTest {
+class YolYapımListTest : public ScriptTest {
 protected:
     void SetUp() override {
         json objects = json::array();

@@ -12,7 +12,7 @@ namespace {
 
 using game::Yol_Yapım;
 
-class YolYapımTest : public GameTest {
+class YolYapımTest : public ScriptTest {
 protected:
     void SetUp() override { load(catalogueObjects()); }
     Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }

@@ -1,4 +1,4 @@
-// A fixture for the game's scripts: an engine with every game class, scenes built in code (as
+// A fixture for the game's scripts (ScriptTest: frames of 1/60 s, scripts fetched by class): an engine with every game class, scenes built in code (as
 // JSON), and a few helpers to drive frames and reach scripts.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "game/register_scripts.h"
 #include "platform/loop/engine.h"
+#include "tests/support/game_fixture.h"  // object() and the other scene-building helpers
 
 namespace zy::test {
 
@@ -24,7 +25,7 @@ inline EngineDesc gameDesc(char separator = '.') {
     return d;
 }
 
-class GameTest : public ::testing::Test {
+class ScriptTest : public ::testing::Test {
 protected:
     Engine engine{game::scriptRegistry(), gameDesc()};
 
@@ -71,12 +72,7 @@ inline std::string num(const char* prefix, long long n) {
     return s;
 }
 
-// Object JSON helpers.
-inline json object(const std::string& name, json extra = json::object()) {
-    json o = {{"name", name}};
-    o.update(extra);
-    return o;
-}
+// Object JSON helpers (object() comes with tests/support/game_fixture.h).
 inline json withScript(json o, const std::string& cls, json settings = json::object()) {
     json s = {{"class", cls}};
     if (!settings.empty()) s["settings"] = settings;

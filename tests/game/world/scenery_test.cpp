@@ -9,7 +9,7 @@
 namespace zy::test {
 namespace {
 
-class SceneryTest : public GameTest {
+class SceneryTest : public ScriptTest {
 protected:
     void SetUp() override {
         load({withScript(object("Arazi", {{"position", {0, -42, 0}}}), "Arazi_Hız"),
@@ -66,7 +66,7 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     EXPECT_EQ(obj("K1").position(), before);
 }
 
-class ResetTest : public GameTest {
+class ResetWatcherTest : public ScriptTest {
 protected:
     void SetUp() override {
         json settings = json::object();
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(ResetTest, nothing_happens_unless_reset_reads_1) {
+TEST_F(ResetWatcherTest, nothing_happens_unless_reset_reads_1) {
     for (int v : {0, 2, -1}) {
         setPref("RESET", v);
         obj("İşaret").setPosition(Vec3(50, 50, 50));
@@ -96,7 +96,7 @@ TEST_F(ResetTest, nothing_happens_unless_reset_reads_1) {
     EXPECT_TRUE(sameRotation(script<game::Y0_Reset>("Y0").rot, eulerToQuat(Vec3(0, 0, 30))));
 }
 
-TEST_F(ResetTest, reset_1_puts_objects_back_and_lays_the_start_road_once) {
+TEST_F(ResetWatcherTest, reset_1_puts_objects_back_and_lays_the_start_road_once) {
     obj("İşaret").setPosition(Vec3(50, 50, 50));
     obj("İşaret").setRotation(identityQuat());
     setPref("RESET", 1);

@@ -11,7 +11,7 @@ namespace {
 
 using game::Yol_Yapım;
 
-class RoadScrollTest : public GameTest {
+class RoadScrollTest : public ScriptTest {
 protected:
     void SetUp() override { load(catalogueObjects(true)); }
     Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }

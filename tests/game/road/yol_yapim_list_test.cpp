@@ -15,7 +15,7 @@ protected:
         json objects = json::array();
         json settings = {{"tank", "@tank"}};
         for (int i = 0; i < 7; ++i) {
-            const std::string s = i == 0 ? "yolbos" : "yolbos" + std::to_string(i);
+            const std::string s = i == 0 ? "yolbos" : num("yolbos", i);
             objects.push_back(object("x" + s, {{"id", s}, {"active", false}}));
             settings[s] = "@" + s;
         }

@@ -46,7 +46,7 @@ TEST_F(DamageTest, successive_rockets_cost_armour_first_then_health) {
         ++n;
         EXPECT_EQ(car().Can, can) << n;
         EXPECT_EQ(car().Zırh, zırh) << n;
-        EXPECT_EQ(log().back(), "Rokete Çarptı Can : " + std::to_string(can) + " Zırh : " + std::to_string(zırh));
+        EXPECT_EQ(log().back(), num("Rokete Çarptı Can : ", can) + num(" Zırh : ", zırh));
         EXPECT_FLOAT_EQ(healthFill(), can / 2000.0f * 0.78f + 0.22f);
         EXPECT_FLOAT_EQ(armourFill(), zırh / 1000.0f * 0.68f + 0.32f);
     }
@@ -74,7 +74,7 @@ TEST_F(DamageTest, barrels_cost_armour_above_25_and_health_with_the_rest_of_the_
         trigger("varil");
         EXPECT_EQ(car().Can, c.wantCan) << c.can << "/" << c.zırh;
         EXPECT_EQ(car().Zırh, c.wantZırh) << c.can << "/" << c.zırh;
-        EXPECT_EQ(log().back(), "Varile Çarptı Can : " + std::to_string(c.wantCan) + " Zırh : " + std::to_string(c.wantZırh));
+        EXPECT_EQ(log().back(), num("Varile Çarptı Can : ", c.wantCan) + num(" Zırh : ", c.wantZırh));
         EXPECT_FLOAT_EQ(hud().GelenPuan, points + 5.0f);
     }
     EXPECT_FLOAT_EQ(hud().varils, 30.0f);
@@ -106,12 +106,19 @@ TEST_F(DamageTest, pickups_restore_up_to_their_caps_and_disappear_with_their_sou
         EXPECT_TRUE(itemSound().isPlaying());
         EXPECT_EQ(itemSound().clip->name(), c.clip);
         if (tag == "Füze") {
+<<<<<<< HEAD
             EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), "R" + std::to_string(c.after));
         }
         if (tag == "Tamir") {
             EXPECT_FLOAT_EQ(healthFill(), c.after / 2000.0f * 0.78f + 0.22f);
         }
         if (tag == "Kalkan") {
+=======
+            EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), num("R", c.after));
+        } else if (tag == "Tamir") {
+            EXPECT_FLOAT_EQ(healthFill(), c.after / 2000.0f * 0.78f + 0.22f);
+        } else {
+>>>>>>> road
             EXPECT_FLOAT_EQ(armourFill(), std::min(1.0f, c.after / 1000.0f * 0.68f + 0.32f));
         }
     }

@@ -72,9 +72,9 @@ protected:
         json settings = json::object();
         json objects = json::array();
         for (int i = 0; i < 7; ++i) {
-            objects.push_back(object("s" + std::to_string(i), {{"id", "s" + std::to_string(i)}, {"active", i == 2},
+            objects.push_back(object(num("s", i), {{"id", num("s", i)}, {"active", i == 2},
                                                                {"position", {100.0 * i, 3, 4}}}));
-            settings["y" + std::to_string(i)] = "@s" + std::to_string(i);
+            settings[num("y", i)] = num("@s", i);
         }
         objects.push_back(withScript(object("Başlangıç"), "Yol_Reset_Baslangıc", settings));
         objects.push_back(withScript(object("İşaret", {{"position", {5, 6, 7}}, {"rotation", {0, 45, 0}}}), "Yol_Reset"));
@@ -105,7 +105,7 @@ TEST_F(ResetWatcherTest, reset_1_puts_objects_back_and_lays_the_start_road_once)
     EXPECT_TRUE(near3(obj("İşaret").position(), Vec3(5, 6, 7)));
     EXPECT_TRUE(sameRotation(obj("İşaret").rotation(), eulerToQuat(Vec3(0, 45, 0))));
     for (int i = 0; i < 7; ++i) {
-        SceneObject& s = obj("s" + std::to_string(i));
+        SceneObject& s = obj(num("s", i));
         EXPECT_TRUE(s.activeSelf()) << i;
         EXPECT_TRUE(near3(s.position(), Vec3(-70.0f * i, -18.6f, -15.306f))) << i;
         EXPECT_TRUE(sameRotation(s.rotation(), eulerToQuat(Vec3(-90, 0, 90)))) << i;

@@ -75,6 +75,7 @@ public:
     AdService& ads() { return ads_; }
     PhysicsWorld& physics() { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
+    AudioBackend* audioBackend() const { return audio_; }
 
     // Global gravity; kept across scene loads.
     Vec3 gravity() const { return gravity_; }

@@ -526,13 +526,14 @@ def piece_surface(name, index):
             continue
         cols = max(1, int(round(width / 22.0)))
         for k in range(cols):
-            za = a + width * k / cols
-            zb = a + width * (k + 1) / cols
-            for xi, (xa, xb) in enumerate(((-0.3, 35.0), (35.0, 70.3))):
+            # Tiles meet the road's outer edges exactly; between tiles a hairline gap.
+            za = a + width * k / cols + (0.05 if k > 0 else 0.0)
+            zb = a + width * (k + 1) / cols - (0.05 if k < cols - 1 else 0.0)
+            for xi, (xa, xb) in enumerate(((-0.3, 34.95), (35.05, 70.3))):
                 n += 1
-                w = zb - za - 0.2
-                ln = xb - xa - 0.2
-                tiles.append(c.obj("Parça%d" % n, position=[(xa + xb) / 2, y, lz((za + zb) / 2)], components=[
+                w = zb - za
+                ln = xb - xa
+                tiles.append(c.obj("Zemin Parça%d" % n, position=[(xa + xb) / 2, y, lz((za + zb) / 2)], components=[
                     {"type": "RigidBody", "mass": 20, "kinematic": True},
                     c.box_collider([ln, t, w]),
                     c.mesh(c.part("box", [0, 0, 0], [ln, t, w], TILE if (k + xi) % 2 == 0 else "#54483f"),
@@ -540,8 +541,9 @@ def piece_surface(name, index):
                            c.part("box", [(-1) ** (k + 1) * 9, t / 2 + 0.02, w * 0.2], [ln * 0.4, 0.05, 0.4], TILE_CRACK)),
                 ], scripts=[c.script("sg11dusme")]))
     pid = "hz_%s_parcalar" % name
-    pieces = c.obj("Parçalar", id=pid, children=tiles)
-    strip = c.obj("Sağlam Şerit", position=[c.PIECE_CENTRE_X, y, lz(safe)], components=[
+    # Named "Zemin…" like every road surface: the tiles that give way and the strip that holds.
+    pieces = c.obj("Zemin Parçaları", id=pid, children=tiles)
+    strip = c.obj("Zemin Şerit", position=[c.PIECE_CENTRE_X, y, lz(safe)], components=[
         c.box_collider([c.PIECE_LEN, t, STRIP_W]),
         c.mesh(c.part("box", [0, 0, 0], [c.PIECE_LEN, t, STRIP_W], c.ASPHALT),
                c.part("box", [0, t / 2 + 0.03, -STRIP_W / 2 + 0.8], [c.PIECE_LEN, 0.06, 1.2], SAFE),

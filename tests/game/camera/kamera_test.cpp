@@ -8,7 +8,7 @@
 namespace zy::test {
 namespace {
 
-class CameraTest : public GameTest {
+class CameraTest : public ScriptTest {
 protected:
     void SetUp() override {
         json tank = object("tankfbx", {{"id", "tank"}, {"position", {-61, -39.71, 10}}});

@@ -61,7 +61,7 @@ Box surface(const SceneObject& seg) {
     return b;
 }
 
-class MainSceneTest : public GameTest {
+class MainSceneTest : public ScriptTest {
 protected:
     void SetUp() override { engine.loadSceneFile(kScene); }
     Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }

@@ -45,7 +45,7 @@ inline json vehicleObjects(bool frozenY = true) {
     return {tank, sesler, items, hud, results};
 }
 
-class VehicleTest : public GameTest {
+class VehicleTest : public ScriptTest {
 protected:
     void SetUp() override { load(vehicleObjects(), vehicleAssets()); }
     game::SürüsYap& car() { return script<game::SürüsYap>("tankfbx"); }

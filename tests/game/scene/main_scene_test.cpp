@@ -48,7 +48,9 @@ Box surface(const SceneObject& seg) {
         const SceneObject* o = todo.back();
         todo.pop_back();
         for (auto* ch : o->children()) todo.push_back(ch);
-        if (o->name().rfind("Zemin", 0) != 0) continue;
+        // The road floor: "Zemin" on standard segments; the tiles and the solid strip on a piece segment.
+        const std::string& n = o->name();
+        if (n.rfind("Zemin", 0) != 0 && n.rfind("Parça", 0) != 0 && n.rfind("Sağlam", 0) != 0) continue;
         std::vector<BoxCollider*> cs;
         o->getAll(cs);
         for (auto* c : cs) {

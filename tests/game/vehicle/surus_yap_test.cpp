@@ -71,7 +71,9 @@ TEST_F(VehicleTest, the_shield_shows_during_the_shield_ramp_and_hides_5_seconds_
     for (int f = 1; f < 2000 && hiddenAt < 0; ++f) {
         const double before = engine.time();
         engine.frame(1.0f / 60.0f);
-        if (engine.timeScale() < 1.25f) EXPECT_EQ(shield.localScale(), Vec3(0.6f, 1, 1)) << f;
+        if (engine.timeScale() < 1.25f) {
+            EXPECT_EQ(shield.localScale(), Vec3(0.6f, 1, 1)) << f;
+        }
         if (shield.localScale() == Vec3(0)) {
             hiddenAt = f;
             EXPECT_LT(before, firstStep + 5.0);
@@ -255,7 +257,9 @@ TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_b
         engine.frame(0.02f);
         const float v = body().velocity().z;
         EXPECT_EQ(v > 0 ? 1 : v < 0 ? -1 : 0, c.direction) << c.button << " at " << c.z;
-        if (c.direction == 0) EXPECT_EQ(obj("tankfbx").position().z, c.wantZ) << c.button << " at " << c.z;
+        if (c.direction == 0) {
+            EXPECT_EQ(obj("tankfbx").position().z, c.wantZ) << c.button << " at " << c.z;
+        }
     }
 }
 

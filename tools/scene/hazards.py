@@ -93,8 +93,8 @@ STEEL = "#7d8186"
 ROCKET_BODY = "#e3e1da"
 ROCKET_NOSE = "#d0402a"
 GANTRY = "#4a4f57"
-TILE = "#4a3f38"
-TILE_CRACK = "#2a2420"
+TILE = "#6b5140"
+TILE_CRACK = "#1e1814"
 SAFE = "#f2c12e"
 MISSILE = "#dcdcd4"
 
@@ -536,7 +536,7 @@ def piece_surface(name, index):
                 tiles.append(c.obj("Zemin Parça%d" % n, position=[(xa + xb) / 2, y, lz((za + zb) / 2)], components=[
                     {"type": "RigidBody", "mass": 20, "kinematic": True},
                     c.box_collider([ln, t, w]),
-                    c.mesh(c.part("box", [0, 0, 0], [ln, t, w], TILE if (k + xi) % 2 == 0 else "#54483f"),
+                    c.mesh(c.part("box", [0, 0, 0], [ln, t, w], TILE if (k + xi) % 2 == 0 else "#5e4636"),
                            c.part("box", [(-1) ** k * 6, t / 2 + 0.02, 0], [0.5, 0.05, w * 0.8], TILE_CRACK),
                            c.part("box", [(-1) ** (k + 1) * 9, t / 2 + 0.02, w * 0.2], [ln * 0.4, 0.05, 0.4], TILE_CRACK)),
                 ], scripts=[c.script("sg11dusme")]))
@@ -665,11 +665,11 @@ def control_canvas():
 
 
 def warning_canvas():
-    rect = c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 200], [860, 84])
+    rect = c.ui_rect([0.5, 0], [0.5, 0], [0, 40], [560, 70])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
         ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
-        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç — hızlanınca Boşluk ile ateş et!", rect, 32, "#ffe08a")])])
+        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç, hızlanınca ateş et!", rect, 30, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])
 
 

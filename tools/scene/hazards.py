@@ -467,7 +467,7 @@ def enemy_tank(uid, dx, z):
         c.box_collider([23, 9, 14], center=[0, 4.5, 0], trigger=True),
         audio("hz_patlama", volume=1.0),
         particles(48, 48, 3.4, "#ffb040", "#30303000", 1.3, -30),
-    ], scripts=[c.script("Tank_Patla", {"Tank": c.ref(sid + "_model")}), explosion_scripts(sid)],
+    ], scripts=[c.script("Tank_Patla", {"Tank": c.ref(sid + "_model")}), explosion_scripts(sid), c.script("DusTankDedek")],
         children=[dict(model, id=sid + "_model")])
 
 
@@ -627,15 +627,15 @@ def ui_image(sprite, rect, color="#ffffff", **extra):
     return d
 
 
-CATEGORIES = [("Bariyer", "BarText", "hz_bartext"), ("Varil", "VarText", "hz_vartext"), ("Yol", "YolText", "hz_yoltext"),
-              ("Roket", "RokText", "hz_roktext"), ("Tank", "TankText", "hz_tanktext")]
+CATEGORIES = [("BARİYER", "BarText", "hz_bartext"), ("VARİL", "VarText", "hz_vartext"), ("YOL", "YolText", "hz_yoltext"),
+              ("ROKET", "RokText", "hz_roktext"), ("TANK", "TankText", "hz_tanktext")]
 
 
 def results_canvas():
     rows = []
     for i, (label, field, tid) in enumerate(CATEGORIES):
         y = 150 - i * 62
-        rows.append(c.obj(label + " Etiketi", components=[ui_text(label.upper(), c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffb3", "left")]))
+        rows.append(c.obj(label + " Etiketi", components=[ui_text(label, c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffb3", "left")]))
         rows.append(c.obj(field, id=tid, components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [300, y], [340, 50]), 40, "#ffffff", "right")]))
     total = c.obj("GPText", id="hz_gptext", components=[ui_text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -175], [600, 70]), 56, "#ffe08a")])
     trophy = c.obj("kupa", id="hz_kupa", components=[ui_image("hz_kupa", c.ui_rect([0.5, 0.5], [0.5, 0.5], [255, -175], [84, 84]), enabled=False)])
@@ -644,7 +644,10 @@ def results_canvas():
         ui_image("hz_dugme", restart_rect, "#2e7d32"),
         {"type": "Button", **restart_rect, "target": c.ref("hz_reset"), "class": "Reset", "method": "Resetle"},
     ], children=[c.obj("Yazı", components=[ui_text("TEKRAR", restart_rect, 46)])])
-    title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 238], [600, 80]), 64, "#ffe08a")])
+    title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 250], [600, 70]), 60, "#ffe08a")])
+    # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
+    clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffb3")],
+                  scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
     panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 30], [720, 560]))])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
                 "kupa": c.ref("hz_kupa")}
@@ -653,7 +656,7 @@ def results_canvas():
     return c.obj("Results", id="results", components=[
         {"type": "Canvas", "order": 3, "enabled": False},
         {"type": "AudioSource", "clip": "hz_tik", "volume": 0.8},
-    ], scripts=[c.script("RestartKanvası", settings)], children=[panel, title] + rows + [total, trophy, restart])
+    ], scripts=[c.script("RestartKanvası", settings)], children=[panel, title, clock] + rows + [total, trophy, restart])
 
 
 def control_canvas():
@@ -706,7 +709,7 @@ def assets():
             {"rect": [26, 68, 44, 12], "color": "#e0a820", "radius": 4},
             {"rect": [20, 80, 56, 10], "color": "#8a6a20", "radius": 3},
             {"circle": [48, 28, 8], "color": "#fff3b0"}]},
-        "hz_panel": {"size": [64, 64], "shapes": [{"rect": [0, 0, 64, 64], "color": "#0d1117d9", "radius": 14}]},
+        "hz_panel": {"size": [360, 280], "shapes": [{"rect": [0, 0, 360, 280], "color": "#0d1117d9", "radius": 14}]},
         "hz_dugme": {"size": [64, 32], "shapes": [{"rect": [0, 0, 64, 32], "color": "#ffffff", "radius": 12}]},
         "hz_uyari": {"size": [64, 32], "shapes": [{"rect": [0, 0, 64, 32], "color": "#ffffff", "radius": 10}]},
         "hz_perde": {"size": [8, 8], "shapes": [{"rect": [0, 0, 8, 8], "color": "#ffffff"}]},

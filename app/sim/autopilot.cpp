@@ -138,7 +138,7 @@ private:
         return false;
     }
 
-    void look(Engine& e, float vxMin, float roadSpeed, bool canFire) {
+    void look(Engine& e, float vxMin, float vxMax, float roadSpeed, bool canFire) {
         things_.clear();
         const float scaledDt = e.unscaledDeltaTime() * e.timeScale();
         std::unordered_map<const SceneObject*, float> seen;
@@ -158,7 +158,7 @@ private:
             else continue;
             Thing t{};
             if (!footprint(*o, t.xMin, t.xMax, t.zMin, t.zMax, enabledOnly)) continue;
-            if (t.xMin > vxMin + 12.0f) continue;  // passed
+            if (t.xMin > vxMax) continue;  // passed
             if (t.xMax < vxMin - 600.0f) continue;  // far ahead
             const float x = o->position().x;
             seen[o] = x;
@@ -206,7 +206,7 @@ private:
         const float vHalf = (vzMax - vzMin) * 0.5f;
         const float roadSpeed = 75.0f;
         const bool canFire = e.timeScale() > 1.0f && driver_->Cephane >= 1;
-        look(e, vxMin, roadSpeed, canFire);
+        look(e, vxMin, vxMax, roadSpeed, canFire);
 
         // Pick the lane: the current target gets a small bonus so the pilot does not dither.
         float best = target_, bestCost = cost(target_, z, vHalf, vxMin, vxMax) - 0.3f;

@@ -93,8 +93,8 @@ STEEL = "#7d8186"
 ROCKET_BODY = "#e3e1da"
 ROCKET_NOSE = "#d0402a"
 GANTRY = "#4a4f57"
-TILE = "#4a3f38"
-TILE_CRACK = "#2a2420"
+TILE = "#6b5140"
+TILE_CRACK = "#1e1814"
 SAFE = "#f2c12e"
 MISSILE = "#dcdcd4"
 
@@ -467,7 +467,7 @@ def enemy_tank(uid, dx, z):
         c.box_collider([23, 9, 14], center=[0, 4.5, 0], trigger=True),
         audio("hz_patlama", volume=1.0),
         particles(48, 48, 3.4, "#ffb040", "#30303000", 1.3, -30),
-    ], scripts=[c.script("Tank_Patla", {"Tank": c.ref(sid + "_model")}), explosion_scripts(sid)],
+    ], scripts=[c.script("Tank_Patla", {"Tank": c.ref(sid + "_model")}), explosion_scripts(sid), c.script("DusTankDedek")],
         children=[dict(model, id=sid + "_model")])
 
 
@@ -526,22 +526,24 @@ def piece_surface(name, index):
             continue
         cols = max(1, int(round(width / 22.0)))
         for k in range(cols):
-            za = a + width * k / cols
-            zb = a + width * (k + 1) / cols
-            for xi, (xa, xb) in enumerate(((-0.3, 35.0), (35.0, 70.3))):
+            # Tiles meet the road's outer edges exactly; between tiles a hairline gap.
+            za = a + width * k / cols + (0.05 if k > 0 else 0.0)
+            zb = a + width * (k + 1) / cols - (0.05 if k < cols - 1 else 0.0)
+            for xi, (xa, xb) in enumerate(((-0.3, 34.95), (35.05, 70.3))):
                 n += 1
-                w = zb - za - 0.2
-                ln = xb - xa - 0.2
-                tiles.append(c.obj("Parça%d" % n, position=[(xa + xb) / 2, y, lz((za + zb) / 2)], components=[
+                w = zb - za
+                ln = xb - xa
+                tiles.append(c.obj("Zemin Parça%d" % n, position=[(xa + xb) / 2, y, lz((za + zb) / 2)], components=[
                     {"type": "RigidBody", "mass": 20, "kinematic": True},
                     c.box_collider([ln, t, w]),
-                    c.mesh(c.part("box", [0, 0, 0], [ln, t, w], TILE if (k + xi) % 2 == 0 else "#54483f"),
+                    c.mesh(c.part("box", [0, 0, 0], [ln, t, w], TILE if (k + xi) % 2 == 0 else "#5e4636"),
                            c.part("box", [(-1) ** k * 6, t / 2 + 0.02, 0], [0.5, 0.05, w * 0.8], TILE_CRACK),
                            c.part("box", [(-1) ** (k + 1) * 9, t / 2 + 0.02, w * 0.2], [ln * 0.4, 0.05, 0.4], TILE_CRACK)),
                 ], scripts=[c.script("sg11dusme")]))
     pid = "hz_%s_parcalar" % name
-    pieces = c.obj("Parçalar", id=pid, children=tiles)
-    strip = c.obj("Sağlam Şerit", position=[c.PIECE_CENTRE_X, y, lz(safe)], components=[
+    # Named "Zemin…" like every road surface: the tiles that give way and the strip that holds.
+    pieces = c.obj("Zemin Parçaları", id=pid, children=tiles)
+    strip = c.obj("Zemin Şerit", position=[c.PIECE_CENTRE_X, y, lz(safe)], components=[
         c.box_collider([c.PIECE_LEN, t, STRIP_W]),
         c.mesh(c.part("box", [0, 0, 0], [c.PIECE_LEN, t, STRIP_W], c.ASPHALT),
                c.part("box", [0, t / 2 + 0.03, -STRIP_W / 2 + 0.8], [c.PIECE_LEN, 0.06, 1.2], SAFE),
@@ -625,15 +627,15 @@ def ui_image(sprite, rect, color="#ffffff", **extra):
     return d
 
 
-CATEGORIES = [("Bariyer", "BarText", "hz_bartext"), ("Varil", "VarText", "hz_vartext"), ("Yol", "YolText", "hz_yoltext"),
-              ("Roket", "RokText", "hz_roktext"), ("Tank", "TankText", "hz_tanktext")]
+CATEGORIES = [("BARİYER", "BarText", "hz_bartext"), ("VARİL", "VarText", "hz_vartext"), ("YOL", "YolText", "hz_yoltext"),
+              ("ROKET", "RokText", "hz_roktext"), ("TANK", "TankText", "hz_tanktext")]
 
 
 def results_canvas():
     rows = []
     for i, (label, field, tid) in enumerate(CATEGORIES):
         y = 150 - i * 62
-        rows.append(c.obj(label + " Etiketi", components=[ui_text(label.upper(), c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffb3", "left")]))
+        rows.append(c.obj(label + " Etiketi", components=[ui_text(label, c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffb3", "left")]))
         rows.append(c.obj(field, id=tid, components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [300, y], [340, 50]), 40, "#ffffff", "right")]))
     total = c.obj("GPText", id="hz_gptext", components=[ui_text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -175], [600, 70]), 56, "#ffe08a")])
     trophy = c.obj("kupa", id="hz_kupa", components=[ui_image("hz_kupa", c.ui_rect([0.5, 0.5], [0.5, 0.5], [255, -175], [84, 84]), enabled=False)])
@@ -642,7 +644,10 @@ def results_canvas():
         ui_image("hz_dugme", restart_rect, "#2e7d32"),
         {"type": "Button", **restart_rect, "target": c.ref("hz_reset"), "class": "Reset", "method": "Resetle"},
     ], children=[c.obj("Yazı", components=[ui_text("TEKRAR", restart_rect, 46)])])
-    title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 238], [600, 80]), 64, "#ffe08a")])
+    title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 250], [600, 70]), 60, "#ffe08a")])
+    # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
+    clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffb3")],
+                  scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
     panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 30], [720, 560]))])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
                 "kupa": c.ref("hz_kupa")}
@@ -651,7 +656,7 @@ def results_canvas():
     return c.obj("Results", id="results", components=[
         {"type": "Canvas", "order": 3, "enabled": False},
         {"type": "AudioSource", "clip": "hz_tik", "volume": 0.8},
-    ], scripts=[c.script("RestartKanvası", settings)], children=[panel, title] + rows + [total, trophy, restart])
+    ], scripts=[c.script("RestartKanvası", settings)], children=[panel, title, clock] + rows + [total, trophy, restart])
 
 
 def control_canvas():
@@ -663,11 +668,11 @@ def control_canvas():
 
 
 def warning_canvas():
-    rect = c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 200], [860, 84])
+    rect = c.ui_rect([0.5, 0], [0.5, 0], [0, 40], [560, 70])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
         ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
-        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç — hızlanınca Boşluk ile ateş et!", rect, 32, "#ffe08a")])])
+        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç, hızlanınca ateş et!", rect, 30, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])
 
 
@@ -704,7 +709,7 @@ def assets():
             {"rect": [26, 68, 44, 12], "color": "#e0a820", "radius": 4},
             {"rect": [20, 80, 56, 10], "color": "#8a6a20", "radius": 3},
             {"circle": [48, 28, 8], "color": "#fff3b0"}]},
-        "hz_panel": {"size": [64, 64], "shapes": [{"rect": [0, 0, 64, 64], "color": "#0d1117d9", "radius": 14}]},
+        "hz_panel": {"size": [360, 280], "shapes": [{"rect": [0, 0, 360, 280], "color": "#0d1117d9", "radius": 14}]},
         "hz_dugme": {"size": [64, 32], "shapes": [{"rect": [0, 0, 64, 32], "color": "#ffffff", "radius": 12}]},
         "hz_uyari": {"size": [64, 32], "shapes": [{"rect": [0, 0, 64, 32], "color": "#ffffff", "radius": 10}]},
         "hz_perde": {"size": [8, 8], "shapes": [{"rect": [0, 0, 8, 8], "color": "#ffffff"}]},

@@ -106,19 +106,10 @@ TEST_F(DamageTest, pickups_restore_up_to_their_caps_and_disappear_with_their_sou
         EXPECT_TRUE(itemSound().isPlaying());
         EXPECT_EQ(itemSound().clip->name(), c.clip);
         if (tag == "Füze") {
-<<<<<<< HEAD
-            EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), "R" + std::to_string(c.after));
-        }
-        if (tag == "Tamir") {
-            EXPECT_FLOAT_EQ(healthFill(), c.after / 2000.0f * 0.78f + 0.22f);
-        }
-        if (tag == "Kalkan") {
-=======
             EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), num("R", c.after));
         } else if (tag == "Tamir") {
             EXPECT_FLOAT_EQ(healthFill(), c.after / 2000.0f * 0.78f + 0.22f);
         } else {
->>>>>>> road
             EXPECT_FLOAT_EQ(armourFill(), std::min(1.0f, c.after / 1000.0f * 0.68f + 0.32f));
         }
     }

@@ -40,9 +40,8 @@ Box worldBox(const BoxCollider& c) {
     return b;
 }
 
-// The road surface of a segment: the union of its solid colliders at road level (tops within a
-// couple of units of the ride height; what stands on the road reaches higher). Every one of them
-// must have its top at the ride height exactly: a step would catch the vehicle.
+// The road surface of a segment: the union of its floor colliders. Every one of them must have its
+// top at the ride height exactly: a step would catch the vehicle.
 Box surface(const SceneObject& seg) {
     Box b;
     std::vector<const SceneObject*> todo{&seg};
@@ -50,12 +49,14 @@ Box surface(const SceneObject& seg) {
         const SceneObject* o = todo.back();
         todo.pop_back();
         for (auto* ch : o->children()) todo.push_back(ch);
+        // The road floor: "Zemin" on standard segments; the tiles and the solid strip on a piece segment.
+        const std::string& n = o->name();
+        if (n.rfind("Zemin", 0) != 0 && n.rfind("Parça", 0) != 0 && n.rfind("Sağlam", 0) != 0) continue;
         std::vector<BoxCollider*> cs;
         o->getAll(cs);
         for (auto* c : cs) {
             if (c->isTrigger) continue;
             const Box w = worldBox(*c);
-            if (w.hi.y < -42.0f || w.hi.y > -38.0f) continue;
             EXPECT_NEAR(w.hi.y, -39.71f, 1e-4f) << seg.name() << "/" << o->name();
             b.lo = glm::min(b.lo, w.lo);
             b.hi = glm::max(b.hi, w.hi);

@@ -46,14 +46,16 @@ TEST(SimRuns, no_health_stops_the_run_and_the_results_canvas_comes_1_5_s_of_game
                                "799 print HUD.Göstergeler.Puan.text\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("int:Yürü = 0\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Results.canvas.enabled = false\nResults.canvas.enabled = true\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Results.canvas.enabled = false\nResults.canvas.enabled = true\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("timeScale = 0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Sesler.audio.playing = false\n"), std::string::npos) << r.out;
     // The clock froze when the run stopped.
     const auto first = r.out.find("HUD.Göstergeler.Puan.text = ");
     const auto second = r.out.find("HUD.Göstergeler.Puan.text = ", first + 1);
     ASSERT_NE(second, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(first + 28, r.out.find('\n', first) - first - 28), r.out.substr(second + 28, r.out.find('\n', second) - second - 28));
+    EXPECT_EQ(r.out.substr(first + 28, r.out.find('\n', first) - first - 28),
+              r.out.substr(second + 28, r.out.find('\n', second) - second - 28));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ inline json catalogueObjects(bool withRoadScripts = false, json generatorSetting
         const bool start = i < 7;
         const bool piece = s.name[0] == 'P';
         json o = object(s.name, {{"id", num("s", i)}, {"active", start}});
-        o["position"] = {start ? -70.0 * static_cast<double>(i) : -1000.0, piece ? -29.0 : -18.6, piece ? -49.3 : -15.306};
+        o["position"] = {start ? -70.0 * static_cast<double>(i) : -1000.0, piece ? -29.0 : -18.6,
+                         piece ? -49.3 : -15.306};
         o["rotation"] = piece ? json::array({0, 0, 0}) : json::array({-90, 0, 90});
         if (withRoadScripts) {
             o = withScript(o, "YolHız");

@@ -1,7 +1,8 @@
 // The list-driven generator: its seven-segment cycle and its gated per-frame rule.
+#include "game/road/yol_yapim_list.h"
+
 #include <gtest/gtest.h>
 
-#include "game/road/yol_yapim_list.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace zy::test {

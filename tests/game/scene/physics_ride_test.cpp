@@ -16,12 +16,14 @@ namespace {
 bool physicsResolvesContacts() {
     static const bool yes = [] {
         Engine e(game::scriptRegistry(), gameDesc());
-        e.loadSceneJson({{"objects", json::array({
-                              object("zemin", {{"position", {0, -2, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {50, 4, 50}}}}}}),
-                              object("kutu", {{"position", {0, 0.5, 0}},
-                                              {"components", {{{"type", "RigidBody"}}, {{"type", "BoxCollider"}}}}}),
-                          })}},
-                        "probe.scene.json");
+        e.loadSceneJson(
+            {{"objects", json::array({
+                             object("zemin", {{"position", {0, -2, 0}},
+                                              {"components", {{{"type", "BoxCollider"}, {"size", {50, 4, 50}}}}}}),
+                             object("kutu", {{"position", {0, 0.5, 0}},
+                                             {"components", {{{"type", "RigidBody"}}, {{"type", "BoxCollider"}}}}}),
+                         })}},
+            "probe.scene.json");
         e.setGravity(Vec3(0, -500, 0));
         for (int i = 0; i < 60; ++i) e.frame(0.02f);
         return e.scene().find("kutu")->position().y > 0.3f;
@@ -70,12 +72,17 @@ protected:
         RideTest::SetUp();
         if (IsSkipped()) return;
         json objects = vehicleObjects(false);
-        objects.push_back(object("Yol", {{"position", {-61, -41.71, -14.5}}, {"components", {{{"type", "BoxCollider"}, {"size", {200, 4, 140}}}}}}));
-        objects.push_back(object("Varil", {{"tag", "varil"}, {"position", {-200, -35, 0}},
-                                           {"components", {{{"type", "BoxCollider"}, {"trigger", true}, {"size", {4, 6, 4}}}}}}));
-        objects.push_back(object("Bariyer", {{"tag", "bariyer"}, {"position", {-200, -35, 0}},
+        objects.push_back(object("Yol", {{"position", {-61, -41.71, -14.5}},
+                                         {"components", {{{"type", "BoxCollider"}, {"size", {200, 4, 140}}}}}}));
+        objects.push_back(
+            object("Varil", {{"tag", "varil"},
+                             {"position", {-200, -35, 0}},
+                             {"components", {{{"type", "BoxCollider"}, {"trigger", true}, {"size", {4, 6, 4}}}}}}));
+        objects.push_back(object("Bariyer", {{"tag", "bariyer"},
+                                             {"position", {-200, -35, 0}},
                                              {"components", {{{"type", "BoxCollider"}, {"size", {20, 6, 2}}}}}}));
-        objects.push_back(object("Cephane", {{"tag", "Füze"}, {"position", {-200, -35, 0}},
+        objects.push_back(object("Cephane", {{"tag", "Füze"},
+                                             {"position", {-200, -35, 0}},
                                              {"components", {{{"type", "BoxCollider"}, {"size", {3, 3, 3}}}}}}));
         load(objects, vehicleAssets());
         setPref("Yürü", 1);
@@ -101,7 +108,7 @@ TEST_F(VehicleEventsTest, a_barrel_overlapping_the_vehicle_costs_its_damage_once
 TEST_F(VehicleEventsTest, a_barrier_against_the_vehicle_scrapes_armour_each_step_and_leaving_it_sets_the_drag) {
     const Vec3 p = tank().position();
     obj("Bariyer").setPosition(Vec3(p.x, p.y + 3, p.z + 6.5f));  // against the vehicle's +z side
-    engine.input().setKey(Key::Right, true);                      // and the vehicle pressed against it
+    engine.input().setKey(Key::Right, true);                     // and the vehicle pressed against it
     frames(10, 0.02f);
     engine.input().setKey(Key::Right, false);
     EXPECT_LT(car().Zırh, 1000);

@@ -1,8 +1,9 @@
 // Scenery movers and the position-reset watchers.
+#include "game/world/scenery.h"
+
 #include <gtest/gtest.h>
 
 #include "game/world/reset.h"
-#include "game/world/scenery.h"
 #include "platform/input/input.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -52,11 +53,13 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     for (int i = 0; i < 3; ++i) EXPECT_EQ(obj(names[i]).position(), start[i]) << names[i];
     engine.input().setKey(Key::L, true);
     frames(2, 0.02f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 2.0f * drift(names[i]))) << names[i];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 2.0f * drift(names[i]))) << names[i];
     engine.input().setKey(Key::L, false);
     setPref("Yürü", 0);
     frames(1, 0.02f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 3.0f * drift(names[i]))) << names[i];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 3.0f * drift(names[i]))) << names[i];
     EXPECT_EQ(script<game::a2>("K2").x, 1.0f);
     EXPECT_EQ(script<game::Karakter_Yokol>("K3").z, 1.0f);
     // Time scale 0: no physics steps, no drift.
@@ -72,12 +75,13 @@ protected:
         json settings = json::object();
         json objects = json::array();
         for (int i = 0; i < 7; ++i) {
-            objects.push_back(object(num("s", i), {{"id", num("s", i)}, {"active", i == 2},
-                                                               {"position", {100.0 * i, 3, 4}}}));
+            objects.push_back(
+                object(num("s", i), {{"id", num("s", i)}, {"active", i == 2}, {"position", {100.0 * i, 3, 4}}}));
             settings[num("y", i)] = num("@s", i);
         }
         objects.push_back(withScript(object("Başlangıç"), "Yol_Reset_Baslangıc", settings));
-        objects.push_back(withScript(object("İşaret", {{"position", {5, 6, 7}}, {"rotation", {0, 45, 0}}}), "Yol_Reset"));
+        objects.push_back(
+            withScript(object("İşaret", {{"position", {5, 6, 7}}, {"rotation", {0, 45, 0}}}), "Yol_Reset"));
         objects.push_back(withScript(object("Y0", {{"position", {-1, -2, -3}}, {"rotation", {0, 0, 30}}}), "Y0_Reset"));
         load(objects);
     }

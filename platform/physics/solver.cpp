@@ -48,7 +48,8 @@ void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float
         row(p.n, mp.p - ca, mp.p - cb, c.n, impulses->n[i]);
         p.bias = mp.sep > 0.0f ? mp.sep / dt_ : 0.0f;
         const float pen = -mp.sep - s_.allowedPenetration;
-        p.posTarget = pen > 0.0f ? s_.positionFactor * pen / dt_ : 0.0f;
+        const float factor = a == 0 || b == 0 ? s_.fixedPositionFactor : s_.positionFactor;
+        p.posTarget = pen > 0.0f ? factor * pen / dt_ : 0.0f;
         p.pImpulse = 0.0f;
         if (p.posTarget > 0.0f) c.penetrating = true;
     }

@@ -32,7 +32,8 @@ struct ContactImpulses {
 struct SolverSettings {
     int velocityIterations = 8;
     int positionIterations = 3;
-    float positionFactor = 0.2f;  // share of the penetration pushed out per step
+    float positionFactor = 0.2f;       // share of the penetration pushed out per step between bodies
+    float fixedPositionFactor = 0.8f;  // the same against an immovable partner (static, kinematic)
     float allowedPenetration = 0.002f;
 };
 

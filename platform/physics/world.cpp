@@ -22,8 +22,11 @@ namespace {
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+// q as a unit quaternion; one that is unit already is kept bit for bit (no creeping rotation).
 Quat unit(Quat q) {
-    const float l = glm::length(q);
+    const float l2 = glm::dot(q, q);
+    if (std::fabs(l2 - 1.0f) < 1e-6f) return q;
+    const float l = std::sqrt(l2);
     return l > 1e-12f && std::isfinite(l) ? q / l : identityQuat();
 }
 
@@ -299,8 +302,15 @@ void PhysicsWorld::Impl::resolveAttachments() {
 }
 
 void PhysicsWorld::Impl::syncBodies() {
-    for (int32_t s : liveBodies) {
+    for (size_t i = 0; i < liveBodies.size();) {
+        const int32_t s = liveBodies[i];
         BodyRec& b = bodies[static_cast<size_t>(s)];
+        if (b.obj->destroyed()) {
+            // Destroyed objects leave at the end of the frame; the simulation lets go at once.
+            leaveBody(s);
+            continue;
+        }
+        ++i;
         if (b.comp->kinematic_ != b.kinematic) {
             b.kinematic = b.comp->kinematic_;
             wakeBody(s);
@@ -324,8 +334,14 @@ void PhysicsWorld::Impl::syncBodies() {
 }
 
 void PhysicsWorld::Impl::syncColliders() {
-    for (int32_t s : liveColliders) {
+    for (size_t i = 0; i < liveColliders.size();) {
+        const int32_t s = liveColliders[i];
         ColliderRec& r = colliders[static_cast<size_t>(s)];
+        if (r.obj->destroyed()) {
+            leaveCollider(s);
+            continue;
+        }
+        ++i;
         const BoxCollider& c = *r.comp;
         if (c.center != r.centerSeen || c.size != r.sizeSeen) {
             r.centerSeen = c.center;

@@ -207,13 +207,14 @@ private:
     Engine& e_;
 };
 
-struct Runner {
-    const Options& opts;
-    std::ostream& out;
-    std::ostream& err;
+}  // namespace
+
+struct TimelinePlayer::Impl {
     Engine& engine;
+    std::vector<Action> actions;
     std::map<int64_t, std::vector<const Action*>> byFrame;
     std::vector<Key> tapsToRelease;
+    std::vector<const Action*> prints;
     float dt;
 
     [[noreturn]] void fail(const Action& a, const std::string& why) {
@@ -267,29 +268,59 @@ struct Runner {
     }
 };
 
-}  // namespace
+
+TimelinePlayer::TimelinePlayer(Engine& engine, std::vector<Action> actions, float dt)
+    : impl_(new Impl{engine, std::move(actions), {}, {}, {}, dt}) {
+    for (const Action& a : impl_->actions) impl_->byFrame[a.frame].push_back(&a);
+}
+
+TimelinePlayer::~TimelinePlayer() = default;
+
+float TimelinePlayer::dt() const { return impl_->dt; }
+
+void TimelinePlayer::beforeFrame(int64_t frame) {
+    Impl& r = *impl_;
+    for (Key k : r.tapsToRelease) r.engine.input().setKey(k, false);
+    r.tapsToRelease.clear();
+    r.prints.clear();
+    if (auto it = r.byFrame.find(frame); it != r.byFrame.end())
+        for (const Action* a : it->second) r.apply(*a, r.prints);
+}
+
+void TimelinePlayer::afterFrame(std::ostream& out) {
+    Impl& r = *impl_;
+    for (const Action* a : r.prints) {
+        try {
+            out << a->args[0] << " = " << evaluate(r.engine, a->args[0]) << '\n';
+        } catch (const InputError& e) {
+            r.fail(*a, e.what());
+        }
+    }
+    r.prints.clear();
+}
+
+std::vector<Action> readTimeline(const std::string& path) {
+    std::string text, label = path;
+    if (path == "-") {
+        std::stringstream buf;
+        buf << std::cin.rdbuf();
+        text = buf.str();
+        label = "(stdin)";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw InputError("cannot read the timeline " + path);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        text = buf.str();
+    }
+    return parseTimeline(text, label);
+}
 
 int run(const Options& opts, std::ostream& out, std::ostream& err) {
     std::vector<Action> actions;
     if (!opts.timeline.empty()) {
-        std::string text, label = opts.timeline;
-        if (opts.timeline == "-") {
-            std::stringstream buf;
-            buf << std::cin.rdbuf();
-            text = buf.str();
-            label = "(stdin)";
-        } else {
-            std::ifstream in(opts.timeline, std::ios::binary);
-            if (!in) {
-                err << "zirhli-sim: cannot read the timeline " << opts.timeline << "\n";
-                return 2;
-            }
-            std::stringstream buf;
-            buf << in.rdbuf();
-            text = buf.str();
-        }
         try {
-            actions = parseTimeline(text, label);
+            actions = readTimeline(opts.timeline);
         } catch (const InputError& e) {
             err << "zirhli-sim: " << e.what() << "\n";
             return 2;
@@ -320,24 +351,13 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
         }
     }
 
-    Runner r{opts, out, err, engine, {}, {}, static_cast<float>(1.0 / opts.fps)};
-    for (const Action& a : actions) r.byFrame[a.frame].push_back(&a);
+    TimelinePlayer player(engine, std::move(actions), static_cast<float>(1.0 / opts.fps));
     try {
         for (int64_t f = 0; f < opts.frames; ++f) {
-            for (Key k : r.tapsToRelease) engine.input().setKey(k, false);
-            r.tapsToRelease.clear();
-            std::vector<const Action*> prints;
-            if (auto it = r.byFrame.find(f); it != r.byFrame.end())
-                for (const Action* a : it->second) r.apply(*a, prints);
+            player.beforeFrame(f);
             if (pilot) pilot->beforeFrame(engine);
-            engine.frame(r.dt);
-            for (const Action* a : prints) {
-                try {
-                    out << a->args[0] << " = " << evaluate(engine, a->args[0]) << '\n';
-                } catch (const InputError& e) {
-                    r.fail(*a, e.what());
-                }
-            }
+            engine.frame(player.dt());
+            player.afterFrame(out);
         }
     } catch (const InputError& e) {
         out.flush();

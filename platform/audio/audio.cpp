@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/loop/engine.h"
 
 namespace zy {
 
@@ -53,6 +54,8 @@ void AudioSource::onLiveChanged(bool live) {
 void AudioSource::onAttached() { object().scene().registry<AudioSource>().push_back(this); }
 
 void AudioSource::onDetached() {
+    // The device lets go of the voice now: a new source may soon live at this address.
+    if (AudioBackend* b = object().engine().audioBackend()) b->forget(*this);
     auto& r = object().scene().registry<AudioSource>();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }

@@ -9,10 +9,12 @@
 #include <sstream>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 #include "platform/core/script.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
+#include "platform/render/sprite_raster.h"
 #include "platform/services/object_pool.h"
 #include "platform/ui/ui.h"
 
@@ -138,6 +140,11 @@ private:
                     if (s->recipe() != recipe) ws.at(name).fail("sprite '" + name + "' is defined twice, differently");
                     continue;
                 }
+                try {
+                    checkSpriteRecipe(recipe);  // a recipe the renderer could not draw stops the load
+                } catch (const InputError& e) {
+                    ws.at(name).fail(e.what());
+                }
                 scene_.addSprite(std::make_unique<Sprite>(name, recipe));
             }
         }
@@ -151,6 +158,11 @@ private:
                 if (AudioClip* c = scene_.clip(name)) {
                     if (c->recipe() != recipe) wc.at(name).fail("clip '" + name + "' is defined twice, differently");
                     continue;
+                }
+                try {
+                    checkClipRecipe(recipe);  // likewise a clip the synthesiser could not make
+                } catch (const InputError& e) {
+                    wc.at(name).fail(e.what());
                 }
                 scene_.addClip(std::make_unique<AudioClip>(name, recipe, recipe["seconds"].get<float>()));
             }

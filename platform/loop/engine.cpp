@@ -13,7 +13,8 @@
 namespace zy {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+// Frame durations arrive as floats: a delay that ends within a microsecond of now is due now.
+constexpr double kTimeEpsilon = 1e-6;
 }
 
 Engine::Engine(const Registry& registry, EngineDesc desc)
@@ -49,6 +50,13 @@ void Engine::loadSceneFile(const std::string& path) {
     std::unique_ptr<Scene> next = std::make_unique<Scene>(*this);
     SceneLoader loader(registry_);
     loader.build(path, *next);
+    adoptScene(std::move(next));
+}
+
+void Engine::loadSceneJson(const nlohmann::json& doc, const std::string& label, const std::string& baseDir) {
+    std::unique_ptr<Scene> next = std::make_unique<Scene>(*this);
+    SceneLoader loader(registry_);
+    loader.buildJson(doc, label, baseDir, *next);
     adoptScene(std::move(next));
 }
 

@@ -46,6 +46,8 @@ public:
     // current scene stays and InputError names the file, the JSON path and the reason.
     void loadBuildScene(int index);
     void loadSceneFile(const std::string& path);
+    // The same from JSON in memory (tests); prefab paths are relative to baseDir.
+    void loadSceneJson(const nlohmann::json& doc, const std::string& label, const std::string& baseDir = ".");
     // Takes a scene made in code (tests): runs onCreate and onSceneStart as a load does.
     void adoptScene(std::unique_ptr<Scene> scene);
     std::unique_ptr<Scene> newScene() { return std::make_unique<Scene>(*this); }
@@ -73,6 +75,7 @@ public:
     AdService& ads() { return ads_; }
     PhysicsWorld& physics() { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
+    AudioBackend* audioBackend() const { return audio_; }
 
     // Global gravity; kept across scene loads.
     Vec3 gravity() const { return gravity_; }

@@ -1,0 +1,91 @@
+// The desktop game's command line.
+#include "app/desktop/options.h"
+
+#include <charconv>  // std::from_chars for numbers
+
+#include "app/sim/simulator.h"
+#include "platform/core/errors.h"
+#include "platform/prefs/prefs.h"
+
+namespace zy::desktop {
+
+std::string usage() {
+    return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
+           "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench]\n"
+           "              [--decimal C] [--mute] [--fullscreen]\n"
+           "  --scene FILE       scene to play (default: the shipped main scene)\n"
+           "  --prefs FILE       preferences file (default: " + Prefs::defaultPath() + ")\n"
+           "  --timeline FILE    actions and probes by frame, as zirhli-sim reads them\n"
+           "  --autopilot        the built-in player plays\n"
+           "  --screenshot FILE  run --frames frames of 1/60 s each, write the last one as a PNG and exit\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+           "  --msaa N           multisampling (default: 4 for screenshots, off in the window)\n"
+           "  --bench            fixed 1/60 s frames without vsync; prints frame times and draw calls\n"
+           "  --seed N           seed of the random generator (default: from the clock; 1 for\n"
+           "                     screenshots and benches)\n"
+           "  --decimal C        decimal separator of number texts (default: the user's locale)\n"
+           "  --mute             no sound\n"
+           "  --fullscreen       start full screen (F11 toggles)\n"
+           "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
+           "developer keys. The mouse (or a touch) works the on-screen controls.\n";
+}
+
+namespace {
+
+template <class N> N number(const std::string& opt, const std::string& v) {
+    N out{};
+    auto r = std::from_chars(v.data(), v.data() + v.size(), out);
+    if (r.ec != std::errc() || r.ptr != v.data() + v.size()) throw InputError(opt + " needs a number, not '" + v + "'");
+    return out;
+}
+
+}  // namespace
+
+Options parseArgs(const std::vector<std::string>& args, bool& help) {
+    Options o;
+    o.scene = sim::defaultScenePath();
+    o.prefs = Prefs::defaultPath();
+    help = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw InputError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--prefs") o.prefs = value();
+        else if (a == "--timeline") o.timeline = value();
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--frames") {
+            o.frames = number<int64_t>(a, value());
+            if (o.frames < 1) throw InputError("--frames must be 1 or more");
+        } else if (a == "--size") {
+            const std::string& v = value();
+            const size_t x = v.find('x');
+            if (x == std::string::npos) throw InputError("--size takes WIDTHxHEIGHT, such as 1280x720");
+            o.width = number<int>(a, v.substr(0, x));
+            o.height = number<int>(a, v.substr(x + 1));
+            if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
+                throw InputError("--size: each side must be 16 to 8192 pixels");
+        } else if (a == "--msaa") {
+            o.msaa = number<int>(a, value());
+            if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
+        } else if (a == "--seed") o.seed = number<uint64_t>(a, value());
+        else if (a == "--decimal") {
+            const std::string& v = value();
+            if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
+            o.decimal = v[0];
+        } else if (a == "--bench") o.bench = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else throw InputError("unknown option '" + a + "'");
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+    if (o.bench && o.frames < 0) o.frames = 600;
+    return o;
+}
+
+}  // namespace zy::desktop

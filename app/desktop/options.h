@@ -1,0 +1,31 @@
+// The desktop game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zy::desktop {
+
+struct Options {
+    std::string scene;               // default: the shipped main scene
+    std::string prefs;               // default: Prefs::defaultPath()
+    std::string timeline;            // actions and probes as zirhli-sim takes them; empty: none
+    std::string screenshot;          // PNG to write after the last frame; empty: none
+    int64_t frames = -1;             // frames to run before exiting; -1: until closed
+    int width = 1280, height = 720;  // window (or screenshot) size in pixels
+    int msaa = -1;                   // samples; -1: 4 for screenshots, none in the window
+    std::optional<uint64_t> seed;    // default: from the clock (1 for screenshots and benches)
+    std::optional<char> decimal;     // default: the user's locale
+    bool bench = false;              // fixed 1/60 s frames, no vsync, figures at the end
+    bool autopilot = false;
+    bool mute = false;
+    bool fullscreen = false;
+};
+
+// Throws InputError for a bad argument; `help` is set for --help.
+Options parseArgs(const std::vector<std::string>& args, bool& help);
+std::string usage();
+
+}  // namespace zy::desktop

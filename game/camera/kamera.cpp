@@ -1,0 +1,34 @@
+// Follow camera and the road-speed camera mover.
+#include "game/camera/kamera.h"
+
+#include "game/common/script_of.h"
+#include "game/vehicle/surus_yap.h"
+#include "platform/prefs/prefs.h"
+
+namespace zy::game {
+
+void Kamera_Sürüş::describe(ClassBuilder<Kamera_Sürüş>& c) {
+    c.setting("Tank", &Kamera_Sürüş::Tank).setting("pos", &Kamera_Sürüş::pos).setting("rot", &Kamera_Sürüş::rot);
+}
+
+void Kamera_Sürüş::onFrame() {
+    SceneObject& self = object();
+    const SürüsYap& vehicle = scriptOf<SürüsYap>(*Tank, "SürüsYap");
+    const Vec3 t = Tank->position();
+    if (t.y > kHoldY && vehicle.Can > 0) {
+        const Vec3 p = self.position();
+        self.setPosition(Vec3(t.x + kBehind, p.y, p.z));
+    }
+    if (vehicle.Can <= 0) {
+        const Vec3 p = self.position();
+        self.setPosition(Vec3(p.x - kRoadSpeed * deltaTime(), p.y, p.z));
+    }
+}
+
+void Kamera_Hız::onPhysicsStep() {
+    if (prefs().getInt(keys::Yürü) != 1) return;
+    const Vec3 p = object().position();
+    object().setPosition(Vec3(p.x + 75.0f * deltaTime(), p.y, p.z));
+}
+
+}  // namespace zy::game

@@ -1,0 +1,29 @@
+// Restart and video advertising: the only calls the game makes to the advertisement service.
+#include "game/flow/reset.h"
+
+#include <stdexcept>
+
+#include "game/audio/sesler.h"
+#include "game/common/script_of.h"
+#include "platform/services/ads.h"
+
+namespace zy::game {
+
+void Reset::onSceneStart() {
+    reklamıd = kGameId;
+    ads().initialise(reklamıd, false);
+}
+
+void Reset::Resetle() {
+    if (!ads().isReady(kPlacement)) return;
+    scriptOf<Ambiyans_Kapat>(*g, "Ambiyans_Kapat").As->stop();
+    ads().show();
+    load->setEnabled(true);
+    loadScene(0);
+}
+
+void Reset::reklamHazır(const std::string&) { log("Reklam Hazır"); }
+
+void Reset::reklamHata(const std::string&) { throw std::logic_error("Reset: advertisement error notification is not implemented"); }
+
+}  // namespace zy::game

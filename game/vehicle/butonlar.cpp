@@ -1,0 +1,25 @@
+// On-screen steering buttons.
+#include "game/vehicle/butonlar.h"
+
+#include "game/common/script_of.h"
+#include "game/vehicle/surus_yap.h"
+
+namespace zy::game {
+
+void ButonSagBas::describe(ClassBuilder<ButonSagBas>& c) {
+    c.setting("Tank", &ButonSagBas::Tank).state("ispressed", &ButonSagBas::ispressed);
+}
+
+void ButonSagBas::onPhysicsStep() {
+    if (ispressed) scriptOf<SürüsYap>(*Tank, "SürüsYap").ButonSag();
+}
+
+void ButonSolBas::describe(ClassBuilder<ButonSolBas>& c) {
+    c.setting("Tank", &ButonSolBas::Tank).state("ispressed", &ButonSolBas::ispressed);
+}
+
+void ButonSolBas::onPhysicsStep() {
+    if (ispressed) scriptOf<SürüsYap>(*Tank, "SürüsYap").ButonSol();
+}
+
+}  // namespace zy::game

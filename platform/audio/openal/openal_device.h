@@ -1,0 +1,46 @@
+// OpenAL Soft voice device: one AL source per voice, one AL buffer per clip recipe (synthesised
+// the first time it is needed, or for a whole scene at once by prepare). Native and web alike.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/voice_mixer.h"
+
+namespace zy {
+
+class Scene;
+
+class OpenAlDevice : public VoiceDevice {
+public:
+    // Opens the default sound device. Returns nullptr (and says why in `why`) when there is
+    // none: the game then runs silent.
+    static std::unique_ptr<OpenAlDevice> open(std::string& why);
+    ~OpenAlDevice() override;
+
+    // Synthesises the buffers of every clip of the scene now (at start rather than mid-run).
+    // Errors in a recipe go to `errors`, one line each; such a clip stays silent.
+    void prepare(const Scene& scene, const std::function<void(const std::string&)>& errors);
+    const std::string& deviceName() const { return name_; }
+
+    int newVoice() override;
+    void freeVoice(int voice) override;
+    void start(int voice, const AudioClip& clip, float offset, const VoiceParams& p) override;
+    void update(int voice, const VoiceParams& p) override;
+    void stop(int voice) override;
+
+private:
+    OpenAlDevice() = default;
+    struct Handles;
+    std::unique_ptr<Handles> al_;
+    std::string name_;
+    std::unordered_map<std::string, unsigned> buffers_;  // by recipe text
+    std::vector<unsigned> sources_;                      // by voice id; 0 = free
+    std::function<void(const std::string&)> errors_;
+    unsigned buffer(const AudioClip& clip);
+};
+
+}  // namespace zy

@@ -1,0 +1,171 @@
+// Clip synthesiser: oscillators with a linear frequency glide and vibrato, a deterministic
+// noise source (white, or held at `freq` changes a second), a one-pole low-pass, and a linear
+// attack/release envelope with an optional exponential decay. Layers sum; the mix is clipped.
+#include "platform/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/errors.h"
+
+namespace zy {
+
+namespace {
+
+using json = nlohmann::json;
+
+[[noreturn]] void fail(const std::string& path, const std::string& why) {
+    throw InputError((path.empty() ? std::string("clip recipe") : path) + ": " + why);
+}
+
+enum class Wave { Sine, Square, Saw, Triangle, Noise };
+
+struct Layer {
+    Wave wave = Wave::Sine;
+    double freq = 440.0, freqEnd = 440.0;
+    double gain = 0.5;
+    double start = 0.0, length = -1.0;  // length < 0: to the end of the clip
+    double attack = 0.005, release = 0.005;
+    double decay = 0.0;  // time constant of an exponential fall, 0: none
+    double vibratoRate = 0.0, vibratoDepth = 0.0;
+    double lowpass = 0.0;  // Hz, 0: none
+};
+
+struct Recipe {
+    double seconds = 0.0;
+    std::vector<Layer> layers;
+};
+
+double number(const json& v, const std::string& path, double min) {
+    if (!v.is_number()) fail(path, "must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < min) fail(path, min == 0.0 ? "must be a number of 0 or more" : "must be a number above " + std::to_string(min));
+    return d;
+}
+
+Layer parseLayer(const json& j, const std::string& path) {
+    if (!j.is_object()) fail(path, "a layer must be an object such as {\"wave\": \"sine\", \"freq\": 440}");
+    Layer l;
+    bool haveEnd = false, haveFreq = false;
+    for (auto& [key, v] : j.items()) {
+        const std::string p = path + "/" + key;
+        if (key == "wave") {
+            const std::string w = v.is_string() ? v.get<std::string>() : "";
+            if (w == "sine") l.wave = Wave::Sine;
+            else if (w == "square") l.wave = Wave::Square;
+            else if (w == "saw") l.wave = Wave::Saw;
+            else if (w == "triangle") l.wave = Wave::Triangle;
+            else if (w == "noise") l.wave = Wave::Noise;
+            else fail(p, "unknown wave (sine, square, saw, triangle, noise)");
+        } else if (key == "freq") { l.freq = number(v, p, 0.0); haveFreq = true; }
+        else if (key == "freqEnd") { l.freqEnd = number(v, p, 0.0); haveEnd = true; }
+        else if (key == "gain") l.gain = number(v, p, 0.0);
+        else if (key == "start") l.start = number(v, p, 0.0);
+        else if (key == "length") l.length = number(v, p, 0.0);
+        else if (key == "attack") l.attack = number(v, p, 0.0);
+        else if (key == "release") l.release = number(v, p, 0.0);
+        else if (key == "decay") l.decay = number(v, p, 0.0);
+        else if (key == "lowpass") l.lowpass = number(v, p, 0.0);
+        else if (key == "vibrato") {
+            if (!v.is_array() || v.size() != 2) fail(p, "needs two numbers [rate Hz, depth Hz]");
+            l.vibratoRate = number(v[0], p + "/0", 0.0);
+            l.vibratoDepth = number(v[1], p + "/1", 0.0);
+        } else fail(p, "unknown key (a layer has wave, freq, freqEnd, gain, start, length, attack, release, decay, vibrato, lowpass)");
+    }
+    if (l.wave == Wave::Noise && !haveFreq) l.freq = 0.0;  // noise without a freq is white
+    if (!haveEnd) l.freqEnd = l.freq;
+    return l;
+}
+
+Recipe parse(const json& r) {
+    if (!r.is_object()) fail("", "a clip recipe must be an object {\"seconds\": s, \"layers\": [...]}");
+    Recipe out;
+    for (auto& [key, v] : r.items())
+        if (key != "seconds" && key != "layers") fail(key, "unknown key (a clip recipe has seconds and layers)");
+    if (!r.contains("seconds")) fail("", "a clip recipe needs \"seconds\", a positive number");
+    out.seconds = number(r["seconds"], "seconds", 0.0);
+    if (out.seconds <= 0.0 || out.seconds > 600.0) fail("seconds", "must be above 0 and at most 600");
+    if (r.contains("layers")) {
+        const json& ls = r["layers"];
+        if (!ls.is_array()) fail("layers", "must be a list of layers");
+        for (size_t i = 0; i < ls.size(); ++i) out.layers.push_back(parseLayer(ls[i], "layers/" + std::to_string(i)));
+    }
+    return out;
+}
+
+// A small, fast generator with a fixed sequence: noise sounds the same on every run.
+struct Noise {
+    uint32_t state;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+void checkClipRecipe(const nlohmann::json& recipe) { (void)parse(recipe); }
+
+std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate) {
+    const Recipe r = parse(recipe);
+    const double rate = static_cast<double>(std::max(sampleRate, 1));
+    const size_t total = static_cast<size_t>(std::llround(r.seconds * rate));
+    std::vector<float> mix(total, 0.0f);
+    for (size_t li = 0; li < r.layers.size(); ++li) {
+        const Layer& l = r.layers[li];
+        const size_t first = static_cast<size_t>(std::llround(l.start * rate));
+        if (first >= total) continue;
+        const double len = l.length < 0 ? r.seconds - l.start : l.length;
+        const size_t count = std::min(total - first, static_cast<size_t>(std::llround(len * rate)));
+        if (count == 0) continue;
+        Noise noise{0x9E3779B9u ^ static_cast<uint32_t>(li * 2654435761u + 1u)};
+        double phase = 0.0;
+        float held = noise.next(), heldNext = noise.next();
+        float low = 0.0f;
+        const double lpAlpha = l.lowpass > 0 ? 1.0 - std::exp(-kTwoPi * l.lowpass / rate) : 1.0;
+        for (size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double along = len > 0 ? t / len : 0.0;
+            double f = l.freq + (l.freqEnd - l.freq) * along;
+            if (l.vibratoDepth > 0) f += l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t);
+            f = std::max(f, 0.0);
+            float s = 0.0f;
+            switch (l.wave) {
+                case Wave::Sine: s = static_cast<float>(std::sin(kTwoPi * phase)); break;
+                case Wave::Square: s = phase < 0.5 ? 1.0f : -1.0f; break;
+                case Wave::Saw: s = static_cast<float>(2.0 * phase - 1.0); break;
+                case Wave::Triangle: s = static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase); break;
+                case Wave::Noise:
+                    if (f <= 0.0) s = noise.next();
+                    else s = held + (heldNext - held) * static_cast<float>(phase);  // held noise, smoothed
+                    break;
+            }
+            phase += f / rate;
+            if (phase >= 1.0) {
+                phase -= std::floor(phase);
+                if (l.wave == Wave::Noise) { held = heldNext; heldNext = noise.next(); }
+            }
+            if (l.lowpass > 0) {
+                low += static_cast<float>(lpAlpha) * (s - low);
+                s = low;
+            }
+            double env = 1.0;
+            if (l.attack > 0 && t < l.attack) env = t / l.attack;
+            const double left = len - t;
+            if (l.release > 0 && left < l.release) env = std::min(env, std::max(left, 0.0) / l.release);
+            if (l.decay > 0) env *= std::exp(-t / l.decay);
+            mix[first + i] += static_cast<float>(s * env * l.gain);
+        }
+    }
+    std::vector<int16_t> out(total);
+    for (size_t i = 0; i < total; ++i)
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+    return out;
+}
+
+}  // namespace zy

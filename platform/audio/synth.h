@@ -1,0 +1,20 @@
+// Clip synthesiser: turns a clip recipe (layers of waves and noise with glides and ramps, see
+// scene/README.md) into mono 16-bit samples. Pure and deterministic: the same recipe gives the
+// same samples on every machine; backends upload the result.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace zy {
+
+constexpr int kSynthRate = 44100;  // samples per second the backends use
+
+// Mixes the recipe's layers into round(seconds × rate) samples (sums clipped to full scale).
+// Throws InputError naming the JSON path within the recipe when it is malformed.
+std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate = kSynthRate);
+// The same checks without synthesising (the scene loader calls it).
+void checkClipRecipe(const nlohmann::json& recipe);
+
+}  // namespace zy

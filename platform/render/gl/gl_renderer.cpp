@@ -1,0 +1,563 @@
+// GL renderer: sky, instanced mesh parts (lambert + hemisphere ambient + a touch of specular,
+// fog into the sky colour), camera-facing sprites and particles, then the UI on top.
+// Every colour a fragment shader writes is premultiplied by its alpha; blending is
+// (ONE, ONE_MINUS_SRC_ALPHA) throughout.
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/scene.h"
+#include "platform/render/gl/gl_util.h"
+#include "platform/render/sprite_raster.h"
+
+namespace zy {
+
+namespace {
+
+// --- shaders ------------------------------------------------------------------------------
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec3 iN0;
+layout(location = 6) in vec3 iN1;
+layout(location = 7) in vec3 iN2;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vNormal = vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal));
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* kFog = R"(
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec2 uFog;
+vec3 fogged(vec3 c, vec3 world, float alpha) {
+    float d = length(world - uEye);
+    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    return mix(c, uSky * alpha, f * f * (3.0 - 2.0 * f));
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uTwoSided;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (uTwoSided > 0.5 && !gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    float diffuse = max(ndl, 0.0);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(l + v);
+    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
+    // Sky light from above, a darker bounce from below.
+    vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uSky * rim;
+    c = fogged(c, vWorld, 1.0);
+    oColor = vec4(c * vColor.a, vColor.a);
+}
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 oColor;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uEye);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 zenith = uSky * vec3(0.52, 0.66, 0.98);
+    vec3 c = mix(uSky, zenith, pow(up, 0.55));
+    c = mix(c, uSky * 0.92, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float sun = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.10);
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* kBillboardVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPos;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBillboardFs = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;  // 0: sprite texture, 1: soft disc
+out vec4 oColor;
+void main() {
+    vec4 t;
+    if (uMode == 0) {
+        t = texture(uTex, vUv);
+    } else {
+        float r = length(vUv * 2.0 - 1.0);
+        t = vec4(1.0 - smoothstep(0.35, 1.0, r));
+    }
+    vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
+    if (c.a < 0.004) discard;
+    oColor = vec4(fogged(c.rgb, vWorld, c.a), c.a);
+}
+)";
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;  // 0: solid, 1: font coverage in red, 2: sprite (premultiplied)
+out vec4 oColor;
+void main() {
+    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
+    if (uMode == 1) c *= texture(uTex, vUv).r;
+    else if (uMode == 2) c *= texture(uTex, vUv);
+    oColor = c;
+}
+)";
+
+constexpr GLsizei kInstanceFloats = 25;  // 3 model rows (12), 3 normal rows (9), colour (4)
+constexpr GLsizei kBillboardFloats = 9;  // position 3, uv 2, colour 4
+constexpr GLsizei kUiFloats = 8;         // position 2, uv 2, colour 4
+
+GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+
+}  // namespace
+
+struct GlRenderer::Uniforms {
+    struct {
+        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, twoSided;
+    } mesh;
+    struct {
+        GLint invViewProj, eye, sky, sunDir, sunColor;
+    } sky;
+    struct {
+        GLint viewProj, eye, sky, fog, tex, mode;
+    } board;
+    struct {
+        GLint screen, tex, mode;
+    } ui;
+};
+
+GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
+    : font_(font), errors_(std::move(errors)), u_(std::make_unique<Uniforms>()) {
+    meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);
+    skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
+    billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
+    uiProgram_ = gl::program("ui", kUiVs, kUiFs);
+    u_->mesh = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
+                loc(meshProgram_, "uFog"),      loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
+                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uTwoSided")};
+    u_->sky = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uEye"), loc(skyProgram_, "uSky"), loc(skyProgram_, "uSunDir"),
+               loc(skyProgram_, "uSunColor")};
+    u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
+                 loc(billboardProgram_, "uFog"),      loc(billboardProgram_, "uTex"), loc(billboardProgram_, "uMode")};
+    u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uTex"), loc(uiProgram_, "uMode")};
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int s = 0; s < kShapeCount; ++s) {
+        const MeshData d = primitiveMesh(static_cast<Shape>(s));
+        Mesh& m = meshes_[s];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint16_t)), d.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(d.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint a = 2; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+
+    glGenVertexArrays(1, &billboardVao_);
+    glBindVertexArray(billboardVao_);
+    glGenBuffers(1, &billboardVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float), reinterpret_cast<const void*>(5 * sizeof(float)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(0);
+    glGenBuffers(1, &quadIndices_);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (font_) {
+        glGenTextures(1, &fontTexture_);
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->side(), font_->side(), 0, GL_RED, GL_UNSIGNED_BYTE, font_->coverage().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const std::string err = gl::lastError();
+    if (!err.empty()) throw std::runtime_error("setting up the renderer failed: " + err);
+}
+
+GlRenderer::~GlRenderer() {
+    forgetSprites();
+    for (Mesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_};
+    glDeleteBuffers(4, buffers);
+    GLuint vaos[] = {billboardVao_, uiVao_, skyVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint textures[] = {whiteTexture_, fontTexture_};
+    glDeleteTextures(2, textures);
+    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_}) glDeleteProgram(p);
+}
+
+void GlRenderer::forgetSprites() {
+    for (auto& [s, t] : spriteTextures_) glDeleteTextures(1, &t);
+    spriteTextures_.clear();
+}
+
+GLuint GlRenderer::spriteTexture(const Sprite* s) {
+    if (!s) return whiteTexture_;
+    auto it = spriteTextures_.find(s);
+    if (it != spriteTextures_.end()) return it->second;
+    Bitmap b;
+    try {
+        b = rasteriseSprite(s->recipe());
+    } catch (const std::exception& e) {
+        if (errors_) errors_("error: sprite '" + s->name() + "': " + e.what());
+        // Drawn in plain magenta so the broken sprite is seen, once reported.
+        b.width = b.height = 1;
+        b.rgba = {255, 0, 255, 255};
+    }
+    // Premultiplied, so filtering never bleeds the colour of transparent pixels into edges.
+    for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) b.rgba[i + c] = static_cast<uint8_t>((b.rgba[i + c] * b.rgba[i + 3] + 127) / 255);
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    spriteTextures_[s] = t;
+    return t;
+}
+
+void GlRenderer::ensureQuadIndices(size_t quads) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    if (quads <= quadIndexCapacity_) return;
+    size_t cap = std::max<size_t>(1024, quadIndexCapacity_);
+    while (cap < quads) cap *= 2;
+    std::vector<uint32_t> idx;
+    idx.reserve(cap * 6);
+    for (uint32_t q = 0; q < cap; ++q) {
+        const uint32_t b = q * 4;
+        idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    quadIndexCapacity_ = cap;
+}
+
+void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay) {
+    stats_ = RenderStats{};
+    if (sceneLoads != sceneLoads_) {
+        forgetSprites();
+        sceneLoads_ = sceneLoads;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (!overlay.adShowing) {
+        gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
+        stats_.culled = draw_.culled;
+        drawSky(width, height);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        drawMeshes(false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBillboards(draw_.sprites, false);
+        drawMeshes(true);
+        drawBillboards(draw_.particles, true);
+        glDepthMask(GL_TRUE);
+    }
+
+    ui_.clear();
+    if (!overlay.adShowing) drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
+    else drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, font_, ui_);
+    drawUi(width, height);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawSky(int, int) {
+    const ViewSetup& v = draw_.view;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    const glm::mat4 inv = glm::inverse(v.viewProj);
+    glUniformMatrix4fv(u_->sky.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(u_->sky.eye, 1, &v.eye[0]);
+    glUniform3fv(u_->sky.sky, 1, &v.sky[0]);
+    const glm::vec3 sun = -draw_.light.direction;
+    glUniform3fv(u_->sky.sunDir, 1, &sun[0]);
+    glUniform3fv(u_->sky.sunColor, 1, &draw_.light.color[0]);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::drawMeshes(bool blended) {
+    auto& lists = blended ? draw_.blended : draw_.opaque;
+    size_t total = 0;
+    for (auto& l : lists) total += l.size();
+    if (total == 0) return;
+    scratch_.resize(total * kInstanceFloats);
+    size_t at = 0;
+    for (auto& l : lists) {
+        for (const MeshInstance& i : l) {
+            float* f = &scratch_[at * kInstanceFloats];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) *f++ = i.model[c][r];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) *f++ = i.normal[c][r];
+            for (int c = 0; c < 4; ++c) *f++ = i.color[c];
+            ++at;
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+
+    const ViewSetup& v = draw_.view;
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(u_->mesh.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    glUniform3fv(u_->mesh.eye, 1, &v.eye[0]);
+    glUniform3fv(u_->mesh.sky, 1, &v.sky[0]);
+    glUniform2f(u_->mesh.fog, v.fogStart, v.fogEnd);
+    glUniform3fv(u_->mesh.lightDir, 1, &draw_.light.direction[0]);
+    glUniform3fv(u_->mesh.lightColor, 1, &draw_.light.color[0]);
+    glUniform3fv(u_->mesh.ambient, 1, &draw_.light.ambient[0]);
+
+    size_t first = 0;
+    for (size_t k = 0; k < lists.size(); ++k) {
+        const size_t n = lists[k].size();
+        if (n == 0) continue;
+        const int shape = static_cast<int>(k / 2);
+        const bool mirrored = (k % 2) == 1;
+        const bool twoSided = shape == shapeIndex(Shape::Plane);
+        // The view mirrors z, so outward faces wind clockwise on screen (once more mirrored
+        // by a negative scale: counter-clockwise again).
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        if (twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glUniform1f(u_->mesh.twoSided, twoSided ? 1.0f : 0.0f);
+        const Mesh& m = meshes_[shape];
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const GLsizei stride = kInstanceFloats * sizeof(float);
+        const size_t base = first * static_cast<size_t>(stride);
+        auto ptr = [&](GLuint attr, GLint comps, size_t floatOffset) {
+            glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
+        };
+        ptr(2, 4, 0);
+        ptr(3, 4, 4);
+        ptr(4, 4, 8);
+        ptr(5, 3, 12);
+        ptr(6, 3, 15);
+        ptr(7, 3, 18);
+        ptr(8, 4, 21);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
+        ++stats_.drawCalls;
+        stats_.meshInstances += static_cast<int>(n);
+        first += n;
+    }
+    glFrontFace(GL_CCW);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, bool particles) {
+    if (items.empty()) return;
+    scratch_.clear();
+    scratch_.reserve(items.size() * 4 * kBillboardFloats);
+    for (const BillboardInstance& b : items) {
+        // Corners: bottom-left, bottom-right, top-right, top-left; v runs down the picture.
+        const Vec3 corners[4] = {b.centre - b.right - b.up, b.centre + b.right - b.up, b.centre + b.right + b.up, b.centre - b.right + b.up};
+        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            scratch_.insert(scratch_.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], b.color.r, b.color.g, b.color.b, b.color.a});
+        }
+    }
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    ensureQuadIndices(items.size());
+    const ViewSetup& v = draw_.view;
+    glUseProgram(billboardProgram_);
+    glUniformMatrix4fv(u_->board.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    glUniform3fv(u_->board.eye, 1, &v.eye[0]);
+    glUniform3fv(u_->board.sky, 1, &v.sky[0]);
+    glUniform2f(u_->board.fog, v.fogStart, v.fogEnd);
+    glUniform1i(u_->board.tex, 0);
+    glUniform1i(u_->board.mode, particles ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    // Runs of the same picture share one draw call.
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = start + 1;
+        while (end < items.size() && items[end].sprite == items[start].sprite) ++end;
+        glBindTexture(GL_TEXTURE_2D, particles ? whiteTexture_ : spriteTexture(items[start].sprite));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        start = end;
+    }
+    stats_.billboards += static_cast<int>(items.size());
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::drawUi(int width, int height) {
+    if (ui_.quads.empty()) return;
+    scratch_.clear();
+    scratch_.reserve(ui_.quads.size() * 4 * kUiFloats);
+    for (const UiQuad& q : ui_.quads) {
+        const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
+        scratch_.insert(scratch_.end(), {q.x0, q.y1, q.u0, q.v1, c[0], c[1], c[2], c[3]});
+        scratch_.insert(scratch_.end(), {q.x1, q.y1, q.u1, q.v1, c[0], c[1], c[2], c[3]});
+        scratch_.insert(scratch_.end(), {q.x1, q.y0, q.u1, q.v0, c[0], c[1], c[2], c[3]});
+        scratch_.insert(scratch_.end(), {q.x0, q.y0, q.u0, q.v0, c[0], c[1], c[2], c[3]});
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    ensureQuadIndices(ui_.quads.size());
+    glUseProgram(uiProgram_);
+    glUniform2f(u_->ui.screen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(u_->ui.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    size_t start = 0;
+    const auto& qs = ui_.quads;
+    while (start < qs.size()) {
+        size_t end = start + 1;
+        while (end < qs.size() && qs[end].texture == qs[start].texture && qs[end].sprite == qs[start].sprite) ++end;
+        const UiQuad& q = qs[start];
+        int mode = 0;
+        GLuint tex = whiteTexture_;
+        if (q.texture == UiTexture::Font) { mode = 1; tex = fontTexture_; }
+        else if (q.texture == UiTexture::Sprite) { mode = 2; tex = spriteTexture(q.sprite); }
+        glUniform1i(u_->ui.mode, mode);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        start = end;
+    }
+    stats_.uiQuads = static_cast<int>(qs.size());
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace zy

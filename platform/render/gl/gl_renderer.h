@@ -1,0 +1,87 @@
+// GL renderer: draws a frame of the scene and its UI on the OpenGL ES 3.0 subset that WebGL2
+// also has (GLSL ES 300; no buffer mapping, no texture swizzles, no desktop-only calls).
+// Mesh parts are drawn instanced, one draw call per shape; sprites, particles and the UI are
+// batched quads. It draws what the engine models and changes none of it.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/scene_view.h"
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/ui_draw.h"
+
+namespace zy {
+
+class Scene;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int billboards = 0;
+    int uiQuads = 0;
+    size_t culled = 0;
+};
+
+// What the front end adds to the scene for a frame.
+struct FrameOverlay {
+    std::vector<const SceneObject*> held;  // controls held down
+    bool adShowing = false;                // the advertisement stand-in covers everything
+    float adProgress = 0.0f;
+};
+
+class GlRenderer {
+public:
+    // Needs a current GL ES 3.0 context. Throws std::runtime_error when a shader fails.
+    // `font` may be null (texts are then left out); `errors` hears one line per bad sprite.
+    GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors = {});
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws into the bound framebuffer of width × height pixels. `sceneLoads` tells a new
+    // scene (sprite textures are made again for it).
+    void render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    const FontAtlas* font_;
+    std::function<void(const std::string&)> errors_;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, uiProgram_ = 0;
+    Mesh meshes_[kShapeCount];
+    GLuint instanceBuffer_ = 0;
+    GLuint billboardVao_ = 0, billboardVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint quadIndices_ = 0;  // shared 0 1 2 0 2 3 pattern for quad batches
+    size_t quadIndexCapacity_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint whiteTexture_ = 0, fontTexture_ = 0;
+    std::unordered_map<const Sprite*, GLuint> spriteTextures_;
+    int sceneLoads_ = -1;
+    SceneDraw draw_;
+    UiDrawList ui_;
+    std::vector<float> scratch_;
+    RenderStats stats_;
+
+    struct Uniforms;
+    std::unique_ptr<Uniforms> u_;
+
+    GLuint spriteTexture(const Sprite* s);
+    void ensureQuadIndices(size_t quads);
+    void drawSky(int width, int height);
+    void drawMeshes(bool blended);
+    void drawBillboards(const std::vector<BillboardInstance>& items, bool particles);
+    void drawUi(int width, int height);
+    void forgetSprites();
+};
+
+}  // namespace zy

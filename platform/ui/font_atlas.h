@@ -1,0 +1,62 @@
+// Font atlas: DejaVu Sans baked once by stb_truetype into a single-channel texture image, with
+// the glyph quads and metrics to lay out UI text at any size. Covers printable ASCII and
+// U+00A0–U+017F (every Turkish letter); other code points draw as '?'. Pure CPU: the renderer
+// uploads the image.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zy {
+
+// A glyph placed on screen (pixels, y down) with its place in the atlas (0..1, v down).
+struct GlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+class FontAtlas {
+public:
+    static constexpr int kSide = 1024;  // the atlas is kSide × kSide
+
+    // Bakes the font from TrueType bytes at `bakePixels` (ascender to descender); a size whose
+    // glyphs do not fit is lowered until they do. Throws InputError for bytes that are no font.
+    FontAtlas(std::vector<uint8_t> ttf, float bakePixels = 48.0f);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Reads a font file; throws InputError naming the file when it cannot be read or used.
+    static std::unique_ptr<FontAtlas> fromFile(const std::string& path, float bakePixels = 48.0f);
+    // The UI font on this machine: DejaVu Sans Bold, else DejaVu Sans; empty when neither exists.
+    static std::string defaultFontPath();
+
+    int side() const { return kSide; }
+    const std::vector<uint8_t>& coverage() const { return pixels_; }  // kSide², row 0 at the top
+    float bakePixels() const { return bake_; }
+
+    // Metrics at a text size of `size` pixels (ascender to descender).
+    float ascent(float size) const { return ascent_ * size; }
+    float descent(float size) const { return descent_ * size; }  // negative: below the baseline
+    float lineHeight(float size) const { return lineHeight_ * size; }
+    // Width of one line of text (no line breaks) at `size`.
+    float lineWidth(std::u32string_view line, float size) const;
+    // Appends the quads of one line with its pen starting at (x, baseline).
+    void layoutLine(std::u32string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const;
+    bool covers(char32_t c) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<uint8_t> pixels_;
+    float bake_ = 0.0f;
+    float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;  // per pixel of size
+};
+
+// UTF-8 to code points; a malformed sequence becomes U+FFFD.
+std::u32string decodeUtf8(std::string_view s);
+
+}  // namespace zy

@@ -1,0 +1,46 @@
+// UI drawing, the part a renderer needs no GL for: turns the shown canvases into a list of
+// screen quads (images with sprite, colour and fill; texts with an outline) in draw order, each
+// image exactly at its UiElement::screenRect so a control is hit where it is drawn. The list is
+// what a backend uploads and draws; it also serves the tests.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/ui.h"
+
+namespace zy {
+
+class Scene;
+
+enum class UiTexture : uint8_t { White, Font, Sprite };
+
+struct UiQuad {
+    float x0, y0, x1, y1;   // screen pixels, y down from the top-left corner
+    float u0, v0, u1, v1;   // texture coordinates, v down
+    Color color;            // multiplies the texture (straight alpha)
+    UiTexture texture = UiTexture::White;
+    const Sprite* sprite = nullptr;  // for UiTexture::Sprite
+    const UiElement* element = nullptr;  // the element drawn (nullptr for overlays)
+};
+
+struct UiDrawList {
+    std::vector<UiQuad> quads;
+    void clear() { quads.clear(); }
+};
+
+// Appends every shown Image and Text: canvases by order (higher on top), then scene order, then
+// component order on an object. `held` controls draw their image a little darker.
+// Without a font, texts are left out.
+void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAtlas* font,
+                  const std::vector<const SceneObject*>& held, UiDrawList& out);
+
+// One text block centred vertically in `r`, aligned horizontally; lines split at '\n'. Light
+// text gets a dark outline and shadow so it reads over the scene.
+void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color color, TextAlign align,
+              const FontAtlas& font, UiDrawList& out, const UiElement* element = nullptr);
+
+// The advertisement stand-in: a full-screen card with "Reklam" and a progress bar (0..1).
+void drawAdCard(float screenW, float screenH, float progress, const FontAtlas* font, UiDrawList& out);
+
+}  // namespace zy

@@ -1,0 +1,163 @@
+// The desktop game as a user runs it: screenshots under a virtual X screen (Xvfb with Mesa's
+// software renderer) show the scene and the HUD text where its label is; without a display it
+// says so and points to the simulator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "platform/ui/ui.h"
+#include "tests/support/recorder.h"
+#include "tests/support/run_sim.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>  // reads the screenshots back
+
+namespace zy::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScene = std::string(ZY_TEST_DATA) + "/render_scene.json";
+
+struct GameRun {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs zirhli with `args` under `prefix` (an environment or xvfb-run), capturing its output.
+GameRun runGame(const std::string& prefix, const std::string& args) {
+#ifdef ZY_DESKTOP_BINARY
+    static int n = 0;
+    const fs::path dir = fs::temp_directory_path() / ("zy-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::create_directories(dir);
+    const fs::path out = dir / "out.txt", err = dir / "err.txt";
+    const std::string cmd = prefix + " " + std::string(ZY_DESKTOP_BINARY) + " " + args + " > " + shellQuote(out.string()) + " 2> " +
+                            shellQuote(err.string()) + " < /dev/null";
+    const int status = std::system(cmd.c_str());
+    GameRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const fs::path& p) {
+        std::ifstream f(p);
+        std::stringstream b;
+        b << f.rdbuf();
+        return b.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove_all(dir);
+    return r;
+#else
+    (void)prefix;
+    (void)args;
+    return {};
+#endif
+}
+
+bool haveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+#define NEED_DESKTOP()                                                        \
+    do {                                                                      \
+        if (!desktopBuilt()) GTEST_SKIP() << "the desktop game is not built"; \
+    } while (0)
+
+bool desktopBuilt() {
+#ifdef ZY_DESKTOP_BINARY
+    return fs::exists(ZY_DESKTOP_BINARY);
+#else
+    return false;
+#endif
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3]; }
+};
+
+Picture readPng(const fs::path& p) {
+    Picture pic;
+    int comps = 0;
+    unsigned char* data = stbi_load(p.string().c_str(), &pic.w, &pic.h, &comps, 3);
+    if (!data) return pic;
+    pic.rgb.assign(data, data + static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h) * 3);
+    stbi_image_free(data);
+    return pic;
+}
+
+// The HUD score text is yellow (#ffeb3b); nothing else in the test scene is.
+bool scoreYellow(const uint8_t* p) { return p[0] > 200 && p[1] > 190 && p[2] < 140; }
+
+TEST(Desktop, a_screenshot_shows_the_scene_and_the_hud_text_inside_its_label_at_two_sizes) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{540, 960}}) {
+        const fs::path png = fs::temp_directory_path() / ("zy-shot-" + std::to_string(::getpid()) + "-" + std::to_string(s.w) + ".png");
+        const GameRun r = runGame("xvfb-run -a -s \"-screen 0 1280x720x24\"", "--scene " + shellQuote(kScene) + " --screenshot " +
+                                                                             shellQuote(png.string()) + " --frames 3 --size " +
+                                                                             std::to_string(s.w) + "x" + std::to_string(s.h));
+        ASSERT_EQ(r.code, 0) << r.err << r.out;
+        const Picture pic = readPng(png);
+        fs::remove(png);
+        ASSERT_EQ(pic.w, s.w);
+        ASSERT_EQ(pic.h, s.h);
+
+        // Not blank: many colours, sky above, road below.
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < pic.rgb.size(); i += 3 * 7)
+            colours.insert(static_cast<uint32_t>(pic.rgb[i]) << 16 | static_cast<uint32_t>(pic.rgb[i + 1]) << 8 | pic.rgb[i + 2]);
+        EXPECT_GT(colours.size(), 200u);
+        const uint8_t* sky = pic.at(s.w / 2, s.h / 4);
+        EXPECT_GT(sky[2], sky[0]) << "blue sky in the upper part";
+
+        // Where the model puts the score label on this screen.
+        Engine engine(testRegistry(), quietDesc());
+        engine.loadSceneFile(kScene);
+        const ScreenRect label = engine.scene().find("Score")->get<Text>()->screenRect(static_cast<float>(s.w), static_cast<float>(s.h));
+        int inside = 0, outside = 0;
+        for (int y = 0; y < pic.h; ++y)
+            for (int x = 0; x < pic.w; ++x) {
+                if (!scoreYellow(pic.at(x, y))) continue;
+                if (label.contains(static_cast<float>(x), static_cast<float>(y))) ++inside;
+                else ++outside;
+            }
+        EXPECT_GT(inside, static_cast<int>(label.w * label.h * 0.04)) << "the text is drawn in its label at " << s.w << "x" << s.h;
+        EXPECT_LT(outside, inside / 20) << "and nowhere else";
+    }
+}
+
+TEST(Desktop, without_a_display_it_says_so_and_points_to_the_simulator) {
+    NEED_DESKTOP();
+    const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY", "--scene " + shellQuote(kScene) + " --mute");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("zirhli-sim --autopilot"), std::string::npos) << r.err;
+}
+
+TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
+    NEED_DESKTOP();
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--frames zero", "--frames needs a number"},
+        {"--size 12x", "--size"},
+        {"--wobble", "unknown option '--wobble'"},
+        {"--scene /no/such/scene.json", "/no/such/scene.json: cannot read the scene file"},
+        {"--scene " + shellQuote(kScene) + " --timeline /no/such/timeline", "cannot read the timeline /no/such/timeline"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = runGame("env -u DISPLAY", c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -1,0 +1,112 @@
+// Scene files: prefabs with overrides, references, and one clear message for a broken file.
+#include "platform/io/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/components.h"
+#include "platform/ui/ui.h"
+#include "tests/support/recorder.h"
+
+namespace zy::test {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class LoaderTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("zy-loader-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::create_directories(dir / "prefabs");
+        journal().clear();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& rel, const json& j) { std::ofstream(dir / rel) << j.dump(2); }
+    Engine engine{testRegistry(), quietDesc()};
+    std::string loadError(const json& doc) {
+        write("s.json", doc);
+        try {
+            engine.loadSceneFile((dir / "s.json").string());
+        } catch (const InputError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+};
+
+TEST_F(LoaderTest, prefabs_take_overrides_and_keep_references_inside_each_use) {
+    write("prefabs/pair.json",
+          {{"object", {{"name", "Pair"},
+                       {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "p"}, {"target", "@b"}}}}})},
+                       {"children", json::array({{{"name", "A"}, {"components", json::array({{{"type", "MeshRenderer"}, {"color", "#ff0000"}}})}},
+                                                 {{"name", "B"}, {"id", "b"}}})}}}});
+    write("s.json", {{"objects", json::array({
+                         {{"prefab", "prefabs/pair.json"}, {"id", "one"}, {"name", "First"}, {"position", {1, 2, 3}}},
+                         {{"prefab", "prefabs/pair.json"}, {"id", "two"}, {"name", "Second"},
+                          {"overrides", {{"A", {{"active", false}}}, {"", {{"scripts", {{"Recorder", {{"settings", {{"label", "q"}}}}}}}}}}}},
+                         {{"name", "Watcher"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "w"}, {"target", "@two/b"}}}}})}},
+                     })}});
+    engine.loadSceneFile((dir / "s.json").string());
+    Scene& s = engine.scene();
+    SceneObject* first = s.find("First");
+    SceneObject* second = s.find("Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->position(), Vec3(1, 2, 3));
+    EXPECT_EQ(first->get<Recorder>()->target.get(), &first->child(1));
+    EXPECT_EQ(second->get<Recorder>()->target.get(), &second->child(1));
+    EXPECT_EQ(second->get<Recorder>()->label, "q");
+    EXPECT_FALSE(second->child(0).activeSelf());
+    EXPECT_TRUE(first->child(0).activeSelf());
+    EXPECT_EQ(s.find("Watcher")->get<Recorder>()->target.get(), &second->child(1));
+    EXPECT_EQ(first->child(0).get<MeshRenderer>()->parts.at(0).color, Color(1, 0, 0, 1));
+}
+
+TEST_F(LoaderTest, a_broken_file_names_the_file_the_path_and_the_reason_and_loads_nothing) {
+    write("good.json", {{"objects", json::array({{{"name", "Kept"}}})}});
+    engine.loadSceneFile((dir / "good.json").string());
+    const std::string file = (dir / "s.json").string();
+    struct Case { json doc; std::string expected; };
+    const json recorder = {{"class", "Recorder"}, {"settings", {{"label", "x"}}}};
+    std::vector<Case> cases = {
+        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Nope"}}})}}})}},
+         file + ": /objects/0/scripts/0/class: unknown script class 'Nope'"},
+        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"target", "@ghost"}}}}})}}})}},
+         file + ": /objects/0/scripts/0/settings/target: unknown reference '@ghost'"},
+        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"failInFrame", 3}}}}})}}})}},
+         file + ": /objects/0/scripts/0/settings/failInFrame: expected true or false, found an integer"},
+        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"count", 3}}}}})}}})}},
+         file + ": /objects/0/scripts/0/settings/count: 'count' of Recorder is private state, not a setting"},
+        {{{"objects", json::array({{{"name", "A"}, {"position", {1, 2}}}})}}, file + ": /objects/0/position: expected three numbers [x, y, z], found a list"},
+        {{{"objects", json::array({{{"name", "A"}, {"components", json::array({{{"type", "BoxCollider"}, {"sise", {1, 1, 1}}}})}}})}},
+         file + ": /objects/0/components/0/sise: unknown key \"sise\" for this component"},
+        {{{"objects", json::array({{{"id", "a"}}, {{"id", "a"}}})}}, file + ": /objects/1/id: id 'a' is used twice"},
+        {{{"objects", json::array({{{"prefab", "prefabs/missing.json"}}})}}, file + ": /objects/0/prefab: cannot read prefab file " + (dir / "prefabs/missing.json").string()},
+        {{{"objects", json::array({{{"name", "A"}, {"components", json::array({{{"type", "AudioSource"}, {"clip", "boom"}}})}}})}},
+         file + ": /objects/0/components/0/clip: unknown clip 'boom'"},
+        {{{"objects", json::array({{{"name", "A"}, {"children", json::array({{{"name", "B"}, {"scale", "big"}}})}}})}},
+         file + ": /objects/0/children/0/scale: expected three numbers [x, y, z], found a string"},
+        {{{"things", json::array()}}, file + ": /things: unknown key \"things\""},
+    };
+    for (auto& c : cases) EXPECT_EQ(loadError(c.doc), c.expected);
+    std::ofstream(file) << "{ \"objects\": [ ";
+    try {
+        engine.loadSceneFile(file);
+        ADD_FAILURE() << "loaded a truncated file";
+    } catch (const InputError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file + ": /: not valid JSON", 0), 0u) << e.what();
+    }
+    EXPECT_NE(engine.scene().find("Kept"), nullptr);  // the scene before stays
+    EXPECT_TRUE(journal().empty());                    // and no script of a broken file ran
+}
+
+TEST_F(LoaderTest, a_prefab_that_contains_itself_is_an_error_not_a_hang) {
+    write("prefabs/loop.json", {{"object", {{"name", "L"}, {"children", json::array({{{"prefab", "loop.json"}}})}}}});
+    const std::string msg = loadError({{"objects", json::array({{{"prefab", "prefabs/loop.json"}}})}});
+    EXPECT_NE(msg.find("contains itself"), std::string::npos) << msg;
+}
+
+}  // namespace
+}  // namespace zy::test

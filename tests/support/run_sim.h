@@ -1,0 +1,50 @@
+// Runs the zirhli-sim binary as a user would, capturing stdout, stderr and the exit code.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace zy::test {
+
+struct SimResult {
+    int code = -1;
+    std::string out, err;
+};
+
+inline std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// `args` are passed as they are; `timeline`, when given, is fed on standard input (--timeline -).
+inline SimResult runSim(const std::string& args, const std::string& timeline = {}) {
+    namespace fs = std::filesystem;
+    static int n = 0;
+    const fs::path dir = fs::temp_directory_path() / ("zy-sim-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::create_directories(dir);
+    const fs::path in = dir / "timeline.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << timeline;
+    std::string cmd = std::string(ZY_SIM_BINARY) + " " + args + (timeline.empty() ? "" : " --timeline -") + " < " +
+                      shellQuote(in.string()) + " > " + shellQuote(out.string()) + " 2> " + shellQuote(err.string());
+    const int status = std::system(cmd.c_str());
+    SimResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const fs::path& p) {
+        std::ifstream f(p);
+        std::stringstream b;
+        b << f.rdbuf();
+        return b.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove_all(dir);
+    return r;
+}
+
+}  // namespace zy::test

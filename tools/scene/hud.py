@@ -1,0 +1,103 @@
+"""The menu canvas with the start control, and the HUD canvas `HUD` carrying `Göstergeler`: run
+clock, total score, health and armour gauges, the ammunition indicator (sprites R1..R5) and the
+steering buttons `Sol` and `Sag` at the lower corners."""
+
+import common as c
+
+BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm on a phone
+
+
+def sprites():
+    def missiles(n):
+        shapes = [{"rect": [0, 0, 220, 64], "color": "#0000004d", "radius": 14}]
+        for i in range(n):
+            x = 12 + i * 41
+            shapes += [
+                {"rect": [x + 10, 14, 14, 38], "color": "#d8d8d0", "radius": 4},
+                {"tri": [x + 10, 16, x + 24, 16, x + 17, 4], "color": "#e0482f"},
+                {"tri": [x + 4, 52, x + 10, 40, x + 10, 52], "color": "#9aa0a6"},
+                {"tri": [x + 30, 52, x + 24, 40, x + 24, 52], "color": "#9aa0a6"},
+                {"rect": [x + 13, 52, 8, 6], "color": "#ffb020"},
+            ]
+        return {"size": [220, 64], "shapes": shapes}
+
+    def arrow(right):
+        s = 128
+        tri = [40, 24, 40, 104, 100, 64] if right else [88, 24, 88, 104, 28, 64]
+        return {"size": [s, s], "shapes": [{"circle": [64, 64, 62], "color": "#00000059"},
+                                          {"ring": [64, 64, 60, 4], "color": "#ffffffb3"},
+                                          {"tri": tri, "color": "#ffffffe6"}]}
+
+    out = {"R%d" % n: missiles(n) for n in range(1, 6)}
+    out.update({
+        "bar": {"size": [256, 32], "shapes": [{"rect": [0, 0, 256, 32], "color": "#ffffff", "radius": 10}]},
+        "çerçeve": {"size": [256, 32], "shapes": [{"rect": [0, 0, 256, 32], "color": "#00000080", "radius": 10}]},
+        "panel": {"size": [64, 64], "shapes": [{"rect": [0, 0, 64, 64], "color": "#00000066", "radius": 12}]},
+        "ok_sag": arrow(True),
+        "ok_sol": arrow(False),
+        "kalp": {"size": [32, 32], "shapes": [{"circle": [10, 12, 8], "color": "#ff4d4d"}, {"circle": [22, 12, 8], "color": "#ff4d4d"},
+                                              {"tri": [3, 15, 29, 15, 16, 29], "color": "#ff4d4d"}]},
+        "kalkan_ikon": {"size": [32, 32], "shapes": [{"rect": [5, 3, 22, 14], "color": "#5ab4ff", "radius": 3},
+                                                     {"tri": [5, 15, 27, 15, 16, 30], "color": "#5ab4ff"}]},
+        "düğme": {"size": [64, 32], "shapes": [{"rect": [0, 0, 64, 32], "color": "#ffffff", "radius": 12}]},
+    })
+    return out
+
+
+def image(sprite, rect, color="#ffffff", **extra):
+    d = {"type": "Image", "sprite": sprite, "color": color}
+    d.update(rect)
+    d.update(extra)
+    return d
+
+
+def text(s, rect, size=32, color="#ffffff", align="center"):
+    d = {"type": "Text", "text": s, "fontSize": size, "color": color, "align": align}
+    d.update(rect)
+    return d
+
+
+def gauge(name, gid, icon, color, y):
+    return [
+        c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [64, y], [300, 30]))]),
+        c.obj(name, id=gid, components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [300, 30]), color,
+                                              filled=True, fillMethod="horizontal", fill=1)]),
+        c.obj(name + "İkon", components=[image(icon, c.ui_rect([0, 1], [0, 1], [24, y + 1], [32, 32]))]),
+    ]
+
+
+def objects(vehicle_id):
+    start = c.obj("Start", id="start", components=[
+        image("düğme", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "#2e7d32"),
+        {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
+    ], scripts=[c.script("StartButonu")], children=[
+        c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), 54)]),
+        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 80], [900, 110]), 88, "#ffe08a")]),
+        c.obj("İpucu", components=[text("Ok tuşları: yön     Boşluk: ateş", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -150], [900, 50]), 30, "#ffffffcc")]),
+    ])
+    menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])
+
+    def steer(name, cls, right):
+        anchor = [1, 0] if right else [0, 0]
+        offset = [-36, 36] if right else [36, 36]
+        rect = c.ui_rect(anchor, anchor, offset, [BUTTON, BUTTON])
+        return c.obj(name, id=name.lower(), components=[image("ok_sag" if right else "ok_sol", rect), {"type": "Button", **rect}],
+                     scripts=[c.script(cls, {"Tank": c.ref(vehicle_id)})])
+
+    children = [
+        c.obj("Panel", components=[image("panel", c.ui_rect([0, 1], [0, 1], [12, -12], [370, 150]))]),
+        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24),
+        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66),
+        c.obj("FüzeG", id="hud_fuzeg", components=[image("R5", c.ui_rect([0, 1], [0, 1], [60, -104], [176, 51]))]),
+        c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -10], [300, 30]), 24, "#ffffffb3")]),
+        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -38], [300, 60]), 52)]),
+        c.obj("PuanEtiket", components=[text("PUAN", c.ui_rect([1, 1], [1, 1], [-24, -10], [300, 30]), 24, "#ffffffb3", "right")]),
+        c.obj("Puan2", id="hud_puan2", components=[text("0", c.ui_rect([1, 1], [1, 1], [-24, -38], [300, 60]), 52, "#ffe08a", "right")]),
+        steer("Sol", "ButonSolBas", False),
+        steer("Sag", "ButonSagBas", True),
+    ]
+    hud = c.obj("HUD", id="hud", components=[{"type": "Canvas", "order": 1}], scripts=[c.script("Göstergeler", {
+        "Puan": c.ref("hud_puan"), "Puan2": c.ref("hud_puan2"),
+        "CanG": c.ref("hud_cang"), "ZırhG": c.ref("hud_zirhg"), "FüzeG": c.ref("hud_fuzeg"),
+        "R1": "R1", "R2": "R2", "R3": "R3", "R4": "R4", "R5": "R5"})], children=children)
+    return [menu, hud]

@@ -1,0 +1,60 @@
+"""The player's vehicle `tankfbx`: body, collider, a tank built from primitives, the shield
+visual "Koruma Kalkanı" and the barrier friction sound."""
+
+import common as c
+import hazards
+
+VEHICLE_ID = "tank"
+START_Z = -14.5  # the middle of the lateral bounds
+LENGTH, HEIGHT, WIDTH = 22.0, 8.0, 12.0  # the collider; its bottom is the object's origin
+
+# Steering: force 13500 continuous, drag 5, mass 30 -> top lateral speed 13500 / (30 x 5) = 90
+# units per second of game time, reached with a time constant of 1 / 5 s; across the bounds
+# (95 units) in about 1.3 s. After a barrier the drag is 10 for good: 45 per second.
+MASS = 30.0
+DRAG = 5.0
+
+OLIVE = "#5d6b3a"
+OLIVE_DARK = "#46522b"
+TRACK = "#26272a"
+STEEL = "#7d8186"
+
+
+def model():
+    ps = []
+    for z in (-4.6, 4.6):  # tracks and wheels
+        ps.append(c.part("box", [0, 1.4, z], [21, 2.8, 2.8], TRACK))
+        for x in (-7.5, -2.5, 2.5, 7.5):
+            ps.append(c.part("cylinder", [x, 1.3, z + (1.5 if z > 0 else -1.5)], [2.4, 0.4, 2.4], STEEL, rotation=[90, 0, 0]))
+    ps += [
+        c.part("box", [0, 3.9, 0], [20, 2.6, 10.4], OLIVE),           # hull
+        c.part("box", [-9.2, 3.6, 0], [2.4, 1.8, 9.6], OLIVE_DARK),   # glacis
+        c.part("box", [1.5, 6.2, 0], [9, 2.4, 7], OLIVE_DARK),        # turret
+        c.part("cylinder", [-0.8, 7.6, 2.0], [1.6, 0.8, 1.6], STEEL),  # hatch
+        c.part("cylinder", [-9.0, 6.3, 0], [1.0, 12, 1.0], STEEL, rotation=[0, 0, 90]),  # barrel along -x
+        c.part("box", [-15.2, 6.3, 0], [1.4, 1.4, 1.4], TRACK),       # muzzle
+    ]
+    return c.mesh(*ps)
+
+
+def objects():
+    shield = c.obj("Koruma Kalkanı", id="kalkan_gorsel", position=[0, 0, 0], scale=[0, 0, 0], components=[
+        c.mesh(c.part("sphere", [0, 4, 0], [40, 16, 20], "#58c8ff55"))])
+    friction = c.obj("Sürtünme", id="surtunme", components=[
+        {"type": "AudioSource", "clip": "sürtünme", "loop": True, "volume": 0.7}],
+        scripts=[c.script("Bariyer_Ses")])
+    tank = c.obj("tankfbx", id=VEHICLE_ID, tag="Tank", position=[c.VEHICLE_X, c.ROAD_TOP, START_Z], components=[
+        {"type": "RigidBody", "mass": MASS, "drag": DRAG, "freezeRotation": [True, True, True]},
+        c.box_collider([LENGTH, HEIGHT, WIDTH], center=[0, HEIGHT / 2, 0], friction=0),
+        model(),
+    ], scripts=[
+        c.script("SürüsYap", {
+            "İtem_sesler": c.ref("item_sesler"),
+            "Sesler": c.ref("sesler"),
+            "Gösterge": c.ref("hud"),
+            "Restart": c.ref("results"),
+            "Sürtünme": c.ref("surtunme"),
+        }),
+        c.script("Takip"),
+    ], children=[shield, friction] + list(hazards.vehicle_children()))
+    return [tank]

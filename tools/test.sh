@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine (Debian packages), builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset native-debug >/dev/null
+cmake --build --preset native-debug -j "$jobs"
+ctest --preset native-debug -j "$jobs"

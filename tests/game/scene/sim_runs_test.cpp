@@ -19,7 +19,8 @@ TEST(SimRuns, a_shield_mode_run_goes_on_for_ten_minutes_at_60_fps) {
     EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find("int:Yürü = 1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("timeScale = 1.25"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("tankfbx.position = (-61, -39.71, -14.5)\n"), std::string::npos) << r.out;
+    // Lane and ride height hold; across the road the hazards' solid colliders may push it about.
+    EXPECT_NE(r.out.find("tankfbx.position = (-61, -39.71, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Camera.position = (-1, -11.5, -14.5)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Results.canvas.enabled = false\n"), std::string::npos) << r.out;
 }

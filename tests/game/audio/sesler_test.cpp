@@ -51,7 +51,8 @@ TEST_F(SoundTest, the_pitch_follows_speed_and_time_scale) {
     struct Case {
         float speed, scale, pitch;
     };
-    for (Case c : {Case{0, 0, 1}, Case{0, 1.25f, 1.5f}, Case{60, 1.25f, 2}, Case{30, 0.625f, 1.5f}, Case{90, 1.25f, 2.25f}}) {
+    for (Case c :
+         {Case{0, 0, 1}, Case{0, 1.25f, 1.5f}, Case{60, 1.25f, 2}, Case{30, 0.625f, 1.5f}, Case{90, 1.25f, 2.25f}}) {
         script<game::SürüsYap>("tankfbx").setEnabled(false);  // keep hızgös as set here
         car().hızgös = c.speed;
         engine.setTimeScale(c.scale);
@@ -85,7 +86,9 @@ TEST_F(SoundTest, a_second_pickup_sound_replaces_the_first) {
 }
 
 TEST_F(SoundTest, the_ambience_holder_stops_its_source) {
-    load({object("Amb", {{"id", "amb"}, {"components", {{{"type", "AudioSource"}, {"clip", "kalkan"}, {"loop", true}, {"playOnAwake", true}}}}}),
+    load({object("Amb", {{"id", "amb"},
+                         {"components",
+                          {{{"type", "AudioSource"}, {"clip", "kalkan"}, {"loop", true}, {"playOnAwake", true}}}}}),
           withScript(object("Kapat"), "Ambiyans_Kapat", {{"As", "@amb"}})},
          vehicleAssets());
     AudioSource& amb = *obj("Amb").get<AudioSource>();

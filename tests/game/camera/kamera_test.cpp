@@ -1,7 +1,8 @@
 // The follow camera: 60 behind the vehicle while it lives and rides; flying on once health is gone.
+#include "game/camera/kamera.h"
+
 #include <gtest/gtest.h>
 
-#include "game/camera/kamera.h"
 #include "game/vehicle/surus_yap.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -13,8 +14,9 @@ protected:
     void SetUp() override {
         json tank = object("tankfbx", {{"id", "tank"}, {"position", {-61, -39.71, 10}}});
         tank["scripts"] = {{{"class", "SürüsYap"}, {"enabled", false}}};  // only its health is read here
-        load({tank, withScript(object("Camera", {{"position", {40, -11.5, -14.5}}, {"rotation", {14, -90, 0}}}), "Kamera_Sürüş",
-                               {{"Tank", "@tank"}}),
+        load({tank,
+              withScript(object("Camera", {{"position", {40, -11.5, -14.5}}, {"rotation", {14, -90, 0}}}),
+                         "Kamera_Sürüş", {{"Tank", "@tank"}}),
               withScript(object("Mover", {{"position", {0, 2, 3}}}), "Kamera_Hız")});
         script<game::SürüsYap>("tankfbx").Can = 2000;
     }

@@ -17,11 +17,13 @@ TEST_F(HudTest, gauge_fills_follow_health_and_armour_and_clamp) {
     struct Case {
         float value, fill;
     };
-    for (Case c : {Case{2000, 1}, Case{1000, 0.61f}, Case{0, 0.22f}, Case{-564, 0.00004f}, Case{-565, 0}, Case{-3000, 0}, Case{2500, 1}}) {
+    for (Case c : {Case{2000, 1}, Case{1000, 0.61f}, Case{0, 0.22f}, Case{-564, 0.00004f}, Case{-565, 0},
+                   Case{-3000, 0}, Case{2500, 1}}) {
         hud().Can_Güncelle(c.value);
         EXPECT_NEAR(obj("CanG").get<Image>()->fill(), c.fill, 1e-6f) << c.value;
     }
-    for (Case c : {Case{1000, 1}, Case{500, 0.66f}, Case{0, 0.32f}, Case{-100, 0.252f}, Case{-471, 0}, Case{-5000, 0}}) {
+    for (Case c :
+         {Case{1000, 1}, Case{500, 0.66f}, Case{0, 0.32f}, Case{-100, 0.252f}, Case{-471, 0}, Case{-5000, 0}}) {
         hud().Zırh_Güncelle(c.value);
         EXPECT_NEAR(obj("ZırhG").get<Image>()->fill(), c.fill, 1e-6f) << c.value;
     }
@@ -74,8 +76,8 @@ TEST_F(HudTest, texts_use_the_devices_decimal_separator) {
         const char* puan;
         const char* puan2;
     };
-    for (Case c : {Case{12.345f, 0, "12,35", "12"}, Case{3.5f, 0.6f, "3,5", "4"}, Case{7.001f, 0, "7", "7"}, Case{0.4f, 0, "0,4", "0"},
-                   Case{99.999f, 100, "100", "200"}}) {
+    for (Case c : {Case{12.345f, 0, "12,35", "12"}, Case{3.5f, 0.6f, "3,5", "4"}, Case{7.001f, 0, "7", "7"},
+                   Case{0.4f, 0, "0,4", "0"}, Case{99.999f, 100, "100", "200"}}) {
         g.Süre = c.süre;
         g.GelenPuan = c.bonus;
         comma.setTimeScale(0.0f);  // no scaled time: the texts show Süre as set

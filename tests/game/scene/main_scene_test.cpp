@@ -40,7 +40,8 @@ Box worldBox(const BoxCollider& c) {
     return b;
 }
 
-// The road surface of a segment: the solid colliders on its objects named "Zemin...".
+// The road surface of a segment: the union of its floor colliders. Every one of them must have its
+// top at the ride height exactly: a step would catch the vehicle.
 Box surface(const SceneObject& seg) {
     Box b;
     std::vector<const SceneObject*> todo{&seg};
@@ -56,6 +57,7 @@ Box surface(const SceneObject& seg) {
         for (auto* c : cs) {
             if (c->isTrigger) continue;
             const Box w = worldBox(*c);
+            EXPECT_NEAR(w.hi.y, -39.71f, 1e-4f) << seg.name() << "/" << o->name();
             b.lo = glm::min(b.lo, w.lo);
             b.hi = glm::max(b.hi, w.hi);
         }
@@ -70,8 +72,8 @@ protected:
     std::vector<SceneObject*> segments() {
         std::vector<SceneObject*> out;
         for (auto& f : gen().classInfo().fields()) {
-            static const std::set<std::string> notSegments = {"Yollar", "BosYollar", "DoluYollar", "Tanklar", "Füzeler",
-                                                              "Parçalar", "odak", "yol_sayısı", "y", "b"};
+            static const std::set<std::string> notSegments = {
+                "Yollar", "BosYollar", "DoluYollar", "Tanklar", "Füzeler", "Parçalar", "odak", "yol_sayısı", "y", "b"};
             if (notSegments.count(f->name())) continue;
             SceneObject* s = engine.scene().find(f->print(gen()));
             out.push_back(s);
@@ -91,12 +93,15 @@ TEST_F(MainSceneTest, the_generator_holds_109_segments_named_by_their_kind_each_
         EXPECT_NE(s->get<game::Yol_Yokol>(), nullptr) << s->name();
     }
     Yol_Yapım& g = gen();
-    auto all = [](const Yol_Yapım::List& l, auto pred) { return std::all_of(l.begin(), l.end(), [&](auto& r) { return pred(r->firstNameUnit()); }); };
+    auto all = [](const Yol_Yapım::List& l, auto pred) {
+        return std::all_of(l.begin(), l.end(), [&](auto& r) { return pred(r->firstNameUnit()); });
+    };
     EXPECT_TRUE(all(g.BosYollar, [](char16_t c) { return c == u'x'; }));
     EXPECT_TRUE(all(g.Füzeler, [](char16_t c) { return c == u'F'; }));
     EXPECT_TRUE(all(g.Tanklar, [](char16_t c) { return c == u'T'; }));
     EXPECT_TRUE(all(g.Parçalar, [](char16_t c) { return c == u'P'; }));
-    EXPECT_TRUE(all(g.DoluYollar, [](char16_t c) { return c != u'x' && c != u'F' && c != u'T' && c != u'P' && c != u'\u0130'; }));
+    EXPECT_TRUE(all(g.DoluYollar,
+                    [](char16_t c) { return c != u'x' && c != u'F' && c != u'T' && c != u'P' && c != u'\u0130'; }));
     EXPECT_EQ(g.İtemler->firstNameUnit(), u'\u0130');
     for (auto* s : {g.yolbos22.get(), g.Full1.get(), g.Full2.get(), g.Full3.get(), g.Full4.get(), g.Full5.get()})
         EXPECT_EQ(s->firstNameUnit() == u'x', s == g.yolbos22.get()) << s->name();
@@ -108,7 +113,8 @@ TEST_F(MainSceneTest, the_generator_holds_109_segments_named_by_their_kind_each_
 
 TEST_F(MainSceneTest, only_the_seven_start_segments_are_active_laid_from_0_to_minus_420) {
     Yol_Yapım& g = gen();
-    const SceneObject* start[] = {g.yolbos.get(), g.yolbos1.get(), g.yolbos2.get(), g.yolbos3.get(), g.yolbos4.get(), g.yolbos5.get(), g.yolbos6.get()};
+    const SceneObject* start[] = {g.yolbos.get(),  g.yolbos1.get(), g.yolbos2.get(), g.yolbos3.get(),
+                                  g.yolbos4.get(), g.yolbos5.get(), g.yolbos6.get()};
     for (int i = 0; i < 7; ++i) {
         EXPECT_TRUE(start[i]->activeSelf());
         EXPECT_TRUE(near3(start[i]->position(), Vec3(-70.0f * i, -18.6f, -15.306f))) << i;
@@ -141,7 +147,7 @@ TEST_F(MainSceneTest, the_vehicle_rests_on_the_road_and_the_segments_join_withou
     d.setPosition(Vec3(px + -35.3f + -70.0f, -18.6f, -15.306f)), d.setRotation(std);
     const Box sa = surface(a), sp = surface(p), sb = surface(b), sd = surface(d);
     for (const Box* s : {&sa, &sp, &sb, &sd}) {
-        EXPECT_NEAR(s->hi.y, -39.71f, 1e-4f);                 // no steps
+        EXPECT_NEAR(s->hi.y, -39.71f, 1e-4f);                // no steps
         EXPECT_LE(s->lo.z, -62.0f - (v.hi.z - v.lo.z) / 2);  // the whole lateral range is road
         EXPECT_GE(s->hi.z, 33.0f + (v.hi.z - v.lo.z) / 2);
     }
@@ -219,23 +225,27 @@ TEST_F(MainSceneTest, a_ten_minute_shield_run_keeps_the_road_queue_sound) {
         ASSERT_LE(g.Yollar.size(), 18u) << "frame " << f;
         ASSERT_GE(g.Yollar.size(), 8u) << "frame " << f;
         std::set<const SceneObject*> queued;
-        for (auto& r : g.Yollar) ASSERT_TRUE(queued.insert(r.get()).second) << "frame " << f << ": " << r->name() << " twice";
+        for (auto& r : g.Yollar)
+            ASSERT_TRUE(queued.insert(r.get()).second) << "frame " << f << ": " << r->name() << " twice";
         for (int i = 0; i < 6; ++i) {
             const SceneObject& a = *g.Yollar[static_cast<size_t>(i)];
             const SceneObject& b = *g.Yollar[static_cast<size_t>(i) + 1];
             const float gap = b.firstNameUnit() == u'P' ? 105.3f : a.firstNameUnit() == u'P' ? 35.3f : 70.0f;
-            ASSERT_NEAR(a.position().x - b.position().x, gap, 0.05f) << "frame " << f << ": " << a.name() << " / " << b.name();
+            ASSERT_NEAR(a.position().x - b.position().x, gap, 0.05f)
+                << "frame " << f << ": " << a.name() << " / " << b.name();
         }
         for (SceneObject* s : segs) {
             const auto at = std::find_if(g.Yollar.begin(), g.Yollar.end(), [s](auto& r) { return r.get() == s; });
             const bool laid = at != g.Yollar.end() && at - g.Yollar.begin() < 7;
             ASSERT_EQ(s->activeSelf(), laid) << "frame " << f << ": " << s->name();
             if (laid) continue;
-            if (at == g.Yollar.end() && s != g.İtemler.get() && s != g.yolbos22.get() && s->name().rfind("Dolu_Full", 0) != 0) {
+            if (at == g.Yollar.end() && s != g.İtemler.get() && s != g.yolbos22.get() &&
+                s->name().rfind("Dolu_Full", 0) != 0) {
                 // Not queued: then in its list (the five extra full segments and yolbos22 stay out).
                 auto* list = g.returnList(*s);
                 ASSERT_NE(list, nullptr);
-                ASSERT_TRUE(std::any_of(list->begin(), list->end(), [s](auto& r) { return r.get() == s; })) << s->name();
+                ASSERT_TRUE(std::any_of(list->begin(), list->end(), [s](auto& r) { return r.get() == s; }))
+                    << s->name();
             }
         }
         if (g.Yollar[0].get() != rear) {

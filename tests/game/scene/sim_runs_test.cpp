@@ -1,6 +1,8 @@
 // Runs of the shipped scene through the zirhli-sim binary, as QA and outside checks drive it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/run_sim.h"
 
 namespace zy::test {
@@ -19,8 +21,12 @@ TEST(SimRuns, a_shield_mode_run_goes_on_for_ten_minutes_at_60_fps) {
     EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out.substr(0, 2000);
     EXPECT_NE(r.out.find("int:Yürü = 1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("timeScale = 1.25"), std::string::npos) << r.out;
-    // Lane and ride height hold; across the road the hazards' solid colliders may push it about.
-    EXPECT_NE(r.out.find("tankfbx.position = (-61, -39.71, "), std::string::npos) << r.out;
+    // Held in its lane at its ride height; across the road wherever contacts have pushed it.
+    const auto at = r.out.find("tankfbx.position = (-61, -39.71, ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const float z = std::stof(r.out.substr(at + 34));
+    EXPECT_GE(z, -62.0f - 2.0f);
+    EXPECT_LE(z, 33.0f + 2.0f);
     EXPECT_NE(r.out.find("Camera.position = (-1, -11.5, -14.5)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Results.canvas.enabled = false\n"), std::string::npos) << r.out;
 }
@@ -40,14 +46,16 @@ TEST(SimRuns, no_health_stops_the_run_and_the_results_canvas_comes_1_5_s_of_game
                                "799 print HUD.Göstergeler.Puan.text\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("int:Yürü = 0\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Results.canvas.enabled = false\nResults.canvas.enabled = true\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Results.canvas.enabled = false\nResults.canvas.enabled = true\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("timeScale = 0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Sesler.audio.playing = false\n"), std::string::npos) << r.out;
     // The clock froze when the run stopped.
     const auto first = r.out.find("HUD.Göstergeler.Puan.text = ");
     const auto second = r.out.find("HUD.Göstergeler.Puan.text = ", first + 1);
     ASSERT_NE(second, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(first + 28, r.out.find('\n', first) - first - 28), r.out.substr(second + 28, r.out.find('\n', second) - second - 28));
+    EXPECT_EQ(r.out.substr(first + 28, r.out.find('\n', first) - first - 28),
+              r.out.substr(second + 28, r.out.find('\n', second) - second - 28));
 }
 
 }  // namespace

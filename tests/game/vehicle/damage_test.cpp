@@ -27,9 +27,12 @@ protected:
     void contact(const std::string& tag, int kind) {  // 0 begin, 1 stay, 2 end
         ContactHit hit{obj("O_" + tag), col(tag)};
         engine.runHook(car(), "onContact", [&] {
-            if (kind == 0) car().onContactBegin(hit);
-            else if (kind == 1) car().onContactStay(hit);
-            else car().onContactEnd(hit);
+            if (kind == 0)
+                car().onContactBegin(hit);
+            else if (kind == 1)
+                car().onContactStay(hit);
+            else
+                car().onContactEnd(hit);
         });
     }
     float healthFill() { return obj("CanG").get<Image>()->fill(); }
@@ -46,7 +49,7 @@ TEST_F(DamageTest, successive_rockets_cost_armour_first_then_health) {
         ++n;
         EXPECT_EQ(car().Can, can) << n;
         EXPECT_EQ(car().Zırh, zırh) << n;
-        EXPECT_EQ(log().back(), "Rokete Çarptı Can : " + std::to_string(can) + " Zırh : " + std::to_string(zırh));
+        EXPECT_EQ(log().back(), num("Rokete Çarptı Can : ", can) + num(" Zırh : ", zırh));
         EXPECT_FLOAT_EQ(healthFill(), can / 2000.0f * 0.78f + 0.22f);
         EXPECT_FLOAT_EQ(armourFill(), zırh / 1000.0f * 0.68f + 0.32f);
     }
@@ -60,12 +63,10 @@ TEST_F(DamageTest, barrels_cost_armour_above_25_and_health_with_the_rest_of_the_
         int wantCan, wantZırh;
     };
     const Case cases[] = {
-        {2000, 30, 1975, -20},   // armoured branch, armour goes negative
-        {1975, -20, 1755, 0},    // the negative armour worsens the next blow
-        {2000, 25, 1825, 0},     // below the threshold: 200 less the armour left
-        {2000, 26, 1975, -24},
-        {2000, 1000, 1975, 950},
-        {-500, 0, -700, 0},
+        {2000, 30, 1975, -20},  // armoured branch, armour goes negative
+        {1975, -20, 1755, 0},   // the negative armour worsens the next blow
+        {2000, 25, 1825, 0},    // below the threshold: 200 less the armour left
+        {2000, 26, 1975, -24}, {2000, 1000, 1975, 950}, {-500, 0, -700, 0},
     };
     for (const Case& c : cases) {
         car().Can = c.can;
@@ -74,7 +75,7 @@ TEST_F(DamageTest, barrels_cost_armour_above_25_and_health_with_the_rest_of_the_
         trigger("varil");
         EXPECT_EQ(car().Can, c.wantCan) << c.can << "/" << c.zırh;
         EXPECT_EQ(car().Zırh, c.wantZırh) << c.can << "/" << c.zırh;
-        EXPECT_EQ(log().back(), "Varile Çarptı Can : " + std::to_string(c.wantCan) + " Zırh : " + std::to_string(c.wantZırh));
+        EXPECT_EQ(log().back(), num("Varile Çarptı Can : ", c.wantCan) + num(" Zırh : ", c.wantZırh));
         EXPECT_FLOAT_EQ(hud().GelenPuan, points + 5.0f);
     }
     EXPECT_FLOAT_EQ(hud().varils, 30.0f);
@@ -89,9 +90,9 @@ TEST_F(DamageTest, pickups_restore_up_to_their_caps_and_disappear_with_their_sou
         const char* clip;
     };
     const Case cases[] = {
-        {"Füze", 5, 5, "Cephane Alındı: 5", "doldur"}, {"Füze", 3, 4, "Cephane Alındı: 4", "doldur"},
-        {"Füze", 0, 1, "Cephane Alındı: 1", "doldur"}, {"Tamir", 1800, 2000, "Can Alındı: 2000", "tamir"},
-        {"Tamir", 1000, 1300, "Can Alındı: 1300", "tamir"}, {"Tamir", 1700, 2000, "Can Alındı: 2000", "tamir"},
+        {"Füze", 5, 5, "Cephane Alındı: 5", "doldur"},        {"Füze", 3, 4, "Cephane Alındı: 4", "doldur"},
+        {"Füze", 0, 1, "Cephane Alındı: 1", "doldur"},        {"Tamir", 1800, 2000, "Can Alındı: 2000", "tamir"},
+        {"Tamir", 1000, 1300, "Can Alındı: 1300", "tamir"},   {"Tamir", 1700, 2000, "Can Alındı: 2000", "tamir"},
         {"Kalkan", 900, 1000, "Zırh Alındı: 1000", "kalkan"}, {"Kalkan", -50, 100, "Zırh Alındı: 100", "kalkan"},
     };
     for (const Case& c : cases) {
@@ -106,12 +107,10 @@ TEST_F(DamageTest, pickups_restore_up_to_their_caps_and_disappear_with_their_sou
         EXPECT_TRUE(itemSound().isPlaying());
         EXPECT_EQ(itemSound().clip->name(), c.clip);
         if (tag == "Füze") {
-            EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), "R" + std::to_string(c.after));
-        }
-        if (tag == "Tamir") {
+            EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), num("R", c.after));
+        } else if (tag == "Tamir") {
             EXPECT_FLOAT_EQ(healthFill(), c.after / 2000.0f * 0.78f + 0.22f);
-        }
-        if (tag == "Kalkan") {
+        } else {
             EXPECT_FLOAT_EQ(armourFill(), std::min(1.0f, c.after / 1000.0f * 0.68f + 0.32f));
         }
     }
@@ -135,8 +134,8 @@ TEST_F(DamageTest, other_tags_and_other_hooks_change_nothing) {
     contact("başka", 0);
     contact("başka", 1);
     contact("başka", 2);
-    trigger("Füze");        // a pickup counts only on contact
-    contact("varil", 0);    // a barrel only as a trigger
+    trigger("Füze");      // a pickup counts only on contact
+    contact("varil", 0);  // a barrel only as a trigger
     contact("Roket", 1);
     EXPECT_EQ(car().Can, 2000);
     EXPECT_EQ(car().Zırh, 1000);

@@ -114,7 +114,7 @@ TEST_F(VehicleTest, arrow_keys_push_across_the_road_during_a_run) {
     engine.frame(0.02f);  // one step
     const float oneStep = (-13500.0f / 30.0f * 0.02f) / (1.0f + 5.0f * 0.02f);
     EXPECT_NEAR(body().velocity().z, oneStep, 1e-4f);
-    EXPECT_NEAR(car().hızgös, 0.0f, 1e-6f);  // measured before the step's force acts
+    EXPECT_NEAR(car().hızgös, 0.0f, 1e-6f);   // measured before the step's force acts
     engine.input().setKey(Key::Right, true);  // both: the forces cancel
     const float before = body().velocity().z;
     engine.frame(0.02f);
@@ -132,7 +132,7 @@ TEST_F(VehicleTest, below_the_steering_gate_keys_and_bounds_do_nothing) {
     obj("tankfbx").setPosition(Vec3(-61, -39.85f, 50));
     engine.frame(0.02f);
     EXPECT_EQ(body().velocity().z, 0.0f);
-    EXPECT_EQ(obj("tankfbx").position().z, 50.0f);  // not clamped
+    EXPECT_EQ(obj("tankfbx").position().z, 50.0f);          // not clamped
     EXPECT_FLOAT_EQ(obj("tankfbx").position().y, -39.71f);  // the frame's height lock
     engine.frame(0.02f);
     EXPECT_EQ(obj("tankfbx").position().z, 33.0f + body().velocity().z * 0.02f);
@@ -238,14 +238,13 @@ TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_b
         const char* button;
         float z, y;
         int run;
-        float wantZ;     // after the step
-        int direction;   // sign of the velocity after the step
+        float wantZ;    // after the step
+        int direction;  // sign of the velocity after the step
     };
     const Case cases[] = {
-        {"Sag", 0, -39.71f, 1, 0, +1},        {"Sol", 0, -39.71f, 1, 0, -1},
-        {"Sag", 33, -39.71f, 1, 33, 0},       {"Sag", 35, -39.71f, 1, 33, 0},
-        {"Sol", -62, -39.71f, 1, -62, 0},     {"Sol", -70, -39.71f, 1, -62, 0},
-        {"Sag", 0, -39.71f, 0, 0, 0},         {"Sol", 0, -39.9f, 1, 0, 0},  // run over; below the gate
+        {"Sag", 0, -39.71f, 1, 0, +1},  {"Sol", 0, -39.71f, 1, 0, -1},    {"Sag", 33, -39.71f, 1, 33, 0},
+        {"Sag", 35, -39.71f, 1, 33, 0}, {"Sol", -62, -39.71f, 1, -62, 0}, {"Sol", -70, -39.71f, 1, -62, 0},
+        {"Sag", 0, -39.71f, 0, 0, 0},   {"Sol", 0, -39.9f, 1, 0, 0},  // run over; below the gate
     };
     for (const Case& c : cases) {
         load(vehicleObjects(), vehicleAssets());

@@ -38,6 +38,10 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
     int load = engine.sceneLoads();
     int runFrames = 0, started = 0;
     for (int f = 0; f < 60 * 60 * 4 && engine.sceneLoads() - 1 < runs; ++f) {
+        // A run the pilot survives is ended after 30 s (health 0 until the run flag drops), so
+        // the test sees several of them.
+        if (runFrames >= 60 * 30 && engine.prefs().getInt(keys::Yürü) == 1)
+            engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
         pilot->beforeFrame(engine);
         engine.frame(dt);
         if (engine.sceneLoads() != load) {
@@ -47,8 +51,7 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
         }
         if (engine.prefs().getInt(keys::Yürü) == 1) {
             if (runFrames == 0) ++started;
-            // A run the pilot survives is ended after 30 s, so the test sees several of them.
-            if (++runFrames == 60 * 30) engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
+            ++runFrames;
         }
     }
     EXPECT_EQ(engine.sceneLoads() - 1, runs) << "restarts done";

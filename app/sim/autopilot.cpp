@@ -138,7 +138,7 @@ private:
         return false;
     }
 
-    void look(Engine& e, float vxMin, float roadSpeed, bool canFire) {
+    void look(Engine& e, float vxMin, float vxMax, float roadSpeed, bool canFire) {
         things_.clear();
         const float scaledDt = e.unscaledDeltaTime() * e.timeScale();
         std::unordered_map<const SceneObject*, float> seen;
@@ -158,7 +158,7 @@ private:
             else continue;
             Thing t{};
             if (!footprint(*o, t.xMin, t.xMax, t.zMin, t.zMax, enabledOnly)) continue;
-            if (t.xMin > vxMin + 12.0f) continue;  // passed
+            if (t.xMin > vxMax) continue;  // passed
             if (t.xMax < vxMin - 600.0f) continue;  // far ahead
             const float x = o->position().x;
             seen[o] = x;
@@ -182,13 +182,17 @@ private:
             if (tIn > kLookAhead) continue;
             auto at = [&](float time) { return z + std::clamp(target - z, -kLateral * time, kLateral * time); };
             const float a = at(tIn), b = at(tOut);
+            const float urgency = 1.0f / (tIn + 0.25f);
+            if (t.kind == Thing::Shoot && tIn >= 1.0f) {
+                // Line the launcher up with the tank (its centre inside the tank's width) and fire.
+                if (std::max(a, b) >= t.zMin + 1.0f && std::min(a, b) <= t.zMax - 1.0f) c -= 8.0f * urgency;
+                continue;
+            }
             const float lo = std::min(a, b) - vHalf, hi = std::max(a, b) + vHalf;
             const float margin = t.kind == Thing::Collect ? -1.0f : 1.5f;
             if (hi < t.zMin - margin || lo > t.zMax + margin) continue;
-            const float urgency = 1.0f / (tIn + 0.25f);
-            if (t.kind == Thing::Avoid) c += 10.0f * t.weight * urgency;
-            else if (t.kind == Thing::Collect) c -= 2.0f * urgency;
-            else if (tIn < 0.6f) c += 10.0f * t.weight * urgency;  // a tank too close to count on the shot
+            if (t.kind == Thing::Collect) c -= 2.0f * urgency;
+            else c += 10.0f * t.weight * urgency;  // an obstacle, or a tank too close to count on the shot
         }
         return c;
     }
@@ -206,7 +210,7 @@ private:
         const float vHalf = (vzMax - vzMin) * 0.5f;
         const float roadSpeed = 75.0f;
         const bool canFire = e.timeScale() > 1.0f && driver_->Cephane >= 1;
-        look(e, vxMin, roadSpeed, canFire);
+        look(e, vxMin, vxMax, roadSpeed, canFire);
 
         // Pick the lane: the current target gets a small bonus so the pilot does not dither.
         float best = target_, bestCost = cost(target_, z, vHalf, vxMin, vxMax) - 0.3f;
@@ -234,7 +238,7 @@ private:
         for (const Thing& t : things_) {
             if (t.kind != Thing::Shoot) continue;
             const float tIn = (vxMin - t.xMax) / t.closing;
-            if (tIn < 0.15f || tIn > 2.5f) continue;
+            if (tIn < 0.15f || tIn > 3.5f) continue;
             if (z < t.zMin + 0.5f || z > t.zMax - 0.5f) continue;
             e.input().setKey(Key::Space, true);
             spaceDown_ = true;

@@ -15,11 +15,11 @@ struct Sesler : Script {
     static constexpr float kPitchWeight = 0.5f;
 
     // Fields, in the game's declaration order.
-    Ref<AudioSource> AS;  // the source on this object (scene start)
-    Ref<AudioClip> Marş;  // starter
-    Ref<AudioClip> Motor; // engine loop
-    float Süre = 0.0f;    // real seconds the starter has played
-    bool izin = false;    // the switch to the engine loop is still to come (private)
+    Ref<AudioSource> AS;    // the source on this object (scene start)
+    Ref<AudioClip> Marş;    // starter
+    Ref<AudioClip> Motor;   // engine loop
+    float Süre = 0.0f;      // real seconds the starter has played
+    bool izin = false;      // the switch to the engine loop is still to come (private)
     Ref<SceneObject> Tank;  // vehicle carrying SürüsYap (its hızgös)
 
     static void describe(ClassBuilder<Sesler>& c);

@@ -13,8 +13,8 @@ struct Kamera_Sürüş : Script {
     static constexpr float kHoldY = -42.0f;  // at or below it the camera holds
     static constexpr float kRoadSpeed = 75.0f;
 
-    Ref<SceneObject> Tank;  // the vehicle carrying SürüsYap
-    Vec3 pos{0.0f};         // no behaviour
+    Ref<SceneObject> Tank;      // the vehicle carrying SürüsYap
+    Vec3 pos{0.0f};             // no behaviour
     Quat rot = identityQuat();  // no behaviour
 
     static void describe(ClassBuilder<Kamera_Sürüş>& c);

@@ -14,31 +14,31 @@ namespace zy::game {
 
 struct Göstergeler : Script {
     // Fields, in the game's declaration order.
-    float Süre = 0.0f;       // run time in game seconds (private)
-    Ref<Text> Puan;          // shows the run time
-    Ref<Text> Puan2;         // shows the total score
-    float GelenPuan = 0.0f;  // bonus points earned by events
-    Ref<Image> CanG;         // health gauge (filled image)
-    Ref<Image> ZırhG;        // armour gauge (filled image)
-    Ref<Image> FüzeG;        // ammunition indicator
+    float Süre = 0.0f;               // run time in game seconds (private)
+    Ref<Text> Puan;                  // shows the run time
+    Ref<Text> Puan2;                 // shows the total score
+    float GelenPuan = 0.0f;          // bonus points earned by events
+    Ref<Image> CanG;                 // health gauge (filled image)
+    Ref<Image> ZırhG;                // armour gauge (filled image)
+    Ref<Image> FüzeG;                // ammunition indicator
     Ref<Sprite> R1, R2, R3, R4, R5;  // ammunition pictures for 1 to 5 missiles
-    float varils = 0.0f;     // barrel points
-    float bariyers = 0.0f;   // barrier points
-    float füzes = 0.0f;      // rocket points
-    float yols = 0.0f;       // road points: a copy of Süre
-    float tanks = 0.0f;      // tank points
+    float varils = 0.0f;             // barrel points
+    float bariyers = 0.0f;           // barrier points
+    float füzes = 0.0f;              // rocket points
+    float yols = 0.0f;               // road points: a copy of Süre
+    float tanks = 0.0f;              // tank points
 
     static void describe(ClassBuilder<Göstergeler>& c);
 
     void onFrame() override;  // clock and texts while a run goes on
 
-    void Can_Güncelle(float Can);    // health gauge: Can / 2000 x 0.78 + 0.22
-    void Zırh_Güncelle(float Zırh);  // armour gauge: Zırh / 1000 x 0.68 + 0.32
+    void Can_Güncelle(float Can);      // health gauge: Can / 2000 x 0.78 + 0.22
+    void Zırh_Güncelle(float Zırh);    // armour gauge: Zırh / 1000 x 0.68 + 0.32
     void Cephane_Güncelle(int32_t C);  // 0 hides the indicator, 1..5 show R1..R5
-    void varilsay();    // varils += 5
-    void roketsay();    // füzes += 15
-    void tanksay();     // tanks += 25
-    void bariyersay();  // bariyers += 0.1
+    void varilsay();                   // varils += 5
+    void roketsay();                   // füzes += 15
+    void tanksay();                    // tanks += 25
+    void bariyersay();                 // bariyers += 0.1
 };
 
 }  // namespace zy::game

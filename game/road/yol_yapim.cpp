@@ -149,21 +149,23 @@ bool Yol_Yapım::queued(const SceneObject* s) const {
 
 void Yol_Yapım::onCreate() {
     Yollar = List();
-    for (Ref<SceneObject>* r : {&yolbos7, &yolbos8, &yolbos9, &yolbos10, &yolbos11, &yolbos12, &yolbos13, &yolbos14,
-                                &yolbos15, &yolbos16, &yolbos17, &yolbos18, &yolbos19, &yolbos20, &yolbos21,
-                                &yolbos23, &yolbos24, &yolbos25, &yolbos26, &yolbos27, &yolbos28, &yolbos29, &yolbos30})
+    for (Ref<SceneObject>* r : {&yolbos7,  &yolbos8,  &yolbos9,  &yolbos10, &yolbos11, &yolbos12, &yolbos13, &yolbos14,
+                                &yolbos15, &yolbos16, &yolbos17, &yolbos18, &yolbos19, &yolbos20, &yolbos21, &yolbos23,
+                                &yolbos24, &yolbos25, &yolbos26, &yolbos27, &yolbos28, &yolbos29, &yolbos30})
         BosYollar.push_back(*r);
     for (Ref<SceneObject>* r : {&PY1, &PY2, &PY3, &PY4}) Parçalar.push_back(*r);
     for (Ref<SceneObject>* r :
-         {&YOL1,   &YOL2,   &YOL3,   &YOL4,   &YOL5,   &YOL6,   &Çpz1,   &Çpz2,   &Full11, &Full12,  &Full13, &Full14,
-          &Full15, &Full16, &Full17, &Full18, &Full19, &Full110, &Full21, &Full22, &Full23, &Full24, &Full25, &Full26,
-          &Full27, &Full28, &Full29, &Full210, &Full31, &Full32, &Full33, &Full34, &Full35, &Full36, &Full37, &Full38,
-          &Full39, &Full310, &Full41, &Full42, &Full43, &Full44, &Full45, &Full46, &Full47, &Full48, &Full49, &Full410,
-          &Full51, &Full52, &Full53, &Full54, &Full55, &Full56, &Full57, &Full58, &Full59, &Full510})
+         {&YOL1,   &YOL2,   &YOL3,   &YOL4,   &YOL5,   &YOL6,   &Çpz1,   &Çpz2,    &Full11, &Full12,
+          &Full13, &Full14, &Full15, &Full16, &Full17, &Full18, &Full19, &Full110, &Full21, &Full22,
+          &Full23, &Full24, &Full25, &Full26, &Full27, &Full28, &Full29, &Full210, &Full31, &Full32,
+          &Full33, &Full34, &Full35, &Full36, &Full37, &Full38, &Full39, &Full310, &Full41, &Full42,
+          &Full43, &Full44, &Full45, &Full46, &Full47, &Full48, &Full49, &Full410, &Full51, &Full52,
+          &Full53, &Full54, &Full55, &Full56, &Full57, &Full58, &Full59, &Full510})
         DoluYollar.push_back(*r);
     for (Ref<SceneObject>* r : {&Füze1, &Füze2, &Füze3, &Füze4, &Füze5}) Füzeler.push_back(*r);
     for (Ref<SceneObject>* r : {&Tank, &Tank1, &Tank2, &Tank3, &Tank4}) Tanklar.push_back(*r);
-    for (Ref<SceneObject>* r : {&yolbos, &yolbos1, &yolbos2, &yolbos3, &yolbos4, &yolbos5, &yolbos6}) Yollar.push_back(*r);
+    for (Ref<SceneObject>* r : {&yolbos, &yolbos1, &yolbos2, &yolbos3, &yolbos4, &yolbos5, &yolbos6})
+        Yollar.push_back(*r);
     Yol_Yükle();
     Yol_Yükle();
     Yol_Yükle();
@@ -212,14 +214,20 @@ void Yol_Yapım::memberDraw(List& list, const std::vector<SceneObject*>& candida
     }
 }
 
-void Yol_Yapım::Füze_Sec() { memberDraw(Füzeler, {Füze1.get(), Füze2.get(), Füze3.get(), Füze4.get(), Füze5.get()}, true); }
-void Yol_Yapım::Tank_Yükle() { memberDraw(Tanklar, {Tank.get(), Tank1.get(), Tank2.get(), Tank3.get(), Tank4.get()}, false); }
+void Yol_Yapım::Füze_Sec() {
+    memberDraw(Füzeler, {Füze1.get(), Füze2.get(), Füze3.get(), Füze4.get(), Füze5.get()}, true);
+}
+void Yol_Yapım::Tank_Yükle() {
+    memberDraw(Tanklar, {Tank.get(), Tank1.get(), Tank2.get(), Tank3.get(), Tank4.get()}, false);
+}
 void Yol_Yapım::Parça_Yükle() { memberDraw(Parçalar, {PY1.get(), PY2.get(), PY3.get(), PY4.get()}, true); }
 
 void Yol_Yapım::Yol_Yükle() {
     if (Yollar.size() > static_cast<size_t>(kQueueRoom)) return;
-    if (yol_sayısı & 1) Doluyol_Yükle();
-    else Bosyol_Yükle();
+    if (yol_sayısı & 1)
+        Doluyol_Yükle();
+    else
+        Bosyol_Yükle();
 }
 
 void Yol_Yapım::Füze_Yükle() {
@@ -249,18 +257,25 @@ void Yol_Yapım::onFrame() {
 
 Yol_Yapım::List* Yol_Yapım::returnList(const SceneObject& g) {
     switch (g.firstNameUnit()) {
-        case u'x': return &BosYollar;
-        case u'F': return &Füzeler;
-        case u'T': return &Tanklar;
-        case u'P': return &Parçalar;
-        case u'\u0130': return nullptr;  // İ: the items segment
-        default: return &DoluYollar;
+        case u'x':
+            return &BosYollar;
+        case u'F':
+            return &Füzeler;
+        case u'T':
+            return &Tanklar;
+        case u'P':
+            return &Parçalar;
+        case u'\u0130':
+            return nullptr;  // İ: the items segment
+        default:
+            return &DoluYollar;
     }
 }
 
 void Yol_Yapım::Yol_Isaret(SceneObject& g) {
     if (Yollar.size() < 8)
-        throw MissingReference("Yol_Isaret needs 8 queued segments, the road queue holds " + std::to_string(Yollar.size()));
+        throw MissingReference("Yol_Isaret needs 8 queued segments, the road queue holds " +
+                               std::to_string(Yollar.size()));
     if (List* list = returnList(g)) list->push_back(&g);
 
     odak = Yollar[7];
@@ -290,10 +305,11 @@ void Yol_Yapım::Yol_Isaret(SceneObject& g) {
 // --- the second appending path ----------------------------------------------------------------
 
 SceneObject* Yol_Yapım::emptyCycleSegment(int32_t i) const {
-    const Ref<SceneObject>* cycle[] = {&yolbos,   &yolbos1,  &yolbos2,  &yolbos3,  &yolbos4,  &yolbos5,  &yolbos6,  &yolbos7,
-                                       &yolbos8,  &yolbos9,  &yolbos10, &yolbos11, &yolbos12, &yolbos13, &yolbos14, &yolbos15,
-                                       &yolbos16, &yolbos17, &yolbos18, &yolbos19, &yolbos20, &yolbos21, &yolbos22, &yolbos23,
-                                       &yolbos24, &yolbos25, &yolbos26, &yolbos27, &yolbos28, &yolbos29, &yolbos30};
+    const Ref<SceneObject>* cycle[] = {&yolbos,   &yolbos1,  &yolbos2,  &yolbos3,  &yolbos4,  &yolbos5,  &yolbos6,
+                                       &yolbos7,  &yolbos8,  &yolbos9,  &yolbos10, &yolbos11, &yolbos12, &yolbos13,
+                                       &yolbos14, &yolbos15, &yolbos16, &yolbos17, &yolbos18, &yolbos19, &yolbos20,
+                                       &yolbos21, &yolbos22, &yolbos23, &yolbos24, &yolbos25, &yolbos26, &yolbos27,
+                                       &yolbos28, &yolbos29, &yolbos30};
     if (i < 0 || i > 30) return nullptr;
     return &cycle[i]->require();
 }
@@ -311,11 +327,13 @@ void Yol_Yapım::yol_üret(int32_t snr) {
         return;
     }
     y = random().range(5, 18);
-    const Ref<SceneObject>* candidates[] = {&YOL1, &YOL2, &YOL3, &YOL4, &YOL5, &YOL6, &Çpz1,
+    const Ref<SceneObject>* candidates[] = {&YOL1, &YOL2,  &YOL3,  &YOL4,  &YOL5,  &YOL6, &Çpz1,
                                             &Çpz2, &Full1, &Full2, &Full3, &Full4, &Full5};
     SceneObject& candidate = candidates[y - 5]->require();
-    if (!candidate.activeInHierarchy()) Yollar.push_back(&candidate);
-    else yol_üret(snr);
+    if (!candidate.activeInHierarchy())
+        Yollar.push_back(&candidate);
+    else
+        yol_üret(snr);
 }
 
 }  // namespace zy::game

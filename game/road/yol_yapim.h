@@ -21,9 +21,9 @@ struct Yol_Yapım : Script {
     static constexpr float kStandardZ = -15.306f;
     static constexpr float kPieceY = -33.0f;
     static constexpr float kPieceZ = -49.3f;
-    static constexpr float kSpacing = 70.0f;       // standard segments, end to end
-    static constexpr float kPieceOffset = 35.3f;   // extra room around a piece segment
-    static constexpr int32_t kQueueRoom = 9;       // Yol_Yükle appends while the queue holds 9 or fewer
+    static constexpr float kSpacing = 70.0f;      // standard segments, end to end
+    static constexpr float kPieceOffset = 35.3f;  // extra room around a piece segment
+    static constexpr int32_t kQueueRoom = 9;      // Yol_Yükle appends while the queue holds 9 or fewer
     // A member draw gives up after this many rejected draws and takes the first member left in its
     // list (it only gets there when the list lacks most candidates; see memberDraw).
     static constexpr int kMaxMemberDraws = 1000;
@@ -31,8 +31,8 @@ struct Yol_Yapım : Script {
     // Fields, in the game's declaration order.
     List Yollar;  // the road queue, in road order; Yollar[0..6] are laid, Yollar[7] is next
     List BosYollar, DoluYollar, Tanklar, Füzeler, Parçalar;  // catalogue lists
-    Ref<SceneObject> odak;    // the segment laid out last
-    int32_t yol_sayısı = 0;   // schedule counter
+    Ref<SceneObject> odak;                                   // the segment laid out last
+    int32_t yol_sayısı = 0;                                  // schedule counter
     Ref<SceneObject> yolbos, yolbos1, yolbos2, yolbos3, yolbos4, yolbos5, yolbos6, yolbos7, yolbos8, yolbos9, yolbos10;
     Ref<SceneObject> yolbos11, yolbos12, yolbos13, yolbos14, yolbos15, yolbos16, yolbos17, yolbos18, yolbos19, yolbos20;
     Ref<SceneObject> yolbos21, yolbos22, yolbos23, yolbos24, yolbos25, yolbos26, yolbos27, yolbos28, yolbos29, yolbos30;
@@ -54,9 +54,9 @@ struct Yol_Yapım : Script {
     void onCreate() override;  // sorting and the first fill
     void onFrame() override;   // the 100 / 30 / 15 schedule
 
-    void Yol_Yükle();                // one segment by the counter's parity, if the queue has room
-    void Yol_Isaret(SceneObject& g); // g has passed: hand it back, lay the next one out
-    void yol_üret(int32_t snr);      // second appending path (nothing calls it)
+    void Yol_Yükle();                 // one segment by the counter's parity, if the queue has room
+    void Yol_Isaret(SceneObject& g);  // g has passed: hand it back, lay the next one out
+    void yol_üret(int32_t snr);       // second appending path (nothing calls it)
 
     // The catalogue list a passed segment returns to, by the first character of its name;
     // nullptr for the items segment.

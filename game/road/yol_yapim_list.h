@@ -16,16 +16,16 @@ struct Yol_Yapım_List : Script {
     Ref<SceneObject> tank;                 // the player's vehicle (per-frame rule only)
     int32_t yol_sayısı = 6;                // never changed, only logged
     Ref<SceneObject> yolbos, yolbos1, yolbos2, yolbos3, yolbos4, yolbos5, yolbos6;
-    int32_t b = 0;                         // position in the cycle (private)
-    bool izin = false;                     // gate of the per-frame rule (private; nothing sets it)
+    int32_t b = 0;      // position in the cycle (private)
+    bool izin = false;  // gate of the per-frame rule (private; nothing sets it)
 
     static void describe(ClassBuilder<Yol_Yapım_List>& c);
 
     void onCreate() override;
     void onFrame() override;
 
-    void Yol_Isaret();            // appends the next segment of the cycle and logs
-    void yol_üret(int32_t snr);   // appends the next segment of the cycle
+    void Yol_Isaret();           // appends the next segment of the cycle and logs
+    void yol_üret(int32_t snr);  // appends the next segment of the cycle
 
 private:
     void boşyolüret();

@@ -109,16 +109,20 @@ void SürüsYap::ButonSag() {
     SceneObject& self = object();
     const Vec3 p = self.position();
     if (!(p.y > kSteerGateY) || prefs().getInt(keys::Yürü) != 1) return;
-    if (p.z < kMaxZ) rg->addForce(Vec3(0.0f, 0.0f, hız));
-    else self.setPosition(Vec3(p.x, p.y, kMaxZ));
+    if (p.z < kMaxZ)
+        rg->addForce(Vec3(0.0f, 0.0f, hız));
+    else
+        self.setPosition(Vec3(p.x, p.y, kMaxZ));
 }
 
 void SürüsYap::ButonSol() {
     SceneObject& self = object();
     const Vec3 p = self.position();
     if (!(p.y > kSteerGateY) || prefs().getInt(keys::Yürü) != 1) return;
-    if (p.z > kMinZ) rg->addForce(Vec3(0.0f, 0.0f, -hız));
-    else self.setPosition(Vec3(p.x, p.y, kMinZ));
+    if (p.z > kMinZ)
+        rg->addForce(Vec3(0.0f, 0.0f, -hız));
+    else
+        self.setPosition(Vec3(p.x, p.y, kMinZ));
 }
 
 void SürüsYap::Dur() {

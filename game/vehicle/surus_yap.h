@@ -19,11 +19,11 @@ struct Göstergeler;
 
 struct SürüsYap : Script {
     // Vehicle constants.
-    static constexpr float kLaneX = -61.0f;          // forced every frame
-    static constexpr float kRideY = -39.71f;         // forced every frame unless falling
-    static constexpr float kSteerGateY = -39.8f;     // steering and bounds only above it
-    static constexpr float kFallY = -41.0f;          // below it (no shield) the run stops
-    static constexpr float kMinZ = -62.0f;           // lateral bounds
+    static constexpr float kLaneX = -61.0f;       // forced every frame
+    static constexpr float kRideY = -39.71f;      // forced every frame unless falling
+    static constexpr float kSteerGateY = -39.8f;  // steering and bounds only above it
+    static constexpr float kFallY = -41.0f;       // below it (no shield) the run stops
+    static constexpr float kMinZ = -62.0f;        // lateral bounds
     static constexpr float kMaxZ = 33.0f;
     static constexpr float kStopDelay = 1.5f;        // game seconds from a stop cause to Dur
     static constexpr float kShieldHideDelay = 5.0f;  // game seconds to Kalkan_Kaldır
@@ -71,7 +71,7 @@ private:
     void Dur();            // delayed stop (callLater "Dur")
     void Kalkan_Kaldır();  // hides the shield visual (callLater "Kalkan_Kaldır")
     Göstergeler& hud() const;
-    void scheduleStop();       // callLater "Dur", unless one is still pending
+    void scheduleStop();  // callLater "Dur", unless one is still pending
     bool durPending_ = false;
 };
 

@@ -6,7 +6,9 @@
 
 namespace zy::game {
 
-void Yol_Reset::describe(ClassBuilder<Yol_Reset>& c) { c.setting("pos", &Yol_Reset::pos).setting("rot", &Yol_Reset::rot); }
+void Yol_Reset::describe(ClassBuilder<Yol_Reset>& c) {
+    c.setting("pos", &Yol_Reset::pos).setting("rot", &Yol_Reset::rot);
+}
 
 void Yol_Reset::onSceneStart() {
     pos = object().position();

@@ -21,10 +21,10 @@ private:
 
 struct Yol_Reset_Baslangıc : Script {
     Ref<SceneObject> y0, y1, y2, y3, y4, y5, y6;  // the seven start segments
-    Vec3 pos{0.0f};           // no behaviour
-    Quat rot = identityQuat();  // no behaviour
-    Ref<SceneObject> yy;      // no behaviour
-    bool izin = false;        // private: the layout is still to be made
+    Vec3 pos{0.0f};                               // no behaviour
+    Quat rot = identityQuat();                    // no behaviour
+    Ref<SceneObject> yy;                          // no behaviour
+    bool izin = false;                            // private: the layout is still to be made
 
     static void describe(ClassBuilder<Yol_Reset_Baslangıc>& c);
     void onSceneStart() override;

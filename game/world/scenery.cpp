@@ -9,9 +9,7 @@ namespace zy::game {
 namespace {
 
 // The characters drift while no run goes on, or while L is held.
-bool drifting(const Prefs& prefs, const Input& input) {
-    return prefs.getInt(keys::Yürü) == 0 || input.held(Key::L);
-}
+bool drifting(const Prefs& prefs, const Input& input) { return prefs.getInt(keys::Yürü) == 0 || input.held(Key::L); }
 
 }  // namespace
 

@@ -15,8 +15,8 @@ struct Arazi_Hız : Script {
 
 struct DagYuru : Script {
     static constexpr float kSpeed = 200.0f;
-    static constexpr float kWrapX = 400.0f;   // sent back once beyond it
-    static constexpr float kWrap = 5050.0f;   // by this distance
+    static constexpr float kWrapX = 400.0f;  // sent back once beyond it
+    static constexpr float kWrap = 5050.0f;  // by this distance
     static void describe(ClassBuilder<DagYuru>&) {}
     void onPhysicsStep() override;
 };

@@ -23,13 +23,29 @@ std::unique_ptr<Component> RigidBody::clone(const ObjectMap&) const {
     return b;
 }
 
-void RigidBody::setMass(float m) { mass_ = m > 0 ? m : 1e-6f; }
+void RigidBody::setMass(float m) {
+    mass_ = m > 0 ? m : 1e-6f;
+    wakeUp();
+}
+void RigidBody::setUseGravity(bool on) {
+    if (useGravity_ == on) return;
+    useGravity_ = on;
+    wakeUp();
+}
+void RigidBody::setConstraints(const Constraints& c) {
+    constraints_ = c;
+    wakeUp();
+}
 void RigidBody::setVelocity(Vec3 v) { velocity_ = v; wakeUp(); }
 void RigidBody::setAngularVelocity(Vec3 w) { angularVelocity_ = w; wakeUp(); }
 
 void RigidBody::setKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
+    if (on) {
+        velocity_ = Vec3(0.0f);
+        angularVelocity_ = Vec3(0.0f);
+    }
     wakeUp();
     if (worldIndex_ >= 0) object().engine().physics().touch(*this);
 }
@@ -40,8 +56,9 @@ void RigidBody::addForce(Vec3 f) {
 }
 
 void RigidBody::wakeUp() {
+    if (!sleeping_) return;
     sleeping_ = false;
-    sleepTimer_ = 0.0f;
+    if (worldIndex_ >= 0) object().engine().physics().wake(*this);
 }
 
 void RigidBody::onAttached() { object().engine().physics().addBody(*this); }

@@ -1,6 +1,9 @@
 // RigidBody: a dynamic or kinematic body on an object; its colliders are the BoxColliders on the
 // object and on its descendants that carry no body of their own.
-// The object's transform is the body's pose: writing the transform teleports the body.
+// The object's transform is the body's pose: writing the transform (or a parent's) teleports the
+// body, keeping its velocity. A kinematic body follows its transform and is never pushed; a
+// dynamic one moves under gravity, forces and contacts. A disabled body leaves its colliders
+// static. Constraints freeze motion along world axes.
 #pragma once
 
 #include "platform/core/scene_object.h"
@@ -29,19 +32,22 @@ public:
     void setVelocity(Vec3 v);
     Vec3 angularVelocity() const { return angularVelocity_; }  // radians per second, world axes
     void setAngularVelocity(Vec3 w);
+    // Linear drag: the velocity is multiplied by 1 / (1 + drag x dt) each step (negative: 0).
     float drag() const { return drag_; }
     void setDrag(float d) { drag_ = d; }
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float d) { angularDrag_ = d; }
     bool useGravity() const { return useGravity_; }
-    void setUseGravity(bool on) { useGravity_ = on; }
+    void setUseGravity(bool on);
     bool isKinematic() const { return kinematic_; }
+    // Switching to kinematic stops the body (velocities 0); switching back lets it fall from rest.
     void setKinematic(bool on);
     const Constraints& constraints() const { return constraints_; }
-    void setConstraints(const Constraints& c) { constraints_ = c; }
+    void setConstraints(const Constraints& c);
     // A continuous force: adds force / mass x dt to the velocity in the next step.
     void addForce(Vec3 force);
     Vec3 pendingForce() const { return force_; }
+    // A resting body sleeps (no cost, no motion) until touched, moved, pushed or woken.
     bool sleeping() const { return sleeping_; }
     void wakeUp();
 
@@ -62,7 +68,6 @@ private:
     Constraints constraints_;
     Vec3 force_{0.0f};
     bool sleeping_ = false;
-    float sleepTimer_ = 0.0f;
     int worldIndex_ = -1;  // slot in the world, -1 when not registered
 };
 

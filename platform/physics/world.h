@@ -1,5 +1,13 @@
-// PhysicsWorld: steps the bodies and colliders of one scene and reports trigger and contact
+// PhysicsWorld: steps the bodies and box colliders of one scene and reports trigger and contact
 // events. The engine calls step() once per fixed step and dispatches the events to scripts.
+//
+// What one step does, in order: reads what scripts changed (a transform write teleports its
+// body or collider; enabling, activation, kinematic switches), integrates velocities (continuous
+// force, gravity, drag, constraints), finds the pairs (broad phase), tests them (narrow phase),
+// resolves contacts (sequential impulses, no bounce), moves the dynamic bodies and writes their
+// transforms back, lets resting islands sleep, and appends the step's events.
+// It does not do: shapes other than boxes, joints, bounce, or continuous collision for solids
+// (fast solids are caught by speculative contacts; triggers by swept tests).
 #pragma once
 
 #include <memory>
@@ -20,6 +28,26 @@ struct PhysicsEvent {
     BoxCollider* b;
 };
 
+// Tuning of the simulation; the defaults suit the game (units, gravity 500, 0.02 s steps).
+struct PhysicsSettings {
+    int velocityIterations = 8;      // contact solver passes per step
+    int positionIterations = 3;      // penetration push-out passes per step
+    bool allowSleep = true;
+    float sleepTime = 0.5f;          // seconds an island must rest before it sleeps
+    float sleepLinearSpeed = 0.8f;   // u/s: slower counts as resting
+    float sleepAngularSpeed = 1.0f;  // rad/s
+    float maxAngularSpeed = 50.0f;   // rad/s cap, keeps tumbling debris stable
+    float maxSweep = 25.0f;          // u: a collider that jumps further in one step is teleported
+                                     // (its trigger overlaps are tested only at its new place)
+};
+
+// A pair that touches (solid) or overlaps (trigger) after the last step.
+struct TouchingPair {
+    BoxCollider* a;
+    BoxCollider* b;
+    bool trigger;
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -28,10 +56,14 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     Vec3 gravity() const { return gravity_; }
-    void setGravity(Vec3 g) { gravity_ = g; }
+    void setGravity(Vec3 g);  // wakes every sleeping body
+    const PhysicsSettings& settings() const { return settings_; }
+    void setSettings(const PhysicsSettings& s) { settings_ = s; }
 
     // One fixed step of dt seconds; appends this step's events in a deterministic order.
-    // Events never name a collider that has left the world.
+    // Events name only colliders in the world, except the end of a contact whose partner left
+    // the world since the last step: that partner's object is still readable (destroyed objects
+    // are kept until a step has passed).
     void step(float dt, std::vector<PhysicsEvent>& events);
 
     // Registration, called by the components themselves.
@@ -42,14 +74,19 @@ public:
     // A collider's or body's live state, kinematic flag or attachment changed.
     void touch(BoxCollider& c);
     void touch(RigidBody& b);
+    // Wakes a sleeping body and the bodies resting with it.
+    void wake(RigidBody& b);
 
     size_t bodyCount() const;
     size_t colliderCount() const;
+    // Pairs touching or overlapping after the last step, in a deterministic order.
+    void touchingPairs(std::vector<TouchingPair>& out) const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    PhysicsSettings settings_;
 };
 
 }  // namespace zy

@@ -10,21 +10,22 @@ for a pitch of 2.9 throughout), so the switch always comes before the clip can e
 import common as c
 
 STARTER_SECONDS = 48.0
+LOOP = {"attack": 0, "release": 0}  # looping clips: no ramps, whole numbers of cycles
 
 
 def clips():
     return {
         "Marş": {"seconds": STARTER_SECONDS, "layers": [
             {"wave": "square", "freq": 18, "freqEnd": 34, "gain": 0.35, "start": 0, "length": 1.6, "attack": 0.05, "release": 0.3},
-            {"wave": "noise", "freq": 0, "gain": 0.25, "start": 0, "length": 1.6, "attack": 0.02, "release": 0.3, "lowpass": 700},
+            {"wave": "noise", "gain": 0.25, "start": 0, "length": 1.6, "attack": 0.02, "release": 0.3, "lowpass": 700},
             {"wave": "saw", "freq": 70, "freqEnd": 44, "gain": 0.4, "start": 1.2, "length": 3.0, "attack": 0.1, "release": 0.8},
             {"wave": "saw", "freq": 44, "freqEnd": 46, "gain": 0.32, "start": 3.5, "length": STARTER_SECONDS - 3.5, "attack": 0.6, "release": 1.0, "vibrato": [7, 1.5]},
-            {"wave": "noise", "freq": 0, "gain": 0.08, "start": 3.5, "length": STARTER_SECONDS - 3.5, "attack": 0.6, "release": 1.0, "lowpass": 300},
+            {"wave": "noise", "gain": 0.08, "start": 3.5, "length": STARTER_SECONDS - 3.5, "attack": 0.6, "release": 1.0, "lowpass": 300},
         ]},
         "Motor": {"seconds": 4.0, "layers": [
-            {"wave": "saw", "freq": 52, "gain": 0.35, "start": 0, "length": 4.0, "vibrato": [8, 2]},
-            {"wave": "square", "freq": 26, "gain": 0.12, "start": 0, "length": 4.0},
-            {"wave": "noise", "freq": 0, "gain": 0.08, "start": 0, "length": 4.0, "lowpass": 400},
+            {"wave": "saw", "freq": 52, "gain": 0.35, "start": 0, "length": 4.0, "vibrato": [8, 2], **LOOP},
+            {"wave": "square", "freq": 26, "gain": 0.12, "start": 0, "length": 4.0, **LOOP},
+            {"wave": "noise", "gain": 0.08, "start": 0, "length": 4.0, "lowpass": 400, **LOOP},
         ]},
         "doldur": {"seconds": 0.5, "layers": [
             {"wave": "square", "freq": 440, "freqEnd": 880, "gain": 0.25, "start": 0, "length": 0.25, "release": 0.1},
@@ -39,11 +40,11 @@ def clips():
             {"wave": "sine", "freq": 300, "freqEnd": 1200, "gain": 0.3, "start": 0, "length": 0.6, "release": 0.3, "vibrato": [18, 30]},
         ]},
         "sürtünme": {"seconds": 2.0, "layers": [
-            {"wave": "noise", "freq": 0, "gain": 0.35, "start": 0, "length": 2.0, "lowpass": 2500},
-            {"wave": "saw", "freq": 180, "gain": 0.08, "start": 0, "length": 2.0, "vibrato": [23, 40]},
+            {"wave": "noise", "gain": 0.35, "start": 0, "length": 2.0, "lowpass": 2500, **LOOP},
+            {"wave": "saw", "freq": 180, "gain": 0.08, "start": 0, "length": 2.0, "vibrato": [23, 40], **LOOP},
         ]},
         "ambiyans": {"seconds": 16.0, "layers": [
-            {"wave": "noise", "freq": 0, "gain": 0.18, "start": 0, "length": 16.0, "lowpass": 350},
+            {"wave": "noise", "gain": 0.18, "start": 0, "length": 16.0, "lowpass": 350, **LOOP},
             {"wave": "sine", "freq": 2200, "freqEnd": 2600, "gain": 0.03, "start": 3.0, "length": 0.4, "attack": 0.05, "release": 0.2},
             {"wave": "sine", "freq": 2500, "freqEnd": 2100, "gain": 0.03, "start": 9.5, "length": 0.5, "attack": 0.05, "release": 0.2},
         ]},

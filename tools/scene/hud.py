@@ -72,8 +72,8 @@ def objects(vehicle_id):
         {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
     ], scripts=[c.script("StartButonu")], children=[
         c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), 54)]),
-        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 130], [900, 120]), 96, "#ffe08a")]),
-        c.obj("İpucu", components=[text("← →  yön     Boşluk  ateş", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -150], [900, 50]), 30, "#ffffffcc")]),
+        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 80], [900, 110]), 88, "#ffe08a")]),
+        c.obj("İpucu", components=[text("Ok tuşları: yön     Boşluk: ateş", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -150], [900, 50]), 30, "#ffffffcc")]),
     ])
     menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])
 

@@ -11,7 +11,7 @@
 namespace zy::test {
 namespace {
 
-class ResetTest : public GameTest {
+class RestartTest : public GameTest {
 protected:
     void SetUp() override {
         load(rig());
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(ResetTest, every_scene_load_initialises_the_service_with_the_builds_identifier) {
+TEST_F(RestartTest, every_scene_load_initialises_the_service_with_the_builds_identifier) {
     EXPECT_TRUE(engine.ads().initialised());
     EXPECT_EQ(engine.ads().gameId().size(), 7u);
     EXPECT_EQ(engine.ads().gameId().find_first_not_of("0123456789"), std::string::npos);
@@ -32,7 +32,7 @@ TEST_F(ResetTest, every_scene_load_initialises_the_service_with_the_builds_ident
     EXPECT_EQ(obj("Reset").get<game::Reset>()->classInfo().field("reklamıd")->print(reset()), engine.ads().gameId());
 }
 
-TEST_F(ResetTest, a_press_without_a_ready_advertisement_changes_nothing) {
+TEST_F(RestartTest, a_press_without_a_ready_advertisement_changes_nothing) {
     frames(10);
     ASSERT_FALSE(engine.ads().isReady("video"));
     const int loads = engine.sceneLoads();
@@ -46,7 +46,7 @@ TEST_F(ResetTest, a_press_without_a_ready_advertisement_changes_nothing) {
     EXPECT_TRUE(get<Canvas>("Results").enabled());
 }
 
-TEST_F(ResetTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keeping_the_record) {
+TEST_F(RestartTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keeping_the_record) {
     engine.prefs().setInt(keys::Rekor, 321);
     get<game::Göstergeler>("HUD").tanks = 75;
     frames(130);  // the first video is ready 2 s after the scene loaded
@@ -67,7 +67,7 @@ TEST_F(ResetTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keepin
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 
-TEST_F(ResetTest, the_restart_control_reaches_Resetle) {
+TEST_F(RestartTest, the_restart_control_reaches_Resetle) {
     frames(130);
     const int loads = engine.sceneLoads();
     engine.click(obj("Restart"));

@@ -10,22 +10,6 @@
 namespace zy::test {
 namespace {
 
-// Does this build's physics report trigger events? (Its first cut only integrated velocities.)
-bool physicsReportsTriggers() {
-    static const bool yes = [] {
-        EngineDesc d;
-        d.keepLog = true;
-        Engine e(game::scriptRegistry(), d);
-        e.loadSceneJson({{"objects", json::array({object("probe", {{"components", json::array({trigger({4, 4, 4})})},
-                                                                   {"scripts", json::array({script("Deymedeneme")})}}),
-                                                  object("m", {{"tag", "Rokett"}, {"components", json::array({body(true), solid()})}})})}},
-                        "probe.scene.json");
-        for (int i = 0; i < 3; ++i) e.frame(0.02f);
-        return std::count(e.log().lines().begin(), e.log().lines().end(), "OOOO") == 1;
-    }();
-    return yes;
-}
-
 // A stretch of road carrying hazards towards the vehicle at the road speed.
 json stretch(const std::string& name, float x, json hazards) {
     return object(name, {{"position", {x, 0, 0}}, {"scripts", json::array({script("Tank_Hız")})}, {"children", hazards}});
@@ -47,10 +31,9 @@ json enemyTank(float z = 0) {
 
 class EncounterTest : public GameTest {
 protected:
-    void SetUp() override {
-        if (!physicsReportsTriggers()) GTEST_SKIP() << "this build's physics reports no trigger or contact events yet";
-    }
     void start(json more) {
+        // The road the vehicle rests on (its top at the ride height).
+        more.push_back(object("Zemin", {{"position", {-300, -41.71, -15.3}}, {"components", json::array({solid({1400, 4, 130})})}}));
         load(rigWith(more));
         engine.prefs().setInt(keys::Yürü, 1);
         engine.setTimeScale(1.25f);  // full speed: the vehicle's ramp stands still

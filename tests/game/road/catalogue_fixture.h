@@ -18,21 +18,21 @@ struct SegmentSpec {
 inline std::vector<SegmentSpec> catalogueSpecs() {
     std::vector<SegmentSpec> out;
     out.push_back({"yolbos", "xyolbos"});
-    for (int i = 1; i <= 30; ++i) out.push_back({"yolbos" + std::to_string(i), "xyolbos" + std::to_string(i)});
-    for (int i = 1; i <= 4; ++i) out.push_back({"PY" + std::to_string(i), "PY" + std::to_string(i)});
-    for (int i = 1; i <= 6; ++i) out.push_back({"YOL" + std::to_string(i), "Dolu_YOL" + std::to_string(i)});
+    for (int i = 1; i <= 30; ++i) out.push_back({num("yolbos", i), num("xyolbos", i)});
+    for (int i = 1; i <= 4; ++i) out.push_back({num("PY", i), num("PY", i)});
+    for (int i = 1; i <= 6; ++i) out.push_back({num("YOL", i), num("Dolu_YOL", i)});
     out.push_back({"Çpz1", "Dolu_Çpz1"});
     out.push_back({"Çpz2", "Dolu_Çpz2"});
     for (int g = 1; g <= 5; ++g) {
-        out.push_back({"Full" + std::to_string(g), "Dolu_Full" + std::to_string(g)});
+        out.push_back({num("Full", g), num("Dolu_Full", g)});
         for (int i = 1; i <= 10; ++i) {
-            const std::string s = "Full" + std::to_string(g) + std::to_string(i);
+            const std::string s = num("Full", g) + std::to_string(i);
             out.push_back({s, "Dolu_" + s});
         }
     }
-    for (int i = 1; i <= 5; ++i) out.push_back({"Füze" + std::to_string(i), "F_Füze" + std::to_string(i)});
+    for (int i = 1; i <= 5; ++i) out.push_back({num("Füze", i), num("F_Füze", i)});
     out.push_back({"Tank", "T_Tank"});
-    for (int i = 1; i <= 4; ++i) out.push_back({"Tank" + std::to_string(i), "T_Tank" + std::to_string(i)});
+    for (int i = 1; i <= 4; ++i) out.push_back({num("Tank", i), num("T_Tank", i)});
     out.push_back({"İtemler", "İtemler"});
     return out;
 }
@@ -47,15 +47,16 @@ inline json catalogueObjects(bool withRoadScripts = false, json generatorSetting
         const auto& s = specs[i];
         const bool start = i < 7;
         const bool piece = s.name[0] == 'P';
-        json o = object(s.name, {{"id", "s" + std::to_string(i)}, {"active", start}});
-        o["position"] = {start ? -70.0 * static_cast<double>(i) : -1000.0, piece ? -29.0 : -18.6, piece ? -49.3 : -15.306};
+        json o = object(s.name, {{"id", num("s", i)}, {"active", start}});
+        o["position"] = {start ? -70.0 * static_cast<double>(i) : -1000.0, piece ? -29.0 : -18.6,
+                         piece ? -49.3 : -15.306};
         o["rotation"] = piece ? json::array({0, 0, 0}) : json::array({-90, 0, 90});
         if (withRoadScripts) {
             o = withScript(o, "YolHız");
             o = withScript(o, "Yol_Yokol");
         }
         objects.push_back(o);
-        settings[s.setting] = "@s" + std::to_string(i);
+        settings[s.setting] = num("@s", i);
     }
     objects.insert(objects.begin(), withScript(object("Yol_yapım"), "Yol_Yapım", settings));
     return objects;

@@ -1,7 +1,8 @@
 // The list-driven generator: its seven-segment cycle and its gated per-frame rule.
+#include "game/road/yol_yapim_list.h"
+
 #include <gtest/gtest.h>
 
-#include "game/road/yol_yapim_list.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace zy::test {
@@ -15,7 +16,7 @@ protected:
         json objects = json::array();
         json settings = {{"tank", "@tank"}};
         for (int i = 0; i < 7; ++i) {
-            const std::string s = i == 0 ? "yolbos" : "yolbos" + std::to_string(i);
+            const std::string s = i == 0 ? "yolbos" : num("yolbos", i);
             objects.push_back(object("x" + s, {{"id", s}, {"active", false}}));
             settings[s] = "@" + s;
         }

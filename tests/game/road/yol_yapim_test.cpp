@@ -1,10 +1,11 @@
 // The road generator: catalogue, queue, schedule, hand-back and placement.
+#include "game/road/yol_yapim.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "game/road/yol_yapim.h"
 #include "tests/game/road/catalogue_fixture.h"
 
 namespace zy::test {
@@ -34,8 +35,9 @@ TEST_F(YolYapımTest, creation_sorts_the_catalogue_and_fills_the_queue_to_ten) {
     Yol_Yapım& g = gen();
     const auto q = names(g.Yollar);
     ASSERT_EQ(q.size(), 10u);
-    EXPECT_EQ(std::vector<std::string>(q.begin(), q.begin() + 7),
-              (std::vector<std::string>{"xyolbos", "xyolbos1", "xyolbos2", "xyolbos3", "xyolbos4", "xyolbos5", "xyolbos6"}));
+    EXPECT_EQ(
+        std::vector<std::string>(q.begin(), q.begin() + 7),
+        (std::vector<std::string>{"xyolbos", "xyolbos1", "xyolbos2", "xyolbos3", "xyolbos4", "xyolbos5", "xyolbos6"}));
     EXPECT_EQ(kinds(g.Yollar, 7), "xDx");
     EXPECT_EQ(g.yol_sayısı, 3);
     EXPECT_EQ(g.BosYollar.size(), 21u);
@@ -59,7 +61,8 @@ TEST_F(YolYapımTest, creation_sorts_the_catalogue_and_fills_the_queue_to_ten) {
 }
 
 TEST_F(YolYapımTest, creation_appends_to_lists_the_scene_prefills) {
-    load(catalogueObjects(false, {{"BosYollar", json::array({"@s22"})}, {"Yollar", json::array({"@s40"})}, {"yol_sayısı", 1}}));
+    load(catalogueObjects(
+        false, {{"BosYollar", json::array({"@s22"})}, {"Yollar", json::array({"@s40"})}, {"yol_sayısı", 1}}));
     Yol_Yapım& g = gen();
     EXPECT_EQ(g.Yollar.size(), 10u);  // the scene's queue entry is dropped
     EXPECT_EQ(g.Yollar[0]->name(), "xyolbos");
@@ -87,16 +90,10 @@ TEST_F(YolYapımTest, the_schedule_appends_its_batches_by_the_counter) {
         int32_t after;
     };
     const Case cases[] = {
-        {15, false, "Px", 17},
-        {45, false, "Px", 47},
-        {30, false, "xDxxxxFT", 37},
-        {60, false, "xDxxxxFT", 67},
-        {100, true, "", 100},
-        {100, false, "xIx", 102},
-        {300, false, "xIx", 302},
-        {300, true, "xDxxxxFT", 307},  // the piece step then reads 307
-        {16, false, "", 16},
-        {-30, false, "xDxxxxFT", -23},  // a negative multiple still counts
+        {15, false, "Px", 17},       {45, false, "Px", 47},         {30, false, "xDxxxxFT", 37},
+        {60, false, "xDxxxxFT", 67}, {100, true, "", 100},          {100, false, "xIx", 102},
+        {300, false, "xIx", 302},    {300, true, "xDxxxxFT", 307},   // the piece step then reads 307
+        {16, false, "", 16},         {-30, false, "xDxxxxFT", -23},  // a negative multiple still counts
     };
     for (const Case& c : cases) {
         load(catalogueObjects());
@@ -166,18 +163,21 @@ TEST_F(YolYapımTest, the_return_rule_goes_by_the_first_character_of_the_name) {
         const char* name;
         const char* list;  // "" for no list
     };
-    const Case cases[] = {{"xBos", "BosYollar"}, {"Fxx", "Füzeler"}, {"fxx", "DoluYollar"}, {"Txx", "Tanklar"},
-                          {"txx", "DoluYollar"}, {"Pxx", "Parçalar"}, {"pxx", "DoluYollar"}, {"İtem", ""},
+    const Case cases[] = {{"xBos", "BosYollar"}, {"Fxx", "Füzeler"},    {"fxx", "DoluYollar"}, {"Txx", "Tanklar"},
+                          {"txx", "DoluYollar"}, {"Pxx", "Parçalar"},   {"pxx", "DoluYollar"}, {"İtem", ""},
                           {"Ixx", "DoluYollar"}, {"Xxx", "DoluYollar"}, {"Dolu", "DoluYollar"}};
     for (const Case& c : cases) {
         load(catalogueObjects());
         Yol_Yapım& g = gen();
         SceneObject& rear = *g.Yollar[0];
         rear.setName(c.name);
-        const auto before = std::make_tuple(g.BosYollar.size(), g.DoluYollar.size(), g.Füzeler.size(), g.Tanklar.size(), g.Parçalar.size());
+        const auto before = std::make_tuple(g.BosYollar.size(), g.DoluYollar.size(), g.Füzeler.size(), g.Tanklar.size(),
+                                            g.Parçalar.size());
         g.Yollar.pop_back();  // room for one append after the pass, so it is counted separately
         g.Yol_Isaret(rear);
-        auto in = [&rear](const Yol_Yapım::List& l) { return std::count_if(l.begin(), l.end(), [&](auto& r) { return r.get() == &rear; }); };
+        auto in = [&rear](const Yol_Yapım::List& l) {
+            return std::count_if(l.begin(), l.end(), [&](auto& r) { return r.get() == &rear; });
+        };
         const std::string list = c.list;
         EXPECT_EQ(in(g.BosYollar), list == "BosYollar" ? 1 : 0) << c.name;
         EXPECT_EQ(in(g.DoluYollar), list == "DoluYollar" ? 1 : 0) << c.name;
@@ -196,7 +196,8 @@ TEST_F(YolYapımTest, the_return_rule_goes_by_the_first_character_of_the_name) {
 
 TEST_F(YolYapımTest, handing_back_a_standard_segment_lays_the_next_seventy_ahead_of_the_foremost) {
     Yol_Yapım& g = gen();
-    for (int i = 0; i < 7; ++i) g.Yollar[static_cast<size_t>(i)]->setPosition(Vec3(71.0f - 70.0f * i, -18.6f, -15.306f));
+    for (int i = 0; i < 7; ++i)
+        g.Yollar[static_cast<size_t>(i)]->setPosition(Vec3(71.0f - 70.0f * i, -18.6f, -15.306f));
     SceneObject& next = *g.Yollar[7];
     g.Yol_Isaret(*g.Yollar[0]);
     EXPECT_EQ(g.odak.get(), &next);
@@ -282,8 +283,8 @@ TEST_F(YolYapımTest, yol_isaret_with_too_short_a_queue_fails_with_a_message) {
 
 TEST_F(YolYapımTest, yol_üret_appends_a_candidate_or_the_next_empty_segment_of_its_cycle) {
     Yol_Yapım& g = gen();
-    const std::set<std::string> candidates = {"Dolu_YOL1", "Dolu_YOL2", "Dolu_YOL3", "Dolu_YOL4",  "Dolu_YOL5",
-                                              "Dolu_YOL6", "Dolu_Çpz1", "Dolu_Çpz2", "Dolu_Full1", "Dolu_Full2",
+    const std::set<std::string> candidates = {"Dolu_YOL1",  "Dolu_YOL2",  "Dolu_YOL3", "Dolu_YOL4",  "Dolu_YOL5",
+                                              "Dolu_YOL6",  "Dolu_Çpz1",  "Dolu_Çpz2", "Dolu_Full1", "Dolu_Full2",
                                               "Dolu_Full3", "Dolu_Full4", "Dolu_Full5"};
     // Counter 4: odd after the step, a candidate is drawn; none is on the road, so it is appended.
     g.yol_sayısı = 4;

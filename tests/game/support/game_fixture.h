@@ -65,6 +65,13 @@ protected:
     }
 };
 
+// "prefix" followed by the decimal text of n (built in place: GCC 12 misreads literal + to_string).
+inline std::string num(const char* prefix, long long n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 // Object JSON helpers (object() comes with tests/support/game_fixture.h).
 inline json withScript(json o, const std::string& cls, json settings = json::object()) {
     json s = {{"class", cls}};

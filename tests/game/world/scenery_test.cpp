@@ -1,8 +1,9 @@
 // Scenery movers and the position-reset watchers.
+#include "game/world/scenery.h"
+
 #include <gtest/gtest.h>
 
 #include "game/world/reset.h"
-#include "game/world/scenery.h"
 #include "platform/input/input.h"
 #include "tests/game/support/game_fixture.h"
 
@@ -52,11 +53,13 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     for (int i = 0; i < 3; ++i) EXPECT_EQ(obj(names[i]).position(), start[i]) << names[i];
     engine.input().setKey(Key::L, true);
     frames(2, 0.02f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 2.0f * drift(names[i]))) << names[i];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 2.0f * drift(names[i]))) << names[i];
     engine.input().setKey(Key::L, false);
     setPref("Yürü", 0);
     frames(1, 0.02f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 3.0f * drift(names[i]))) << names[i];
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 3.0f * drift(names[i]))) << names[i];
     EXPECT_EQ(script<game::a2>("K2").x, 1.0f);
     EXPECT_EQ(script<game::Karakter_Yokol>("K3").z, 1.0f);
     // Time scale 0: no physics steps, no drift.
@@ -72,12 +75,13 @@ protected:
         json settings = json::object();
         json objects = json::array();
         for (int i = 0; i < 7; ++i) {
-            objects.push_back(object("s" + std::to_string(i), {{"id", "s" + std::to_string(i)}, {"active", i == 2},
-                                                               {"position", {100.0 * i, 3, 4}}}));
-            settings["y" + std::to_string(i)] = "@s" + std::to_string(i);
+            objects.push_back(
+                object(num("s", i), {{"id", num("s", i)}, {"active", i == 2}, {"position", {100.0 * i, 3, 4}}}));
+            settings[num("y", i)] = num("@s", i);
         }
         objects.push_back(withScript(object("Başlangıç"), "Yol_Reset_Baslangıc", settings));
-        objects.push_back(withScript(object("İşaret", {{"position", {5, 6, 7}}, {"rotation", {0, 45, 0}}}), "Yol_Reset"));
+        objects.push_back(
+            withScript(object("İşaret", {{"position", {5, 6, 7}}, {"rotation", {0, 45, 0}}}), "Yol_Reset"));
         objects.push_back(withScript(object("Y0", {{"position", {-1, -2, -3}}, {"rotation", {0, 0, 30}}}), "Y0_Reset"));
         load(objects);
     }
@@ -105,7 +109,7 @@ TEST_F(ResetWatcherTest, reset_1_puts_objects_back_and_lays_the_start_road_once)
     EXPECT_TRUE(near3(obj("İşaret").position(), Vec3(5, 6, 7)));
     EXPECT_TRUE(sameRotation(obj("İşaret").rotation(), eulerToQuat(Vec3(0, 45, 0))));
     for (int i = 0; i < 7; ++i) {
-        SceneObject& s = obj("s" + std::to_string(i));
+        SceneObject& s = obj(num("s", i));
         EXPECT_TRUE(s.activeSelf()) << i;
         EXPECT_TRUE(near3(s.position(), Vec3(-70.0f * i, -18.6f, -15.306f))) << i;
         EXPECT_TRUE(sameRotation(s.rotation(), eulerToQuat(Vec3(-90, 0, 90)))) << i;

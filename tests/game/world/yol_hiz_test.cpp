@@ -1,8 +1,9 @@
 // Road scrolling and hand-back, and the road-line helpers (S key, pool laying, roadside copies).
+#include "game/world/yol_hiz.h"
+
 #include <gtest/gtest.h>
 
 #include "game/road/yol_yapim.h"
-#include "game/world/yol_hiz.h"
 #include "platform/input/input.h"
 #include "tests/game/road/catalogue_fixture.h"
 
@@ -43,7 +44,8 @@ TEST_F(RoadScrollTest, a_run_scrolls_segments_by_75_per_second_and_pins_their_po
     obj("Dolu_YOL1").setName("pdolu");
     obj("PY1").setActive(true);
     obj("pdolu").setActive(true);
-    const Case cases[] = {{"xyolbos3", -18.6f, -15.306f, {-90, 0, 90}}, {"PY1", -29.0f, -49.3f, {0, 0, 0}},
+    const Case cases[] = {{"xyolbos3", -18.6f, -15.306f, {-90, 0, 90}},
+                          {"PY1", -29.0f, -49.3f, {0, 0, 0}},
                           {"pdolu", -18.6f, -15.306f, {-90, 0, 90}}};
     for (const Case& c : cases) {
         obj(c.name).setPosition(Vec3(-200, 5, 5));
@@ -66,7 +68,7 @@ TEST_F(RoadScrollTest, the_removal_thresholds_are_exclusive_70_and_34_7) {
         bool handedBack;
     };
     const Case cases[] = {{"xyolbos", 70.0f, false}, {"xyolbos", 70.0001f, true}, {"PY1", 34.7f, false},
-                          {"PY1", 34.7001f, true}, {"pxx", 34.8f, false}, {"pxx", 70.01f, true}};
+                          {"PY1", 34.7001f, true},   {"pxx", 34.8f, false},       {"pxx", 70.01f, true}};
     for (const Case& c : cases) {
         load(catalogueObjects(true));
         Yol_Yapım& g = gen();
@@ -136,7 +138,8 @@ TEST_F(RoadScrollTest, a_long_run_keeps_seven_segments_laid_end_to_end) {
             const SceneObject& b = *g.Yollar[static_cast<size_t>(i) + 1];
             const bool pa = a.name()[0] == 'P', pb = b.name()[0] == 'P';
             const float gap = pb ? 105.3f : pa ? 35.3f : 70.0f;
-            ASSERT_NEAR(a.position().x - b.position().x, gap, 0.01f) << "frame " << f << " " << a.name() << " " << b.name();
+            ASSERT_NEAR(a.position().x - b.position().x, gap, 0.01f)
+                << "frame " << f << " " << a.name() << " " << b.name();
             ASSERT_TRUE(a.activeSelf());
         }
     }
@@ -144,7 +147,8 @@ TEST_F(RoadScrollTest, a_long_run_keeps_seven_segments_laid_end_to_end) {
 }
 
 TEST_F(RoadScrollTest, the_s_key_moves_its_object_630_further_ahead_per_press) {
-    load({withScript(object("Ins"), "INSYOLYAP", {{"g", "@g"}}), object("G", {{"id", "g"}, {"rotation", {10, 20, 30}}})});
+    load({withScript(object("Ins"), "INSYOLYAP", {{"g", "@g"}}),
+          object("G", {{"id", "g"}, {"rotation", {10, 20, 30}}})});
     for (int press = 1; press <= 3; ++press) {
         engine.input().setKey(Key::S, true);
         frames(3);  // held: moves once
@@ -157,7 +161,9 @@ TEST_F(RoadScrollTest, the_s_key_moves_its_object_630_further_ahead_per_press) {
 
 TEST_F(RoadScrollTest, orjyol_lays_pool_objects_at_a_pitch_of_70) {
     load({object("Şablon", {{"id", "t"}, {"active", false}}),
-          withScript(object("Orj", {{"id", "orj"}, {"components", {{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 2}, {"grow", true}}}}}),
+          withScript(object("Orj", {{"id", "orj"},
+                                    {"components",
+                                     {{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 2}, {"grow", true}}}}}),
                      "OrjYol", {{"pool", "@orj"}})});
     auto& orj = script<game::OrjYol>("Orj");
     for (int i = 0; i < 3; ++i) orj.üret();
@@ -171,8 +177,9 @@ TEST_F(RoadScrollTest, orjyol_lays_pool_objects_at_a_pitch_of_70) {
 
 TEST_F(RoadScrollTest, a_pool_that_cannot_supply_still_counts_up) {
     load({object("Şablon", {{"id", "t"}, {"active", false}}),
-          withScript(object("Orj", {{"id", "orj"}, {"components", {{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 1}}}}}),
-                     "OrjYol", {{"pool", "@orj"}})});
+          withScript(
+              object("Orj", {{"id", "orj"}, {"components", {{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 1}}}}}),
+              "OrjYol", {{"pool", "@orj"}})});
     auto& orj = script<game::OrjYol>("Orj");
     for (int i = 0; i < 3; ++i) orj.üret();
     EXPECT_EQ(orj.yol_sayısı, 3);

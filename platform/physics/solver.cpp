@@ -1,0 +1,223 @@
+// Contact solver: rows, warm starting, the velocity iterations and the position pass.
+#include "platform/physics/solver.h"
+
+namespace zy::phys {
+
+namespace {
+
+inline float axisMass(Vec3 invMass, Vec3 d) {
+    return invMass.x * d.x * d.x + invMass.y * d.y * d.y + invMass.z * d.z * d.z;
+}
+
+}  // namespace
+
+void ContactSolver::begin(std::vector<SolverBody>& bodies, float dt, const SolverSettings& s) {
+    bodies_ = &bodies;
+    dt_ = dt;
+    s_ = s;
+    contacts_.clear();
+}
+
+void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float friction, ContactImpulses* impulses) {
+    contacts_.emplace_back();
+    Contact& c = contacts_.back();
+    c.a = a;
+    c.b = b;
+    c.n = m.n;
+    tangentBasis(m.n, c.t1, c.t2);
+    c.mu = friction;
+    c.count = m.count;
+    c.store = impulses;
+    c.penetrating = false;
+    const SolverBody& A = (*bodies_)[static_cast<size_t>(a)];
+    const SolverBody& B = (*bodies_)[static_cast<size_t>(b)];
+    auto row = [&](Row& r, Vec3 rA, Vec3 rB, Vec3 dir, float impulse) {
+        r.rA = glm::cross(rA, dir);
+        r.rB = glm::cross(rB, dir);
+        r.aA = A.invI * r.rA;
+        r.aB = B.invI * r.rB;
+        const float k = axisMass(A.invMass, dir) + axisMass(B.invMass, dir) + glm::dot(r.rA, r.aA) + glm::dot(r.rB, r.aB);
+        r.mass = k > 0.0f ? 1.0f / k : 0.0f;
+        r.impulse = impulse;
+    };
+    Vec3 centre(0.0f);
+    for (int i = 0; i < m.count; ++i) {
+        const ManifoldPoint& mp = m.pts[i];
+        Point& p = c.p[i];
+        centre += mp.p;
+        row(p.n, mp.p - ca, mp.p - cb, c.n, impulses->n[i]);
+        p.bias = mp.sep > 0.0f ? mp.sep / dt_ : 0.0f;
+        const float pen = -mp.sep - s_.allowedPenetration;
+        const float factor = a == 0 || b == 0 ? s_.fixedPositionFactor : s_.positionFactor;
+        p.posTarget = pen > 0.0f ? factor * pen / dt_ : 0.0f;
+        p.pImpulse = 0.0f;
+        if (p.posTarget > 0.0f) c.penetrating = true;
+    }
+    centre /= static_cast<float>(m.count);
+    row(c.centre, centre - ca, centre - cb, c.n, 0.0f);
+    c.centreBias = 0.0f;
+    for (int i = 0; i < m.count; ++i) c.centreBias += c.p[i].bias;
+    c.centreBias /= static_cast<float>(m.count);
+    row(c.f1, centre - ca, centre - cb, c.t1, impulses->t1);
+    row(c.f2, centre - ca, centre - cb, c.t2, impulses->t2);
+    // Twist: turning about the normal, resisted over the patch's mean radius.
+    c.twistRadius = 0.0f;
+    for (int i = 0; i < m.count; ++i) c.twistRadius += glm::length(m.pts[i].p - centre);
+    c.twistRadius /= static_cast<float>(m.count);
+    Row& t = c.twist;
+    t.rA = t.rB = c.n;
+    t.aA = A.invI * c.n;
+    t.aB = B.invI * c.n;
+    const float k = glm::dot(c.n, t.aA) + glm::dot(c.n, t.aB);
+    t.mass = k > 0.0f && c.twistRadius > 0.0f ? 1.0f / k : 0.0f;
+    t.impulse = t.mass > 0.0f ? impulses->twist : 0.0f;
+}
+
+void ContactSolver::warmStart(Contact& c) {
+    SolverBody& A = (*bodies_)[static_cast<size_t>(c.a)];
+    SolverBody& B = (*bodies_)[static_cast<size_t>(c.b)];
+    Vec3 P = c.t1 * c.f1.impulse + c.t2 * c.f2.impulse;
+    Vec3 LA = c.f1.aA * c.f1.impulse + c.f2.aA * c.f2.impulse + c.twist.aA * c.twist.impulse;
+    Vec3 LB = c.f1.aB * c.f1.impulse + c.f2.aB * c.f2.impulse + c.twist.aB * c.twist.impulse;
+    for (int i = 0; i < c.count; ++i) {
+        const Row& r = c.p[i].n;
+        P += c.n * r.impulse;
+        LA += r.aA * r.impulse;
+        LB += r.aB * r.impulse;
+    }
+    A.v -= A.invMass * P;
+    B.v += B.invMass * P;
+    A.w -= LA;
+    B.w += LB;
+}
+
+float ContactSolver::solveVelocity(Contact& c, bool reverse) {
+    SolverBody& A = (*bodies_)[static_cast<size_t>(c.a)];
+    SolverBody& B = (*bodies_)[static_cast<size_t>(c.b)];
+    Vec3 vA = A.v, wA = A.w, vB = B.v, wB = B.w;
+    const Vec3 mA = A.invMass, mB = B.invMass;
+    auto speed = [&](const Row& r, Vec3 dir) {
+        return glm::dot(dir, vB - vA) + glm::dot(r.rB, wB) - glm::dot(r.rA, wA);
+    };
+    float change = 0.0f;  // the largest speed change this pass made, to tell convergence
+    auto apply = [&](const Row& r, Vec3 dir, float lambda) {
+        const Vec3 P = dir * lambda;
+        vA -= mA * P;
+        vB += mB * P;
+        wA -= r.aA * lambda;
+        wB += r.aB * lambda;
+        if (r.mass > 0.0f) change = std::max(change, std::fabs(lambda) / r.mass);
+    };
+    // Friction first (keeping the boxes apart matters more than the slide), bounded by the
+    // normal impulses of the last pass.
+    float total = 0.0f;
+    for (int i = 0; i < c.count; ++i) total += c.p[i].n.impulse;
+    const float limit = c.mu * total;
+    for (int t = 0; t < 2; ++t) {
+        Row& r = t == 0 ? c.f1 : c.f2;
+        const Vec3 dir = t == 0 ? c.t1 : c.t2;
+        const float lambda = -speed(r, dir) * r.mass;
+        const float next = glm::clamp(r.impulse + lambda, -limit, limit);
+        apply(r, dir, next - r.impulse);
+        r.impulse = next;
+    }
+    if (c.twist.mass > 0.0f) {
+        Row& r = c.twist;
+        const float spin = glm::dot(c.n, wB - wA);
+        const float tl = limit * c.twistRadius;
+        const float next = glm::clamp(r.impulse - spin * r.mass, -tl, tl);
+        const float d = next - r.impulse;
+        wA -= r.aA * d;
+        wB += r.aB * d;
+        r.impulse = next;
+        change = std::max(change, std::fabs(d) / r.mass);
+    }
+    // Normal rows; points are visited forwards and backwards on alternate passes, so no corner
+    // of a face takes the load first.
+    for (int k = 0; k < c.count; ++k) {
+        Point& p = c.p[reverse ? c.count - 1 - k : k];
+        const float lambda = -(speed(p.n, c.n) + p.bias) * p.n.mass;
+        const float next = std::max(p.n.impulse + lambda, 0.0f);
+        apply(p.n, c.n, next - p.n.impulse);
+        p.n.impulse = next;
+    }
+    A.v = vA;
+    A.w = wA;
+    B.v = vB;
+    B.w = wB;
+    return change;
+}
+
+void ContactSolver::solveCentre(Contact& c) {
+    // An impact met point by point turns the box towards the first corner solved; one row at
+    // the centre stops the approach evenly first, and the points then share that impulse.
+    // (The centre row's mass is the whole face's: the points' impulses act as one there.)
+    if (c.count < 2) return;
+    SolverBody& A = (*bodies_)[static_cast<size_t>(c.a)];
+    SolverBody& B = (*bodies_)[static_cast<size_t>(c.b)];
+    const Row& r = c.centre;
+    const float vn = glm::dot(c.n, B.v - A.v) + glm::dot(r.rB, B.w) - glm::dot(r.rA, A.w);
+    // It may also take back evenly what warm starting over-gave (after an impact), never
+    // more than the least loaded point holds.
+    float share = -(vn + c.centreBias) * r.mass / static_cast<float>(c.count);
+    float least = c.p[0].n.impulse;
+    for (int i = 1; i < c.count; ++i) least = std::min(least, c.p[i].n.impulse);
+    share = std::max(share, -least);
+    if (share == 0.0f) return;
+    const float lambda = share * static_cast<float>(c.count);
+    const Vec3 P = c.n * lambda;
+    A.v -= A.invMass * P;
+    B.v += B.invMass * P;
+    A.w -= r.aA * lambda;
+    B.w += r.aB * lambda;
+    for (int i = 0; i < c.count; ++i) c.p[i].n.impulse += share;
+}
+
+void ContactSolver::solvePosition(Contact& c) {
+    SolverBody& A = (*bodies_)[static_cast<size_t>(c.a)];
+    SolverBody& B = (*bodies_)[static_cast<size_t>(c.b)];
+    for (int i = 0; i < c.count; ++i) {
+        Point& p = c.p[i];
+        if (p.posTarget <= 0.0f) continue;
+        const Row& r = p.n;
+        const float vn = glm::dot(c.n, B.vp - A.vp) + glm::dot(r.rB, B.wp) - glm::dot(r.rA, A.wp);
+        const float lambda = (p.posTarget - vn) * r.mass;
+        const float next = std::max(p.pImpulse + lambda, 0.0f);
+        const float d = next - p.pImpulse;
+        p.pImpulse = next;
+        const Vec3 P = c.n * d;
+        A.vp -= A.invMass * P;
+        B.vp += B.invMass * P;
+        A.wp -= r.aA * d;
+        B.wp += r.aB * d;
+    }
+}
+
+void ContactSolver::solve() {
+    for (Contact& c : contacts_) warmStart(c);
+    for (Contact& c : contacts_) solveCentre(c);
+    for (int it = 0; it < s_.velocityIterations; ++it) {
+        float change = 0.0f;
+        for (Contact& c : contacts_) change = std::max(change, solveVelocity(c, (it & 1) != 0));
+        // Settled (resting contacts that warm starting already holds): further passes would
+        // change nothing visible.
+        if (change < s_.convergedSpeed) break;
+    }
+    for (int it = 0; it < s_.positionIterations; ++it)
+        for (Contact& c : contacts_)
+            if (c.penetrating) solvePosition(c);
+    // The immovable body soaks up impulses; keep it at rest for the next user.
+    SolverBody& ground = (*bodies_)[0];
+    ground.v = ground.w = ground.vp = ground.wp = Vec3(0.0f);
+}
+
+void ContactSolver::finish() {
+    for (Contact& c : contacts_) {
+        for (int i = 0; i < c.count; ++i) c.store->n[i] = c.p[i].n.impulse;
+        c.store->t1 = c.f1.impulse;
+        c.store->t2 = c.f2.impulse;
+        c.store->twist = c.twist.impulse;
+    }
+}
+
+}  // namespace zy::phys

@@ -87,6 +87,30 @@ TEST_F(UiDrawTest, the_canvas_drawn_on_top_takes_the_hit_and_hidden_ones_are_nei
     EXPECT_EQ(engine.controlAt(1280, 720, 640, 360)->name(), "Low");
 }
 
+TEST_F(UiDrawTest, a_picture_drawn_over_a_control_covers_it_but_its_own_labels_and_pictures_do_not) {
+    json label = {{"name", "label"},
+                  {"components", json::array({{{"type", "Text"}, {"size", {300, 300}}, {"text", "BAŞLA"}}})}};
+    json icon = {{"name", "icon"}, {"components", json::array({{{"type", "Image"}, {"size", {50, 50}}}})}};
+    json start = control("Start", {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {200, 100});
+    start["children"] = json::array({label, icon});
+    json hud = {{"name", "HUD"}, {"components", json::array({{{"type", "Canvas"}}})},
+                {"children", json::array({start, control("Sag", {1, 0}, {1, 0}, {0, 0}, {100, 100})})}};
+    json cover = {{"name", "Cover"}, {"components", json::array({{{"type", "Canvas"}, {"order", 1}}})},
+                  {"children", json::array({{{"name", "panel"},
+                                             {"components", json::array({{{"type", "Image"}, {"anchor", {1, 0}}, {"pivot", {1, 0}},
+                                                                          {"size", {300, 300}}, {"color", "#000000cc"}}})}},
+                                            {{"name", "ghost"},
+                                             {"components", json::array({{{"type", "Image"}, {"size", {400, 400}}, {"color", "#00000000"}}})}}})}};
+    load(json::array({hud, cover}));
+    EXPECT_EQ(engine.controlAt(1280, 720, 640, 360)->name(), "Start") << "its child's icon and label, and an invisible image, do not cover it";
+    EXPECT_EQ(engine.controlAt(1280, 720, 640, 250), nullptr) << "the label reaches past the control: no control there";
+    EXPECT_EQ(engine.controlAt(1280, 720, 1230, 670), nullptr) << "the panel of a canvas drawn on top covers the control";
+    engine.scene().find("Cover")->get<Canvas>()->setEnabled(false);
+    EXPECT_EQ(engine.controlAt(1280, 720, 1230, 670)->name(), "Sag");
+    engine.scene().find("Start")->get<Button>()->interactable = false;
+    EXPECT_EQ(engine.controlAt(1280, 720, 640, 360), nullptr) << "a control that takes no presses still covers what is under it";
+}
+
 TEST_F(UiDrawTest, filled_images_are_cut_along_their_fill_method) {
     auto gauge = [](const std::string& name, const char* method, double fill) {
         return json{{"name", name},

@@ -417,6 +417,11 @@ int run(const Options& opts, Clock::time_point started) {
             else {
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 win.framebufferSize(fw, fh);
+                if (fw <= 0 || fh <= 0) {
+                    // Minimised: nothing to draw; the game goes on at about the frame rate.
+                    glfwWaitEventsTimeout(1.0 / 60.0);
+                    continue;
+                }
             }
             FrameOverlay overlay;
             overlay.held = pointers.held();

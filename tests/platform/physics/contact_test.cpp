@@ -7,7 +7,7 @@ namespace zy::test {
 TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
     for (bool sleep : {true, false}) {
         SCOPED_TRACE(sleep ? "sleeping allowed" : "never sleeping");
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& ground = s->create("ground");
         ground.setLocalPosition({0, -1, 0});
@@ -78,7 +78,7 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
                  {"destroyed", Removal::Destroy}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         // A held box (no gravity, frozen) with a static pad touching its side.
         SceneObject& held = s->create("held");
@@ -160,6 +160,51 @@ TEST_F(PhysicsTest, contacts_need_a_dynamic_body_and_name_the_other_body_object)
     EXPECT_TRUE(hits(rider).has(at(20, "stay", "k2")));
     EXPECT_TRUE(hits(cart).has(at(20, "stay", "ground")));
     EXPECT_NEAR(cart.position().y, 1.0f, 0.003f);
+}
+
+}  // namespace zy::test
+
+namespace zy::test {
+
+TEST_F(PhysicsTest, collider_changes_made_while_running_take_effect_at_the_next_step) {
+    SceneObject& pad = box("pad", {0, -0.5f, 0}, {4, 1, 4});
+    SceneObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    addBody(crate);
+    log(crate);
+    // A cart held up and upright, its collider on a child, a ball resting on that collider.
+    SceneObject& cart = building->create("cart");
+    RigidBody& cartBody = addBody(cart);
+    cartBody.setUseGravity(false);
+    Constraints held;
+    held.freezePosition[1] = true;
+    for (bool& f : held.freezeRotation) f = true;
+    cartBody.setConstraints(held);
+    SceneObject& hull = box("hull", {20, 10, 0}, {2, 1, 2}, &cart);
+    SceneObject& ball = box("ball", {20, 11.0f, 0}, {1, 1, 1});
+    addBody(ball);
+    start();
+    steps(5);
+    // Resized: the pad's top rises by one, and the crate with it.
+    col(pad).size.y = 3.0f;
+    steps(15);
+    EXPECT_NEAR(crate.position().y, 1.5f, 0.01f);
+    // Turned into a trigger: the contact ends, the crate (resting a hair inside) enters the
+    // volume, in the same step, and falls through.
+    col(pad).isTrigger = true;
+    steps(1);
+    const auto& l = hits(crate).lines;
+    EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()), (std::vector<std::string>{at(21, "end", "pad"), at(21, "enter", "pad")}));
+    steps(10);
+    EXPECT_LT(crate.position().y, 0.0f);
+    // Re-parented away from its body: the collider stays where it is, static, and holds the
+    // ball up; the body drives on without it.
+    hull.setParent(nullptr);
+    cartBody.setVelocity({0, 0, 10});
+    steps(10);
+    EXPECT_NEAR(cart.position().z, 2.0f, 1e-3f);
+    EXPECT_EQ(hull.position(), Vec3(20, 10, 0));
+    EXPECT_NEAR(ball.position().y, 11.0f, 0.01f);
+    EXPECT_NEAR(ball.position().z, 0.0f, 0.01f);
 }
 
 }  // namespace zy::test

@@ -47,8 +47,9 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
         }
         if (engine.prefs().getInt(keys::Yürü) == 1) {
             if (runFrames == 0) ++started;
-            // A run the pilot survives is ended after 30 s, so the test sees several of them.
-            if (++runFrames == 60 * 30) engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
+            // A run the pilot survives is ended after 30 s, so the test sees several of them
+            // (held at 0 until the run stops: a repair pickup collected meanwhile adds 300).
+            if (++runFrames >= 60 * 30) engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
         }
     }
     EXPECT_EQ(engine.sceneLoads() - 1, runs) << "restarts done";

@@ -131,7 +131,8 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     for (size_t i = 0; i < n; ++i) islandParent[i] = static_cast<int32_t>(i);
     auto find = [&](int32_t x) {
         while (islandParent[static_cast<size_t>(x)] != x) {
-            islandParent[static_cast<size_t>(x)] = islandParent[static_cast<size_t>(islandParent[static_cast<size_t>(x)])];
+            islandParent[static_cast<size_t>(x)] =
+                islandParent[static_cast<size_t>(islandParent[static_cast<size_t>(x)])];
             x = islandParent[static_cast<size_t>(x)];
         }
         return x;

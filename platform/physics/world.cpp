@@ -103,7 +103,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     r = BodyRec{};
     r.comp = &b;
     r.obj = &b.object();
-    r.serial = w.nextSerial++;
     r.inUse = true;
     b.worldIndex_ = slot;
     b.sleeping_ = false;
@@ -359,8 +358,9 @@ void PhysicsWorld::Impl::syncBodies() {
                 b.warnedNonFinite = false;
             } else if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
-                b.obj->engine().log().write("physics: the body of '" + b.obj->name() +
-                                            "' was moved to a position or rotation that is not a number; it stays where it was");
+                b.obj->engine().log().write(
+                    "physics: the body of '" + b.obj->name() +
+                    "' was moved to a position or rotation that is not a number; it stays where it was");
             }
             wakeBody(s);
             for (int32_t c : b.colliders) colliders[static_cast<size_t>(c)].geomDirty = true;
@@ -391,7 +391,9 @@ void PhysicsWorld::Impl::syncColliders() {
         }
         r.friction = c.friction > 0.0f ? c.friction : 0.0f;  // negative (or not a number): no friction
         if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
-        const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
+        const uint8_t motion = r.body < 0                                      ? kStatic
+                               : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic
+                                                                               : kDynamic;
         if (motion != r.motion) {
             r.motion = motion;
             r.moved = true;
@@ -441,12 +443,14 @@ void PhysicsWorld::Impl::syncColliders() {
         }
         r.relDirty = false;
         r.version = r.obj->transformVersion();
-        const bool ok = finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
+        const bool ok =
+            finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
         if (!ok && !r.warned) {
             r.warned = true;
-            r.obj->engine().log().write("physics: the collider of '" + r.obj->name() +
-                                        "' has a position, rotation or size that is not a number; it takes no part until "
-                                        "they are finite");
+            r.obj->engine().log().write(
+                "physics: the collider of '" + r.obj->name() +
+                "' has a position, rotation or size that is not a number; it takes no part until "
+                "they are finite");
         }
         if (ok) r.warned = false;
         r.valid = ok;

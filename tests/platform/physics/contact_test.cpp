@@ -32,9 +32,10 @@ TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
         float fastest = 0.0f;
         for (int i = 0; i < 1000; ++i) {
             e.frame(0.02f);
-            fastest = std::max({fastest, glm::length(a.get<RigidBody>()->velocity()), glm::length(b.get<RigidBody>()->velocity())});
+            fastest = std::max(
+                {fastest, glm::length(a.get<RigidBody>()->velocity()), glm::length(b.get<RigidBody>()->velocity())});
         }
-        EXPECT_LT(fastest, 0.01f);  // no jitter
+        EXPECT_LT(fastest, 0.01f);                         // no jitter
         EXPECT_LT(glm::length(a.position() - pa), 1e-3f);  // no drift
         EXPECT_LT(glm::length(b.position() - pb), 1e-3f);
         EXPECT_EQ(a.get<RigidBody>()->sleeping(), sleep);
@@ -98,10 +99,18 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
         ASSERT_EQ(heard.count("begin"), 1);
         ASSERT_EQ(heard.count("stay"), 4);
         switch (c.how) {
-            case Removal::Deactivate: pad.setActive(false); break;
-            case Removal::Disable: pad.get<BoxCollider>()->setEnabled(false); break;
-            case Removal::DeactivateParent: holder.setActive(false); break;
-            case Removal::Destroy: e.destroy(pad); break;
+            case Removal::Deactivate:
+                pad.setActive(false);
+                break;
+            case Removal::Disable:
+                pad.get<BoxCollider>()->setEnabled(false);
+                break;
+            case Removal::DeactivateParent:
+                holder.setActive(false);
+                break;
+            case Removal::Destroy:
+                e.destroy(pad);
+                break;
         }
         e.frame(0.02f);
         EXPECT_EQ(heard.lines.back(), "6 end pad");
@@ -109,9 +118,15 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
         EXPECT_EQ(heard.lines.back(), "6 end pad");  // nothing more while it is gone
         if (c.how == Removal::Destroy) continue;
         switch (c.how) {
-            case Removal::Deactivate: pad.setActive(true); break;
-            case Removal::Disable: pad.get<BoxCollider>()->setEnabled(true); break;
-            default: holder.setActive(true); break;
+            case Removal::Deactivate:
+                pad.setActive(true);
+                break;
+            case Removal::Disable:
+                pad.get<BoxCollider>()->setEnabled(true);
+                break;
+            default:
+                holder.setActive(true);
+                break;
         }
         e.frame(0.02f);
         EXPECT_EQ(heard.lines.back(), "8 begin pad");
@@ -193,7 +208,8 @@ TEST_F(PhysicsTest, collider_changes_made_while_running_take_effect_at_the_next_
     col(pad).isTrigger = true;
     steps(1);
     const auto& l = hits(crate).lines;
-    EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()), (std::vector<std::string>{at(21, "end", "pad"), at(21, "enter", "pad")}));
+    EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()),
+              (std::vector<std::string>{at(21, "end", "pad"), at(21, "enter", "pad")}));
     steps(10);
     EXPECT_LT(crate.position().y, 0.0f);
     // Re-parented away from its body: the collider stays where it is, static, and holds the

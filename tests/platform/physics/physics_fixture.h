@@ -57,7 +57,8 @@ inline const Registry& physicsRegistry() {
 }
 
 // Adds a script of a registered test class to an object.
-template <class T> T& attach(SceneObject& o, const char* cls) {
+template <class T>
+T& attach(SceneObject& o, const char* cls) {
     auto s = physicsRegistry().find(cls)->make();
     T& r = static_cast<T&>(*s);
     o.attach(std::move(s));

@@ -68,11 +68,11 @@ TEST_F(PhysicsTest, a_trigger_that_comes_back_while_overlapping_is_entered_again
 namespace {
 struct Fast {
     const char* name;
-    float moverSize;   // along x
-    Vec3 moverStep;    // per physics step
-    float zoneSize;    // along x
-    Vec3 zoneStep;     // the zone's own motion per step (a scrolling road, a rocket)
-    float start;       // the mover's starting x (the zone starts at 0)
+    float moverSize;  // along x
+    Vec3 moverStep;   // per physics step
+    float zoneSize;   // along x
+    Vec3 zoneStep;    // the zone's own motion per step (a scrolling road, a rocket)
+    float start;      // the mover's starting x (the zone starts at 0)
     int entries;
     bool skipsAtSteps;  // no step finds the two overlapping: only a sweep sees the pass
 };

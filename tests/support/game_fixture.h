@@ -44,7 +44,7 @@ inline json rigAssets() {
                                  {"ambiyans", 30.0}, {"sürtünme", 1.0}, {"doldur", 0.5}})
         clips[name] = {{"seconds", seconds}, {"layers", json::array()}};
     json sprites = json::object();
-    for (int i = 1; i <= 5; ++i) sprites["R" + std::to_string(i)] = {{"size", {8, 8}}, {"shapes", json::array()}};
+    for (int i = 1; i <= 5; ++i) sprites[std::string("R") + std::to_string(i)] = {{"size", {8, 8}}, {"shapes", json::array()}};
     return {{"clips", clips}, {"sprites", sprites}};
 }
 
@@ -131,7 +131,7 @@ protected:
     std::filesystem::path sceneFile = [] {
         static int n = 0;
         return std::filesystem::temp_directory_path() /
-               ("zy-game-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".scene.json");
+               (std::string("zy-game-") + std::to_string(::getpid()) + std::string("-") + std::to_string(n++) + ".scene.json");
     }();
     static EngineDesc desc(const std::filesystem::path& scene) {
         EngineDesc d;

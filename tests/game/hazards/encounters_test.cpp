@@ -17,7 +17,7 @@ json stretch(const std::string& name, float x, json hazards) {
 json enemyTank(float z = 0) {
     json pieces = json::array();
     for (int i = 0; i < 4; ++i)
-        pieces.push_back(object("parça" + std::to_string(i), {{"position", {i * 2.0f - 3, 0, 0}},
+        pieces.push_back(object(std::string("parça") + std::to_string(i), {{"position", {i * 2.0f - 3, 0, 0}},
                                                                {"components", json::array({body(true), solid({2, 2, 6})})},
                                                                {"scripts", json::array({script("Tank_Reset")})}}));
     json model = object("model", {{"id", "model"}, {"children", pieces}});
@@ -52,7 +52,7 @@ protected:
     }
     int loose() {
         int n = 0;
-        for (int i = 0; i < 4; ++i) n += !get<RigidBody>("parça" + std::to_string(i)).isKinematic();
+        for (int i = 0; i < 4; ++i) n += !get<RigidBody>(std::string("parça") + std::to_string(i)).isKinematic();
         return n;
     }
 };
@@ -130,7 +130,7 @@ TEST_F(EncounterTest, the_vehicle_entering_a_rocket_detector_brings_the_rockets)
     json rockets = json::array();
     json settings = {{"Rampa", "@ramp"}};
     for (int i = 1; i <= 5; ++i) {
-        const std::string n = "R" + std::to_string(i);
+        const std::string n = std::string("R") + std::to_string(i);
         rockets.push_back(object(n, {{"id", n}, {"tag", "Roket"}, {"active", false}, {"position", {-300, -30, i * 10.0f}},
                                      {"components", json::array({trigger({3, 3, 3})})}, {"scripts", json::array({script("Roket_Yokol")})}}));
         settings[n] = "@" + n;
@@ -141,13 +141,13 @@ TEST_F(EncounterTest, the_vehicle_entering_a_rocket_detector_brings_the_rockets)
                                           {"scripts", json::array({script("Roket_Dedektör", settings)})}}));
     start(json::array({stretch("F1", -100, rockets)}));
     frames(40);
-    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(obj("R" + std::to_string(i)).activeSelf()) << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(obj(std::string("R") + std::to_string(i)).activeSelf()) << i;
 }
 
 TEST_F(EncounterTest, the_vehicle_drops_the_pieces_of_a_collapsing_segment) {
     json pieces = object("pieces", {{"id", "pieces"}, {"children", json::array()}});
     for (int i = 0; i < 3; ++i)
-        pieces["children"].push_back(object("piece" + std::to_string(i), {{"position", {0, -44, -40 + i * 30.0f}},
+        pieces["children"].push_back(object(std::string("piece") + std::to_string(i), {{"position", {0, -44, -40 + i * 30.0f}},
                                                                             {"components", json::array({body(true), solid({30, 2, 28})})},
                                                                             {"scripts", json::array({script("sg11dusme")})}}));
     json detector = object("detector", {{"position", {20, -39, 0}},
@@ -155,7 +155,7 @@ TEST_F(EncounterTest, the_vehicle_drops_the_pieces_of_a_collapsing_segment) {
                                         {"scripts", json::array({script("Dedektör", {{"yol", "@pieces"}})})}});
     start(json::array({stretch("PY1", -120, json::array({pieces, detector}))}));
     frames(40);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(get<RigidBody>("piece" + std::to_string(i)).isKinematic()) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(get<RigidBody>(std::string("piece") + std::to_string(i)).isKinematic()) << i;
 }
 
 }  // namespace

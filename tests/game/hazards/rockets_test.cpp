@@ -26,9 +26,9 @@ json rocketSegment() {
     json rockets = json::array();
     json settings = {{"Rampa", "@ramp"}};
     for (int i = 1; i <= 5; ++i) {
-        json r = rocket("R" + std::to_string(i), {-200 - i * 10, -30, 0});
+        json r = rocket(std::string("R") + std::to_string(i), {-200 - i * 10, -30, 0});
         rockets.push_back(r);
-        settings["R" + std::to_string(i)] = "@R" + std::to_string(i);
+        settings[std::string("R") + std::to_string(i)] = std::string("@R") + std::to_string(i);
     }
     json ramp = object("ramp", {{"id", "ramp"},
                                 {"position", {-200, -35, 0}},
@@ -45,7 +45,7 @@ class RocketTest : public GameTest {
 protected:
     int activeRockets() {
         int n = 0;
-        for (int i = 1; i <= 5; ++i) n += obj("R" + std::to_string(i)).activeSelf();
+        for (int i = 1; i <= 5; ++i) n += obj(std::string("R") + std::to_string(i)).activeSelf();
         return n;
     }
     bool rampMoving() {

@@ -11,7 +11,7 @@ namespace zy::test {
 namespace {
 
 json debris(int i) {
-    return object("parça" + std::to_string(i), {{"position", {i * 2.0f - 3, 1, 0}},
+    return object(std::string("parça") + std::to_string(i), {{"position", {i * 2.0f - 3, 1, 0}},
                                                  {"rotation", {0, i * 20.0f, 0}},
                                                  {"components", json::array({body(true), solid({2, 2, 2})})},
                                                  {"scripts", json::array({script("Tank_Reset")})}});
@@ -41,7 +41,7 @@ protected:
     game::Göstergeler& hud() { return get<game::Göstergeler>("HUD"); }
     int loose() {
         int n = 0;
-        for (int i = 0; i < 4; ++i) n += !get<RigidBody>("parça" + std::to_string(i)).isKinematic();
+        for (int i = 0; i < 4; ++i) n += !get<RigidBody>(std::string("parça") + std::to_string(i)).isKinematic();
         return n;
     }
     bool armed() { return get<BoxCollider>("enemy").enabled(); }
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(TankTest, the_debris_pieces_are_collected_in_child_order_at_creation) {
     ASSERT_EQ(tank().chsay, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(tank().parcalar[static_cast<size_t>(i)].get(), &get<RigidBody>("parça" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tank().parcalar[static_cast<size_t>(i)].get(), &get<RigidBody>(std::string("parça") + std::to_string(i)));
     EXPECT_EQ(tank().TankAsıl.get(), &obj("tankfbx"));
 }
 

@@ -9,7 +9,7 @@ namespace zy::test {
 namespace {
 
 json piece(int i) {
-    return object("piece" + std::to_string(i), {{"position", {i * 10.0f, 0, 0}},
+    return object(std::string("piece") + std::to_string(i), {{"position", {i * 10.0f, 0, 0}},
                                                  {"rotation", {0, 0, i * 5.0f}},
                                                  {"components", json::array({body(true), solid({10, 1, 10})})},
                                                  {"scripts", json::array({script("sg11dusme")})}});
@@ -27,7 +27,7 @@ json tagged(const std::string& name, const std::string& tag) {
 class CollapseTest : public GameTest {
 protected:
     game::Dedektör& detector() { return get<game::Dedektör>("detector"); }
-    RigidBody& bodyOf(int i) { return get<RigidBody>("piece" + std::to_string(i)); }
+    RigidBody& bodyOf(int i) { return get<RigidBody>(std::string("piece") + std::to_string(i)); }
     void SetUp() override { engine.prefs().setInt(keys::Yürü, 1); }
 };
 

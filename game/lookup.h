@@ -12,7 +12,8 @@
 namespace zy::game {
 
 // The first component (or script) of type T on `o`; `what` names it in the error.
-template <class T> T& need(const SceneObject& o, std::string_view what) {
+template <class T>
+T& need(const SceneObject& o, std::string_view what) {
     if (T* c = o.get<T>()) return *c;
     throw MissingReference("'" + o.name() + "' has no " + std::string(what));
 }

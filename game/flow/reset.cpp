@@ -24,6 +24,8 @@ void Reset::Resetle() {
 
 void Reset::reklamHazır(const std::string&) { log("Reklam Hazır"); }
 
-void Reset::reklamHata(const std::string&) { throw std::logic_error("Reset: advertisement error notification is not implemented"); }
+void Reset::reklamHata(const std::string&) {
+    throw std::logic_error("Reset: advertisement error notification is not implemented");
+}
 
 }  // namespace zy::game

@@ -14,8 +14,10 @@ void Roket_Dedektör::onTriggerEntry(const TriggerHit& hit) {
 }
 
 void Roket_Hız::onPhysicsStep() {
-    if (object().tag() == "Rokett") object().translateSelf(Vec3(kStep, 0.0f, 0.0f));
-    else object().translateSelf(Vec3(0.0f, -kStep, 0.0f));
+    if (object().tag() == "Rokett")
+        object().translateSelf(Vec3(kStep, 0.0f, 0.0f));
+    else
+        object().translateSelf(Vec3(0.0f, -kStep, 0.0f));
 }
 
 void Roket_Yokol::onSceneStart() { Tank = find("tankfbx"); }

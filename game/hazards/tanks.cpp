@@ -68,8 +68,10 @@ void Tank_Giriş::onPhysicsStep() {
     const Vec3 d = to - from;
     const float left = length(d);
     const float maxStep = kSpeed * deltaTime();
-    if (left <= maxStep || left == 0.0f) Tank->setPosition(to);
-    else Tank->setPosition(from + d / left * maxStep);
+    if (left <= maxStep || left == 0.0f)
+        Tank->setPosition(to);
+    else
+        Tank->setPosition(from + d / left * maxStep);
 }
 
 void Asıl_Tank_Reset::onSceneStart() {

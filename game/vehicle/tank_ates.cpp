@@ -9,7 +9,8 @@
 namespace zy::game {
 
 bool Tank_Ates::canFire() const {
-    return prefs().getInt(keys::Yürü) == 1 && timeScale() > kMinTimeScale && scriptOf<SürüsYap>(*Tank, "SürüsYap").Cephane >= 1;
+    return prefs().getInt(keys::Yürü) == 1 && timeScale() > kMinTimeScale &&
+           scriptOf<SürüsYap>(*Tank, "SürüsYap").Cephane >= 1;
 }
 
 void Tank_Ates::onFrame() {

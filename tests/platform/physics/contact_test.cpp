@@ -7,7 +7,7 @@ namespace zy::test {
 TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
     for (bool sleep : {true, false}) {
         SCOPED_TRACE(sleep ? "sleeping allowed" : "never sleeping");
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& ground = s->create("ground");
         ground.setLocalPosition({0, -1, 0});
@@ -78,7 +78,7 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
                  {"destroyed", Removal::Destroy}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         // A held box (no gravity, frozen) with a static pad touching its side.
         SceneObject& held = s->create("held");

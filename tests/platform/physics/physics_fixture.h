@@ -46,7 +46,7 @@ struct StepMover : Script {
     Vec3 perStep{0.0f};
 };
 
-inline const Registry& testRegistry() {
+inline const Registry& physicsRegistry() {
     static const Registry r = [] {
         Registry reg;
         reg.add<HitLog>("HitLog");
@@ -58,7 +58,7 @@ inline const Registry& testRegistry() {
 
 // Adds a script of a registered test class to an object.
 template <class T> T& attach(SceneObject& o, const char* cls) {
-    auto s = testRegistry().find(cls)->make();
+    auto s = physicsRegistry().find(cls)->make();
     T& r = static_cast<T&>(*s);
     o.attach(std::move(s));
     return r;
@@ -66,7 +66,7 @@ template <class T> T& attach(SceneObject& o, const char* cls) {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    Engine engine{testRegistry(), EngineDesc{}};
+    Engine engine{physicsRegistry(), EngineDesc{}};
     std::unique_ptr<Scene> building = engine.newScene();
 
     // A box collider on a new object (a root unless a parent is given). Before start() it goes

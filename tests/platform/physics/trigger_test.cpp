@@ -92,7 +92,7 @@ TEST_F(PhysicsTest, fast_movers_do_not_pass_through_a_trigger) {
     };
     for (const Fast& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& zone = s->create("zone");
         auto& zc = zone.add<BoxCollider>();

@@ -9,7 +9,8 @@
 // (W2), a W1 box that does not end at rest on the ground, or a result of ours that differs
 // between runs fails the program (exit 1).
 // Times are medians over the runs (--runs N, default 3), each step including its pre-action and
-// its event pass. `--game` adds a line for a scene shaped like the game's road (ours only).
+// its event pass. `--game` adds a line for a scene shaped like the game's road (ours only):
+//   G1 N=<live colliders> ours_ms=<ms per step>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -429,23 +430,29 @@ Result bulletW3() {
 
 // --- the game's shape (ours only) ----------------------------------------------------------------
 
-// Seven road segments 70 apart, each a root with static road boxes, barriers, kinematic pieces
-// and trigger volumes on child objects, scrolled by writing the roots every frame; thousands of
-// colliders on inactive segments; the vehicle resting on the road; a few fast kinematic missiles.
-double oursGame(int frames, int& colliders) {
+// Seven road segments 70 apart are laid; each is a root with road slabs, static obstacles,
+// kinematic pieces and trigger volumes on child objects, scrolled by writing the roots every
+// frame. Fifty-three more segments wait inactive. The vehicle rides the road and steers; eight
+// released debris pieces ride a segment; three fast kinematic missiles fly ahead.
+struct GameShape {
+    int live = 0, total = 0;
+    double ms = 0.0;
+};
+
+GameShape oursGame(int frames) {
     Ours o;
     std::vector<zy::SceneObject*> roots;
-    for (int s = 0; s < 40; ++s) {
+    for (int s = 0; s < 60; ++s) {
         zy::SceneObject& root = o.scene->create("seg" + std::to_string(s));
-        root.setLocalPosition({-420.0f + 70.0f * (s % 7), -45.0f, 0.0f});
+        root.setLocalPosition({-420.0f + 70.0f * (s % 7), -45.0f, -15.0f});
         for (int k = 0; k < 4; ++k) {
             zy::SceneObject& road = o.scene->create("road", &root);
-            road.setLocalPosition({-26.25f + 17.5f * k, 0.0f, -14.5f});
-            road.add<zy::BoxCollider>().size = {17.5f, 10.0f, 100.0f};
+            road.setLocalPosition({-26.25f + 17.5f * k, 0.0f, 0.0f});
+            road.add<zy::BoxCollider>().size = {17.5f, 10.58f, 110.0f};
         }
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < 40; ++k) {
             zy::SceneObject& thing = o.scene->create("thing", &root);
-            thing.setLocalPosition({-30.0f + 4.0f * k, 7.0f, -50.0f + 6.0f * k});
+            thing.setLocalPosition({-33.0f + 1.6f * k, 7.0f, -50.0f + 2.4f * k});
             thing.add<zy::BoxCollider>().size = {2.0f, 3.0f, 2.0f};
             if (k % 4 == 0) thing.get<zy::BoxCollider>()->isTrigger = true;
             if (k % 4 == 1) o.body(thing, true);
@@ -453,9 +460,18 @@ double oursGame(int frames, int& colliders) {
         if (s >= 7) root.setActive(false);
         roots.push_back(&root);
     }
-    zy::SceneObject& vehicle = o.box({-61.0f, -39.71f + 0.0f, 0.0f}, {6.0f, 0.58f, 8.0f});
+    for (int i = 0; i < 8; ++i) {
+        zy::SceneObject& piece = o.scene->create("debris", roots[3]);
+        piece.setLocalPosition({-5.0f + 1.5f * (i % 4), 6.0f + 1.2f * (i / 4), 20.0f});
+        piece.setLocalRotation(zy::eulerToQuat({15.0f * i, 40.0f * i, 0.0f}));
+        piece.add<zy::BoxCollider>().size = {1.2f, 0.8f, 1.0f};
+        o.body(piece, false).setDrag(16.0f);
+    }
+    zy::SceneObject& vehicle = o.box({-61.0f, -39.71f, 0.0f}, {6.0f, 1.0f, 8.0f});
+    vehicle.get<zy::BoxCollider>()->center = {0.0f, 0.5f, 0.0f};
     auto& vb = vehicle.add<zy::RigidBody>();
     vb.setMass(10.0f);
+    vb.setDrag(5.0f);
     zy::Constraints c;
     c.freezeRotation[0] = c.freezeRotation[1] = c.freezeRotation[2] = true;
     vb.setConstraints(c);
@@ -466,18 +482,31 @@ double oursGame(int frames, int& colliders) {
         missiles.push_back(&mi);
     }
     o.start();
-    colliders = static_cast<int>(o.engine.physics().colliderCount());
+    GameShape g;
+    g.total = static_cast<int>(o.engine.physics().colliderCount());
+    for (zy::SceneObject* x : o.engine.scene().objects())
+        if (x->get<zy::BoxCollider>() && x->activeInHierarchy()) ++g.live;
     zy::PhysicsWorld& world = o.engine.physics();
     const auto t0 = Clock::now();
     for (int f = 0; f < frames; ++f) {
-        for (int s = 0; s < 7; ++s) roots[static_cast<size_t>(s)]->setPosition(roots[static_cast<size_t>(s)]->position() + Vec3(1.5f, 0, 0));
-        for (zy::SceneObject* mi : missiles) mi->setPosition(mi->position() + Vec3(-7.5f, 0, 0));
+        for (int s = 0; s < 7; ++s) {
+            zy::SceneObject& r = *roots[static_cast<size_t>(s)];
+            Vec3 p = r.position() + Vec3(1.5f, 0.0f, 0.0f);
+            if (p.x > 70.0f) p.x -= 490.0f;
+            r.setPosition(p);
+        }
+        for (zy::SceneObject* mi : missiles) {
+            Vec3 p = mi->position() + Vec3(-7.5f, 0.0f, 0.0f);
+            if (p.x < -500.0f) p.x = -70.0f;
+            mi->setPosition(p);
+        }
         vehicle.setPosition({-61.0f, -39.71f, vehicle.position().z});
         vb.addForce({0.0f, 0.0f, f % 120 < 60 ? 13500.0f : -13500.0f});
         o.events.clear();
         world.step(kDt, o.events);
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+    g.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / frames;
+    return g;
 }
 
 // --- driver --------------------------------------------------------------------------------------
@@ -569,9 +598,13 @@ int main(int argc, char** argv) {
     });
     if (game) {
         std::vector<double> t;
-        int colliders = 0;
-        for (int i = 0; i < runs; ++i) t.push_back(oursGame(3000, colliders));
-        std::printf("G1 N=%d ours_ms=%.4f\n", colliders, median(t));
+        GameShape g;
+        for (int i = 0; i < runs; ++i) {
+            g = oursGame(3000);
+            t.push_back(g.ms);
+        }
+        std::printf("G1 N=%d ours_ms=%.4f\n", g.live, median(t));
+        std::fprintf(stderr, "  G1: %d live colliders of %d, one step per frame\n", g.live, g.total);
     }
     return g_failed ? 1 : 0;
 }

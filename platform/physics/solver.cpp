@@ -48,7 +48,8 @@ void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float
         row(p.n, mp.p - ca, mp.p - cb, c.n, impulses->n[i]);
         p.bias = mp.sep > 0.0f ? mp.sep / dt_ : 0.0f;
         const float pen = -mp.sep - s_.allowedPenetration;
-        p.posTarget = pen > 0.0f ? s_.positionFactor * pen / dt_ : 0.0f;
+        const float factor = a == 0 || b == 0 ? s_.fixedPositionFactor : s_.positionFactor;
+        p.posTarget = pen > 0.0f ? factor * pen / dt_ : 0.0f;
         p.pImpulse = 0.0f;
         if (p.posTarget > 0.0f) c.penetrating = true;
     }
@@ -90,7 +91,7 @@ void ContactSolver::warmStart(Contact& c) {
     B.w += LB;
 }
 
-void ContactSolver::solveVelocity(Contact& c, bool reverse) {
+float ContactSolver::solveVelocity(Contact& c, bool reverse) {
     SolverBody& A = (*bodies_)[static_cast<size_t>(c.a)];
     SolverBody& B = (*bodies_)[static_cast<size_t>(c.b)];
     Vec3 vA = A.v, wA = A.w, vB = B.v, wB = B.w;
@@ -98,12 +99,14 @@ void ContactSolver::solveVelocity(Contact& c, bool reverse) {
     auto speed = [&](const Row& r, Vec3 dir) {
         return glm::dot(dir, vB - vA) + glm::dot(r.rB, wB) - glm::dot(r.rA, wA);
     };
+    float change = 0.0f;  // the largest speed change this pass made, to tell convergence
     auto apply = [&](const Row& r, Vec3 dir, float lambda) {
         const Vec3 P = dir * lambda;
         vA -= mA * P;
         vB += mB * P;
         wA -= r.aA * lambda;
         wB += r.aB * lambda;
+        if (r.mass > 0.0f) change = std::max(change, std::fabs(lambda) / r.mass);
     };
     // Friction first (keeping the boxes apart matters more than the slide), bounded by the
     // normal impulses of the last pass.
@@ -127,6 +130,7 @@ void ContactSolver::solveVelocity(Contact& c, bool reverse) {
         wA -= r.aA * d;
         wB += r.aB * d;
         r.impulse = next;
+        change = std::max(change, std::fabs(d) / r.mass);
     }
     // Normal rows; points are visited forwards and backwards on alternate passes, so no corner
     // of a face takes the load first.
@@ -141,6 +145,7 @@ void ContactSolver::solveVelocity(Contact& c, bool reverse) {
     A.w = wA;
     B.v = vB;
     B.w = wB;
+    return change;
 }
 
 void ContactSolver::solveCentre(Contact& c) {
@@ -191,8 +196,13 @@ void ContactSolver::solvePosition(Contact& c) {
 void ContactSolver::solve() {
     for (Contact& c : contacts_) warmStart(c);
     for (Contact& c : contacts_) solveCentre(c);
-    for (int it = 0; it < s_.velocityIterations; ++it)
-        for (Contact& c : contacts_) solveVelocity(c, (it & 1) != 0);
+    for (int it = 0; it < s_.velocityIterations; ++it) {
+        float change = 0.0f;
+        for (Contact& c : contacts_) change = std::max(change, solveVelocity(c, (it & 1) != 0));
+        // Settled (resting contacts that warm starting already holds): further passes would
+        // change nothing visible.
+        if (change < s_.convergedSpeed) break;
+    }
     for (int it = 0; it < s_.positionIterations; ++it)
         for (Contact& c : contacts_)
             if (c.penetrating) solvePosition(c);

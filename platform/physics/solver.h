@@ -32,8 +32,10 @@ struct ContactImpulses {
 struct SolverSettings {
     int velocityIterations = 8;
     int positionIterations = 3;
-    float positionFactor = 0.2f;  // share of the penetration pushed out per step
+    float positionFactor = 0.2f;       // share of the penetration pushed out per step between bodies
+    float fixedPositionFactor = 0.8f;  // the same against an immovable partner (static, kinematic)
     float allowedPenetration = 0.002f;
+    float convergedSpeed = 1e-3f;  // u/s: a pass that changes no speed by more ends the iterations
 };
 
 class ContactSolver {
@@ -79,7 +81,7 @@ private:
 
     void warmStart(Contact& c);
     void solveCentre(Contact& c);
-    void solveVelocity(Contact& c, bool reverse);
+    float solveVelocity(Contact& c, bool reverse);  // returns the largest speed change made
     void solvePosition(Contact& c);
 };
 

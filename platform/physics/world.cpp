@@ -22,8 +22,11 @@ namespace {
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+// q as a unit quaternion; one that is unit already is kept bit for bit (no creeping rotation).
 Quat unit(Quat q) {
-    const float l = glm::length(q);
+    const float l2 = glm::dot(q, q);
+    if (std::fabs(l2 - 1.0f) < 1e-6f) return q;
+    const float l = std::sqrt(l2);
     return l > 1e-12f && std::isfinite(l) ? q / l : identityQuat();
 }
 
@@ -88,7 +91,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     b.worldIndex_ = slot;
     b.sleeping_ = false;
     ++w.bodyCount;
-    w.attachAllDirty = true;
     if (b.live()) w.joinBody(slot);
 }
 
@@ -196,7 +198,17 @@ void PhysicsWorld::Impl::joinBody(int32_t slot) {
     b.comp->sleeping_ = false;
     b.restTime = 0.0f;
     b.kinematic = b.comp->kinematic_;
-    attachAllDirty = true;
+    // The colliders at and below the body's object may belong to it now.
+    std::vector<SceneObject*>& stack = scratchObjects;
+    stack.assign(1, b.obj);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& comp : o->components())
+            if (auto* c = dynamic_cast<BoxCollider*>(comp.get()); c && c->worldIndex_ >= 0)
+                colliders[static_cast<size_t>(c->worldIndex_)].attachDirty = true;
+        for (SceneObject* ch : o->children()) stack.push_back(ch);
+    }
 }
 
 void PhysicsWorld::Impl::leaveBody(int32_t slot) {
@@ -208,7 +220,8 @@ void PhysicsWorld::Impl::leaveBody(int32_t slot) {
     bodies[static_cast<size_t>(last)].live = b.live;
     liveBodies.pop_back();
     b.live = -1;
-    attachAllDirty = true;
+    // Its colliders go to the next body up, or become static.
+    for (int32_t c : b.colliders) colliders[static_cast<size_t>(c)].attachDirty = true;
 }
 
 void PhysicsWorld::Impl::wakeBody(int32_t slot) {
@@ -280,7 +293,7 @@ void PhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
 void PhysicsWorld::Impl::resolveAttachments() {
     for (int32_t s : liveColliders) {
         ColliderRec& r = colliders[static_cast<size_t>(s)];
-        if (!attachAllDirty && !r.attachDirty) continue;
+        if (!r.attachDirty) continue;
         r.attachDirty = false;
         RigidBody* rb = r.comp->attachedBody();
         int32_t bs = -1;
@@ -295,12 +308,18 @@ void PhysicsWorld::Impl::resolveAttachments() {
         r.body = bs;
         r.geomDirty = r.relDirty = r.moved = true;
     }
-    attachAllDirty = false;
 }
 
 void PhysicsWorld::Impl::syncBodies() {
-    for (int32_t s : liveBodies) {
+    for (size_t i = 0; i < liveBodies.size();) {
+        const int32_t s = liveBodies[i];
         BodyRec& b = bodies[static_cast<size_t>(s)];
+        if (b.obj->destroyed()) {
+            // Destroyed objects leave at the end of the frame; the simulation lets go at once.
+            leaveBody(s);
+            continue;
+        }
+        ++i;
         if (b.comp->kinematic_ != b.kinematic) {
             b.kinematic = b.comp->kinematic_;
             wakeBody(s);
@@ -324,10 +343,17 @@ void PhysicsWorld::Impl::syncBodies() {
 }
 
 void PhysicsWorld::Impl::syncColliders() {
-    for (int32_t s : liveColliders) {
+    for (size_t i = 0; i < liveColliders.size();) {
+        const int32_t s = liveColliders[i];
         ColliderRec& r = colliders[static_cast<size_t>(s)];
+        if (r.obj->destroyed()) {
+            leaveCollider(s);
+            continue;
+        }
+        ++i;
         const BoxCollider& c = *r.comp;
-        if (c.center != r.centerSeen || c.size != r.sizeSeen) {
+        const bool reshaped = c.center != r.centerSeen || c.size != r.sizeSeen;
+        if (reshaped) {
             r.centerSeen = c.center;
             r.sizeSeen = c.size;
             r.geomDirty = r.relDirty = true;
@@ -337,7 +363,7 @@ void PhysicsWorld::Impl::syncColliders() {
             r.moved = true;
             if (r.body >= 0) bodies[static_cast<size_t>(r.body)].massDirty = true;
         }
-        r.friction = c.friction;
+        r.friction = c.friction > 0.0f ? c.friction : 0.0f;  // negative (or not a number): no friction
         if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
         const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
         if (motion != r.motion) {
@@ -354,17 +380,29 @@ void PhysicsWorld::Impl::syncColliders() {
                 Quat rot;
                 relativePose(r.obj, b.obj, pos, rot, scale);
                 rot = unit(rot);
-                r.relCenter = pos + rot * (scale * c.center);
-                r.relRot = rot;
-                r.box.h = glm::abs(scale * c.size) * 0.5f;
-                b.massDirty = true;
+                const Vec3 centre = pos + rot * (scale * c.center), half = glm::abs(scale * c.size) * 0.5f;
+                // A move of the whole body (the usual case) leaves this unchanged.
+                if (centre != r.relCenter || rot != r.relRot || half != r.box.h) {
+                    r.relCenter = centre;
+                    r.relRot = rot;
+                    r.box.h = half;
+                    b.massDirty = true;
+                }
             }
             r.box.c = b.pos + b.rot * r.relCenter;
             r.box.setRotation(b.rot * r.relRot);
         } else {
             r.box.c = r.obj->toWorld(c.center);
-            r.box.setRotation(unit(r.obj->rotation()));
-            r.box.h = glm::abs(r.obj->lossyScale() * c.size) * 0.5f;
+            const Quat q = r.obj->rotation();
+            if (q != r.rotSeen) {
+                r.rotSeen = q;
+                r.box.setRotation(unit(q));
+            }
+            const Vec3 scale = r.obj->lossyScale();
+            if (reshaped || scale != r.scaleSeen) {
+                r.scaleSeen = scale;
+                r.box.h = glm::abs(scale * c.size) * 0.5f;
+            }
         }
         r.relDirty = false;
         r.version = r.obj->transformVersion();

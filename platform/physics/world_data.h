@@ -49,6 +49,8 @@ struct ColliderRec {
     // Pose in the body frame (body colliders): centre, rotation and half size.
     Vec3 relCenter{0.0f};
     Quat relRot = identityQuat();
+    Quat rotSeen{0.0f, 0.0f, 0.0f, 0.0f};  // static colliders: the rotation and scale the box was
+    Vec3 scaleSeen{0.0f};                   // built from (a pure move keeps axes and size)
     Box box;                  // the world box at the current detection
     Vec3 sweepFrom{0.0f};     // box centre at the previous detection
 };

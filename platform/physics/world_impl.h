@@ -20,7 +20,7 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> pendingFreeColliders, pendingFreeBodies;
     uint32_t nextSerial = 1;
     size_t colliderCount = 0, bodyCount = 0;
-    bool attachAllDirty = false;
+    std::vector<SceneObject*> scratchObjects;
 
     phys::BroadPhase broad;
     std::vector<phys::Pair> pairs;  // in a deterministic order (creation, then swap-removal)

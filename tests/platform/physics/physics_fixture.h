@@ -29,6 +29,11 @@ struct HitLog : Script {
             if (l.find(" " + hook + " ") != std::string::npos) ++n;
         return n;
     }
+    bool has(const std::string& line) const {
+        for (const std::string& l : lines)
+            if (l == line) return true;
+        return false;
+    }
     void add(const char* hook, SceneObject& other) {
         lines.push_back(std::to_string(engine().stepCount()) + " " + hook + " " + other.name());
     }
@@ -41,7 +46,7 @@ struct StepMover : Script {
     Vec3 perStep{0.0f};
 };
 
-inline const Registry& testRegistry() {
+inline const Registry& physicsRegistry() {
     static const Registry r = [] {
         Registry reg;
         reg.add<HitLog>("HitLog");
@@ -51,40 +56,60 @@ inline const Registry& testRegistry() {
     return r;
 }
 
+// Adds a script of a registered test class to an object.
+template <class T> T& attach(SceneObject& o, const char* cls) {
+    auto s = physicsRegistry().find(cls)->make();
+    T& r = static_cast<T&>(*s);
+    o.attach(std::move(s));
+    return r;
+}
+
 class PhysicsTest : public ::testing::Test {
 protected:
-    Engine engine{testRegistry(), EngineDesc{}};
+    Engine engine{physicsRegistry(), EngineDesc{}};
     std::unique_ptr<Scene> building = engine.newScene();
 
-    // A box collider on a new object (a root unless a parent is given).
+    // A box collider on a new object (a root unless a parent is given). Before start() it goes
+    // into the scene being built; after, straight into the running scene.
     SceneObject& box(const std::string& name, Vec3 pos, Vec3 size, SceneObject* parent = nullptr) {
         SceneObject& o = building ? building->create(name, parent) : engine.scene().create(name, parent);
         o.setLocalPosition(pos);
         o.add<BoxCollider>().size = size;
         return o;
     }
+    SceneObject& trigger(const std::string& name, Vec3 pos, Vec3 size, SceneObject* parent = nullptr) {
+        SceneObject& o = box(name, pos, size, parent);
+        col(o).isTrigger = true;
+        return o;
+    }
     static BoxCollider& col(SceneObject& o) { return *o.get<BoxCollider>(); }
     static RigidBody& body(SceneObject& o) { return *o.get<RigidBody>(); }
-    static RigidBody& addBody(SceneObject& o, float mass = 1.0f) {
+    static RigidBody& addBody(SceneObject& o, float mass = 1.0f, bool kinematic = false) {
         auto& b = o.add<RigidBody>();
         b.setMass(mass);
+        b.setKinematic(kinematic);
         return b;
     }
+    static HitLog& log(SceneObject& o) { return attach<HitLog>(o, "HitLog"); }
     static HitLog& hits(SceneObject& o) { return *o.get<HitLog>(); }
-    // Adds a script of a registered class to an object.
-    template <class T> static T& attach(SceneObject& o, const char* cls) {
-        auto s = testRegistry().find(cls)->make();
-        T& r = static_cast<T&>(*s);
-        o.attach(std::move(s));
-        return r;
+    static StepMover& mover(SceneObject& o, Vec3 perStep) {
+        StepMover& m = attach<StepMover>(o, "StepMover");
+        m.perStep = perStep;
+        return m;
     }
+
     void start(Vec3 gravity = Vec3(0.0f, -500.0f, 0.0f)) {
         engine.setGravity(gravity);
         engine.adoptScene(std::move(building));
     }
+    // Frames of one physics step each.
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine.frame(0.02f);
     }
+    std::string at(int step, const char* hook, const char* other) const {
+        return std::to_string(step) + " " + hook + " " + other;
+    }
+    int step() const { return static_cast<int>(engine.stepCount()); }
 };
 
 }  // namespace zy::test

@@ -1,0 +1,165 @@
+// Solid contacts: resting without drift or jitter, and the begin / stay / end events with the
+// partners that end them (separation, deactivation, disabling, destruction).
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace zy::test {
+
+TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
+    for (bool sleep : {true, false}) {
+        SCOPED_TRACE(sleep ? "sleeping allowed" : "never sleeping");
+        Engine e(physicsRegistry(), EngineDesc{});
+        std::unique_ptr<Scene> s = e.newScene();
+        SceneObject& ground = s->create("ground");
+        ground.setLocalPosition({0, -1, 0});
+        ground.add<BoxCollider>().size = {100, 2, 100};
+        SceneObject& a = s->create("a");
+        a.setLocalPosition({3, 2, -4});
+        a.add<BoxCollider>().size = {2, 2, 2};
+        a.add<RigidBody>();
+        SceneObject& b = s->create("b");  // a smaller box on top of it
+        b.setLocalPosition({3.2f, 4, -4.1f});
+        b.add<BoxCollider>().size = {1, 1, 1};
+        b.add<RigidBody>();
+        e.setGravity({0, -500, 0});
+        e.adoptScene(std::move(s));
+        PhysicsSettings set;
+        set.allowSleep = sleep;
+        e.physics().setSettings(set);
+        for (int i = 0; i < 50; ++i) e.frame(0.02f);
+        const Vec3 pa = a.position(), pb = b.position();
+        EXPECT_NEAR(pa.y, 1.0f, 0.003f);
+        EXPECT_NEAR(pb.y, 2.5f, 0.006f);
+        float fastest = 0.0f;
+        for (int i = 0; i < 1000; ++i) {
+            e.frame(0.02f);
+            fastest = std::max({fastest, glm::length(a.get<RigidBody>()->velocity()), glm::length(b.get<RigidBody>()->velocity())});
+        }
+        EXPECT_LT(fastest, 0.01f);  // no jitter
+        EXPECT_LT(glm::length(a.position() - pa), 1e-3f);  // no drift
+        EXPECT_LT(glm::length(b.position() - pb), 1e-3f);
+        EXPECT_EQ(a.get<RigidBody>()->sleeping(), sleep);
+    }
+}
+
+TEST_F(PhysicsTest, contact_begins_once_stays_every_step_and_ends_on_separation) {
+    SceneObject& ground = box("ground", {0, -1, 0}, {100, 2, 100});
+    SceneObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    addBody(crate);
+    log(ground);
+    log(crate);
+    start();
+    steps(30);
+    EXPECT_EQ(hits(crate).lines.front(), at(1, "begin", "ground"));
+    EXPECT_EQ(hits(crate).count("begin"), 1);
+    EXPECT_EQ(hits(crate).count("stay"), 29);  // steps 2..30, sleeping ones included
+    EXPECT_TRUE(hits(crate).has(at(30, "stay", "ground")));
+    EXPECT_TRUE(hits(ground).has(at(30, "stay", "crate")));  // the static side hears it too
+    // Thrown up in step 31 (which still starts touching): the contact ends in step 32, and
+    // begins again on landing.
+    body(crate).setVelocity({0, 60, 0});
+    steps(2);
+    EXPECT_EQ(hits(crate).lines.back(), at(32, "end", "ground"));
+    steps(30);
+    EXPECT_EQ(hits(crate).count("begin"), 2);
+    EXPECT_EQ(hits(crate).count("end"), 1);
+}
+
+namespace {
+enum class Removal { Deactivate, Disable, DeactivateParent, Destroy };
+}
+
+TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_can_begin_again) {
+    const struct {
+        const char* name;
+        Removal how;
+    } cases[] = {{"deactivated", Removal::Deactivate},
+                 {"collider disabled", Removal::Disable},
+                 {"parent deactivated", Removal::DeactivateParent},
+                 {"destroyed", Removal::Destroy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e(physicsRegistry(), EngineDesc{});
+        std::unique_ptr<Scene> s = e.newScene();
+        // A held box (no gravity, frozen) with a static pad touching its side.
+        SceneObject& held = s->create("held");
+        held.add<BoxCollider>().size = {1, 1, 1};
+        RigidBody& b = held.add<RigidBody>();
+        b.setUseGravity(false);
+        Constraints frozen;
+        for (int i = 0; i < 3; ++i) frozen.freezePosition[i] = frozen.freezeRotation[i] = true;
+        b.setConstraints(frozen);
+        SceneObject& holder = s->create("holder");
+        SceneObject& pad = s->create("pad", &holder);
+        pad.setLocalPosition({1, 0, 0});
+        pad.add<BoxCollider>().size = {1, 1, 1};
+        HitLog& heard = attach<HitLog>(held, "HitLog");
+        e.adoptScene(std::move(s));
+        for (int i = 0; i < 5; ++i) e.frame(0.02f);
+        ASSERT_EQ(heard.count("begin"), 1);
+        ASSERT_EQ(heard.count("stay"), 4);
+        switch (c.how) {
+            case Removal::Deactivate: pad.setActive(false); break;
+            case Removal::Disable: pad.get<BoxCollider>()->setEnabled(false); break;
+            case Removal::DeactivateParent: holder.setActive(false); break;
+            case Removal::Destroy: e.destroy(pad); break;
+        }
+        e.frame(0.02f);
+        EXPECT_EQ(heard.lines.back(), "6 end pad");
+        e.frame(0.02f);
+        EXPECT_EQ(heard.lines.back(), "6 end pad");  // nothing more while it is gone
+        if (c.how == Removal::Destroy) continue;
+        switch (c.how) {
+            case Removal::Deactivate: pad.setActive(true); break;
+            case Removal::Disable: pad.get<BoxCollider>()->setEnabled(true); break;
+            default: holder.setActive(true); break;
+        }
+        e.frame(0.02f);
+        EXPECT_EQ(heard.lines.back(), "8 begin pad");
+        e.frame(0.02f);
+        EXPECT_EQ(heard.lines.back(), "9 stay pad");
+    }
+}
+
+TEST_F(PhysicsTest, leaving_and_coming_back_within_one_frame_still_ends_and_begins_the_contact) {
+    SceneObject& ground = box("ground", {0, -1, 0}, {100, 2, 100});
+    SceneObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    addBody(crate);
+    log(crate);
+    start();
+    steps(3);
+    ground.setActive(false);
+    ground.setActive(true);
+    steps(1);
+    const size_t n = hits(crate).lines.size();
+    EXPECT_EQ(hits(crate).lines[n - 2], at(4, "end", "ground"));
+    EXPECT_EQ(hits(crate).lines[n - 1], at(4, "begin", "ground"));
+}
+
+TEST_F(PhysicsTest, contacts_need_a_dynamic_body_and_name_the_other_body_object) {
+    box("ground", {0, -1, 0}, {100, 2, 100});
+    // Kinematic on static, kinematic on kinematic: no contacts.
+    SceneObject& k1 = box("k1", {0, 0.5f, 0}, {1, 1, 1});
+    addBody(k1, 1.0f, true);
+    SceneObject& k2 = box("k2", {0, 1.5f, 0}, {1, 1, 1});
+    addBody(k2, 1.0f, true);
+    log(k1);
+    // A dynamic body whose collider sits on a child: the body's object hears, and its partners
+    // are told the body's object.
+    SceneObject& cart = building->create("cart");
+    cart.setLocalPosition({5, 1, 0});
+    addBody(cart);
+    box("wheel", {0, -0.5f, 0}, {1, 1, 1}, &cart);
+    log(cart);
+    SceneObject& rider = box("rider", {0, 2.5f, 0}, {1, 1, 1});  // dynamic on kinematic
+    addBody(rider);
+    log(rider);
+    start();
+    steps(20);
+    EXPECT_TRUE(hits(k1).lines.empty());
+    EXPECT_EQ(hits(rider).count("begin"), 1);
+    EXPECT_TRUE(hits(rider).has(at(20, "stay", "k2")));
+    EXPECT_TRUE(hits(cart).has(at(20, "stay", "ground")));
+    EXPECT_NEAR(cart.position().y, 1.0f, 0.003f);
+}
+
+}  // namespace zy::test

@@ -1,13 +1,13 @@
 // Rockets: detector, mover, removal, ramp reset and flight sound.
 #include "game/hazards/rockets.h"
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {
 
 void Roket_Dedektör::onTriggerEntry(const TriggerHit& hit) {
-    scriptOf<Roket_Hız>(*Rampa, "Roket_Hız").setEnabled(true);
+    need<Roket_Hız>(*Rampa, "Roket_Hız").setEnabled(true);
     if (hit.object.tag() == "Tank") {
         for (Ref<SceneObject>* r : {&R1, &R2, &R3, &R4, &R5}) (*r)->setActive(true);
     }
@@ -40,7 +40,7 @@ void Roket_Reset::onSceneStart() {
 void Roket_Reset::onFrame() {
     if (Tank->position().x - object().position().x < kBehind) {
         log("Roket Reset");
-        scriptOf<Roket_Hız>(object(), "Roket_Hız").setEnabled(false);
+        need<Roket_Hız>(object(), "Roket_Hız").setEnabled(false);
         PosReset();
     }
 }

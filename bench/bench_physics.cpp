@@ -548,7 +548,7 @@ void compare(const char* name, int n, int runs, const std::function<Result()>& o
                  lastBullet.events.str().c_str());
     if (first.allAsleepAt >= 0 || lastBullet.allAsleepAt >= 0)
         std::fprintf(stderr, " all-asleep-step ours=%d bullet=%d", first.allAsleepAt, lastBullet.allAsleepAt);
-    if (first.maxY > first.minY || first.minY != 0.0f)
+    if (name[1] != '2')  // the workloads with falling bodies: where they came to rest
         std::fprintf(stderr, " y ours=[%.4f, %.4f] bullet=[%.4f, %.4f]", first.minY, first.maxY, lastBullet.minY,
                      lastBullet.maxY);
     std::fprintf(stderr, "\n");

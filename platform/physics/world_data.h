@@ -45,7 +45,6 @@ struct ColliderRec {
     float friction = 0.5f;
     unsigned version = 0;     // transform version seen
     Vec3 centerSeen{0.0f}, sizeSeen{1.0f};
-    bool triggerSeen = false;
     // Pose in the body frame (body colliders): centre, rotation and half size.
     Vec3 relCenter{0.0f};
     Quat relRot = identityQuat();

@@ -163,3 +163,48 @@ TEST_F(PhysicsTest, contacts_need_a_dynamic_body_and_name_the_other_body_object)
 }
 
 }  // namespace zy::test
+
+namespace zy::test {
+
+TEST_F(PhysicsTest, collider_changes_made_while_running_take_effect_at_the_next_step) {
+    SceneObject& pad = box("pad", {0, -0.5f, 0}, {4, 1, 4});
+    SceneObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    addBody(crate);
+    log(crate);
+    // A cart held up and upright, its collider on a child, a ball resting on that collider.
+    SceneObject& cart = building->create("cart");
+    RigidBody& cartBody = addBody(cart);
+    cartBody.setUseGravity(false);
+    Constraints held;
+    held.freezePosition[1] = true;
+    for (bool& f : held.freezeRotation) f = true;
+    cartBody.setConstraints(held);
+    SceneObject& hull = box("hull", {20, 10, 0}, {2, 1, 2}, &cart);
+    SceneObject& ball = box("ball", {20, 11.0f, 0}, {1, 1, 1});
+    addBody(ball);
+    start();
+    steps(5);
+    // Resized: the pad's top rises by one, and the crate with it.
+    col(pad).size.y = 3.0f;
+    steps(15);
+    EXPECT_NEAR(crate.position().y, 1.5f, 0.01f);
+    // Turned into a trigger: the contact ends, the crate (resting a hair inside) enters the
+    // volume, in the same step, and falls through.
+    col(pad).isTrigger = true;
+    steps(1);
+    const auto& l = hits(crate).lines;
+    EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()), (std::vector<std::string>{at(21, "end", "pad"), at(21, "enter", "pad")}));
+    steps(10);
+    EXPECT_LT(crate.position().y, 0.0f);
+    // Re-parented away from its body: the collider stays where it is, static, and holds the
+    // ball up; the body drives on without it.
+    hull.setParent(nullptr);
+    cartBody.setVelocity({0, 0, 10});
+    steps(10);
+    EXPECT_NEAR(cart.position().z, 2.0f, 1e-3f);
+    EXPECT_EQ(hull.position(), Vec3(20, 10, 0));
+    EXPECT_NEAR(ball.position().y, 11.0f, 0.01f);
+    EXPECT_NEAR(ball.position().z, 0.0f, 0.01f);
+}
+
+}  // namespace zy::test

@@ -48,10 +48,23 @@ bool haveDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// The simulator built beside this game (<build>/zirhli-sim next to <build>/app/desktop/zirhli).
+std::string simulatorCommand() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path sim = self.parent_path().parent_path().parent_path() / "zirhli-sim";
+        if (fs::exists(sim, ec)) return sim.string() + " --autopilot";
+    }
+    return "zirhli-sim --autopilot";
+}
+
 void noDisplay(const std::string& detail) {
     std::cerr << "zirhli: no display to open the game's window on" << (detail.empty() ? "" : " (" + detail + ")") << ".\n"
-              << "  Run it on a desktop, under a virtual screen (xvfb-run -a zirhli ...), or play headless:\n"
-              << "  zirhli-sim --autopilot\n";
+              << "  Run it on a desktop, under a virtual screen (xvfb-run -a zirhli ...), or watch the game\n"
+              << "  play itself headless with the simulator (zirhli-sim --autopilot):\n"
+              << "  " << simulatorCommand() << "\n";
 }
 
 // Without sound hardware or a sound server OpenAL Soft's default device fails noisily; its null

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>  // the clips are synthesised while the window opens
 #include <iostream>
 #include <memory>
 #include <numeric>
@@ -18,6 +19,7 @@
 #include "app/sim/simulator.h"
 #include "game/register_scripts.h"
 #include "platform/audio/openal/openal_device.h"
+#include "platform/audio/synth.h"
 #include "platform/audio/voice_mixer.h"
 #include "platform/core/errors.h"
 #include "platform/loop/engine.h"
@@ -46,10 +48,23 @@ bool haveDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// The simulator built beside this game (<build>/zirhli-sim next to <build>/app/desktop/zirhli).
+std::string simulatorCommand() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path sim = self.parent_path().parent_path().parent_path() / "zirhli-sim";
+        if (fs::exists(sim, ec)) return sim.string() + " --autopilot";
+    }
+    return "zirhli-sim --autopilot";
+}
+
 void noDisplay(const std::string& detail) {
     std::cerr << "zirhli: no display to open the game's window on" << (detail.empty() ? "" : " (" + detail + ")") << ".\n"
-              << "  Run it on a desktop, under a virtual screen (xvfb-run -a zirhli ...), or play headless:\n"
-              << "  zirhli-sim --autopilot\n";
+              << "  Run it on a desktop, under a virtual screen (xvfb-run -a zirhli ...), or watch the game\n"
+              << "  play itself headless with the simulator (zirhli-sim --autopilot):\n"
+              << "  " << simulatorCommand() << "\n";
 }
 
 // Without sound hardware or a sound server OpenAL Soft's default device fails noisily; its null
@@ -163,6 +178,7 @@ void onFocus(GLFWwindow* w, int focused) {
 
 struct FrameFigures {
     std::vector<double> frameMs, engineMs, drawMs;
+    double passMs[RenderStats::PassCount] = {};
     std::vector<int> drawCalls, instances, billboards;
     std::vector<size_t> culled;
 };
@@ -174,7 +190,13 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-void printFigures(const FrameFigures& f, double firstFrameMs, int w, int h, const char* renderer) {
+// Start-up, step by step (milliseconds since the program started, when each step was done).
+struct Startup {
+    double scene = 0, window = 0, font = 0, sound = 0, renderer = 0, firstFrame = 0;
+};
+
+void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const char* renderer) {
+    const double firstFrameMs = st.firstFrame;
     auto meanOf = [](const auto& v) {
         double s = 0;
         for (auto x : v) s += static_cast<double>(x);
@@ -182,7 +204,8 @@ void printFigures(const FrameFigures& f, double firstFrameMs, int w, int h, cons
     };
     const int maxCalls = f.drawCalls.empty() ? 0 : *std::max_element(f.drawCalls.begin(), f.drawCalls.end());
     std::printf("zirhli bench: %dx%d, %zu frames, renderer %s\n", w, h, f.frameMs.size(), renderer ? renderer : "?");
-    std::printf("  start to first frame: %.0f ms\n", firstFrameMs);
+    std::printf("  start to first frame: %.0f ms (scene loaded %.0f, window %.0f, font %.0f, sound and clips %.0f, shaders %.0f)\n",
+                firstFrameMs, st.scene, st.window, st.font, st.sound, st.renderer);
     // The first frame pays for shader compilation and sprite uploads: left out of the rest.
     std::vector<double> frames(f.frameMs.begin() + (f.frameMs.size() > 1 ? 1 : 0), f.frameMs.end());
     const double m = mean(frames);
@@ -191,6 +214,14 @@ void printFigures(const FrameFigures& f, double firstFrameMs, int w, int h, cons
     std::printf("  of which game logic %.2f ms, drawing and presenting %.2f ms\n", mean(f.engineMs), mean(f.drawMs));
     std::printf("  draw calls per frame: mean %.1f, max %d; mesh parts drawn %.0f, culled %.0f; sprites and particles %.0f\n",
                 meanOf(f.drawCalls), maxCalls, meanOf(f.instances), meanOf(f.culled), meanOf(f.billboards));
+    double passTotal = 0;
+    for (double p : f.passMs) passTotal += p;
+    if (passTotal > 0) {
+        const double n = static_cast<double>(std::max<size_t>(f.frameMs.size(), 1));
+        const char* names[] = {"shadow map", "opaque meshes", "sky", "sprites", "see-through meshes", "particles", "ui"};
+        std::printf("  passes (ms per frame):");
+        for (int i = 0; i < RenderStats::PassCount; ++i) std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
+    }
     std::fflush(stdout);
 }
 
@@ -234,6 +265,7 @@ int run(const Options& opts, Clock::time_point started) {
         ~BackendGuard() { e.setAudioBackend(nullptr); }
     } backendGuard{engine};
     engine.log().addSink([](const std::string& l) { std::cout << l << '\n'; });
+    Startup startup;
     try {
         engine.loadBuildScene(0);
     } catch (const InputError& e) {
@@ -241,6 +273,24 @@ int run(const Options& opts, Clock::time_point started) {
         std::cerr << "zirhli: " << e.what() << "\n";
         return 2;
     }
+    startup.scene = msSince(started);
+
+    // Synthesising the clips takes longer than opening the window: it runs beside it, one worker
+    // a clip. Each recipe is copied; the scene is not touched off the main thread.
+    struct Made {
+        std::string key;
+        std::future<std::vector<int16_t>> samples;
+    };
+    std::vector<Made> made;
+    if (!opts.mute)
+        for (const auto& c : engine.scene().clips())
+            made.push_back({c->recipe().dump(), std::async(std::launch::async, [r = c->recipe()] {
+                                try {
+                                    return synthesiseClip(r, kSynthRate);
+                                } catch (const std::exception&) {
+                                    return std::vector<int16_t>{};  // the device reports it when it makes the clip itself
+                                }
+                            })});
 
     if (!haveDisplay()) {
         noDisplay("DISPLAY is not set");
@@ -277,6 +327,8 @@ int run(const Options& opts, Clock::time_point started) {
         win.savedH = opts.height;
     }
 
+    startup.window = msSince(started);
+
     // The font, the renderer.
     std::unique_ptr<FontAtlas> font;
     try {
@@ -286,6 +338,8 @@ int run(const Options& opts, Clock::time_point started) {
     } catch (const InputError& e) {
         std::cerr << "zirhli: " << e.what() << "; the game runs without its texts\n";
     }
+
+    startup.font = msSince(started);
 
     // Sound.
     if (!opts.mute) {
@@ -298,12 +352,23 @@ int run(const Options& opts, Clock::time_point started) {
         mixer = std::make_unique<VoiceMixer>(*device);
         engine.setAudioBackend(mixer.get());
     }
+    for (Made& m : made) {
+        std::vector<int16_t> samples = m.samples.get();
+        if (device && !samples.empty()) device->adopt(m.key, samples);
+    }
+    // Any clip not made above (none, unless its recipe failed) is made now, before the first frame.
+    if (device) device->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
+    int preparedLoads = engine.sceneLoads();
+    startup.sound = msSince(started);
 
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<GlTarget> target;
     try {
         renderer = std::make_unique<GlRenderer>(font.get(), [&engine](const std::string& l) { engine.log().write(l); });
         if (screenshotMode) target = std::make_unique<GlTarget>(opts.width, opts.height, msaa);
+        renderer->setProfiling(opts.bench && opts.passes);
+        renderer->setShadows(opts.shadows);
+        startup.renderer = msSince(started);
     } catch (const std::exception& e) {
         std::cerr << "zirhli: " << e.what() << "\n";
         return 1;
@@ -319,8 +384,6 @@ int run(const Options& opts, Clock::time_point started) {
 
     sim::TimelinePlayer timeline(engine, std::move(actions), 1.0f / 60.0f);
     FrameFigures figures;
-    double firstFrameMs = -1;
-    int preparedLoads = -1;
     double last = glfwGetTime();
     int code = 0;
     try {
@@ -370,7 +433,7 @@ int run(const Options& opts, Clock::time_point started) {
                 break;
             }
             glfwSwapBuffers(win.handle);
-            if (firstFrameMs < 0) firstFrameMs = msSince(started);
+            if (startup.firstFrame <= 0) startup.firstFrame = msSince(started);
             if (opts.bench) {
                 const RenderStats& s = renderer->stats();
                 figures.frameMs.push_back(msSince(frameStart));
@@ -380,6 +443,7 @@ int run(const Options& opts, Clock::time_point started) {
                 figures.instances.push_back(s.meshInstances);
                 figures.billboards.push_back(s.billboards);
                 figures.culled.push_back(s.culled);
+                for (int i = 0; i < RenderStats::PassCount; ++i) figures.passMs[i] += s.passMs[i];
             }
         }
     } catch (const InputError& e) {
@@ -390,7 +454,7 @@ int run(const Options& opts, Clock::time_point started) {
     if (opts.bench) {
         int fw, fh;
         win.framebufferSize(fw, fh);
-        printFigures(figures, firstFrameMs, fw, fh, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        printFigures(figures, startup, fw, fh, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
     std::cout.flush();
     renderer.reset();

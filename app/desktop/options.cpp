@@ -11,8 +11,8 @@ namespace zy::desktop {
 
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
-           "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench]\n"
-           "              [--decimal C] [--mute] [--fullscreen]\n"
+           "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
+           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " + Prefs::defaultPath() + ")\n"
            "  --timeline FILE    actions and probes by frame, as zirhli-sim reads them\n"
@@ -22,10 +22,12 @@ std::string usage() {
            "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
            "  --msaa N           multisampling (default: 4 for screenshots, off in the window)\n"
            "  --bench            fixed 1/60 s frames without vsync; prints frame times and draw calls\n"
+           "  --passes           with --bench: also time each drawing pass (waits for the GPU after each)\n"
            "  --seed N           seed of the random generator (default: from the clock; 1 for\n"
            "                     screenshots and benches)\n"
            "  --decimal C        decimal separator of number texts (default: the user's locale)\n"
            "  --mute             no sound\n"
+           "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
            "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
            "developer keys. The mouse (or a touch) works the on-screen controls.\n";
@@ -78,8 +80,10 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
             o.decimal = v[0];
         } else if (a == "--bench") o.bench = true;
+        else if (a == "--passes") o.passes = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--no-shadows") o.shadows = false;
         else if (a == "--fullscreen") o.fullscreen = true;
         else throw InputError("unknown option '" + a + "'");
     }

@@ -19,8 +19,10 @@ struct Options {
     std::optional<uint64_t> seed;    // default: from the clock (1 for screenshots and benches)
     std::optional<char> decimal;     // default: the user's locale
     bool bench = false;              // fixed 1/60 s frames, no vsync, figures at the end
+    bool passes = false;             // with --bench: time each drawing pass too
     bool autopilot = false;
     bool mute = false;
+    bool shadows = true;
     bool fullscreen = false;
 };
 

@@ -148,17 +148,22 @@ private:
             Thing::Kind kind;
             float weight = 1.0f;
             bool enabledOnly = false;
-            if (tag == "varil" || tag == "bariyer") kind = Thing::Avoid;
-            else if (tag == "Roket") kind = Thing::Avoid, weight = 3.0f;
-            else if (tag == "Dus Tank") kind = canFire ? Thing::Shoot : Thing::Avoid, weight = 6.0f, enabledOnly = true;
+            if (tag == "varil" || tag == "bariyer")
+                kind = Thing::Avoid;
+            else if (tag == "Roket")
+                kind = Thing::Avoid, weight = 3.0f;
+            else if (tag == "Dus Tank")
+                kind = canFire ? Thing::Shoot : Thing::Avoid, weight = 6.0f, enabledOnly = true;
             else if (tag == "Füze" || tag == "Tamir" || tag == "Kalkan") {
                 if (!wanted(tag)) continue;
                 kind = Thing::Collect;
-            } else if (o->get<game::sg11dusme>()) kind = Thing::Avoid, weight = 6.0f;  // a piece that gives way
-            else continue;
+            } else if (o->get<game::sg11dusme>())
+                kind = Thing::Avoid, weight = 6.0f;  // a piece that gives way
+            else
+                continue;
             Thing t{};
             if (!footprint(*o, t.xMin, t.xMax, t.zMin, t.zMax, enabledOnly)) continue;
-            if (t.xMin > vxMax) continue;  // passed
+            if (t.xMin > vxMax) continue;           // passed
             if (t.xMax < vxMin - 600.0f) continue;  // far ahead
             const float x = o->position().x;
             seen[o] = x;
@@ -182,13 +187,19 @@ private:
             if (tIn > kLookAhead) continue;
             auto at = [&](float time) { return z + std::clamp(target - z, -kLateral * time, kLateral * time); };
             const float a = at(tIn), b = at(tOut);
+            const float urgency = 1.0f / (tIn + 0.25f);
+            if (t.kind == Thing::Shoot && tIn >= 1.0f) {
+                // Line the launcher up with the tank (its centre inside the tank's width) and fire.
+                if (std::max(a, b) >= t.zMin + 1.0f && std::min(a, b) <= t.zMax - 1.0f) c -= 8.0f * urgency;
+                continue;
+            }
             const float lo = std::min(a, b) - vHalf, hi = std::max(a, b) + vHalf;
             const float margin = t.kind == Thing::Collect ? -1.0f : 1.5f;
             if (hi < t.zMin - margin || lo > t.zMax + margin) continue;
-            const float urgency = 1.0f / (tIn + 0.25f);
-            if (t.kind == Thing::Avoid) c += 10.0f * t.weight * urgency;
-            else if (t.kind == Thing::Collect) c -= 2.0f * urgency;
-            else if (tIn < 0.6f) c += 10.0f * t.weight * urgency;  // a tank too close to count on the shot
+            if (t.kind == Thing::Collect)
+                c -= 2.0f * urgency;
+            else
+                c += 10.0f * t.weight * urgency;  // an obstacle, or a tank too close to count on the shot
         }
         return c;
     }
@@ -234,7 +245,7 @@ private:
         for (const Thing& t : things_) {
             if (t.kind != Thing::Shoot) continue;
             const float tIn = (vxMin - t.xMax) / t.closing;
-            if (tIn < 0.15f || tIn > 2.5f) continue;
+            if (tIn < 0.15f || tIn > 3.5f) continue;
             if (z < t.zMin + 0.5f || z > t.zMax - 0.5f) continue;
             e.input().setKey(Key::Space, true);
             spaceDown_ = true;

@@ -16,9 +16,22 @@ std::string formatFloat(float v) {
     return std::string(buf, r.ptr);
 }
 
-std::string formatVec3(Vec3 v) {
-    return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ", " + formatFloat(v.z) + ")";
+namespace {
+// "(a, b, ...)" built by appending (GCC 12 misreads the chained operator+ form as overlapping).
+std::string tuple(std::initializer_list<float> values) {
+    std::string s = "(";
+    bool first = true;
+    for (float v : values) {
+        if (!first) s += ", ";
+        s += formatFloat(v);
+        first = false;
+    }
+    s += ')';
+    return s;
 }
+}  // namespace
+
+std::string formatVec3(Vec3 v) { return tuple({v.x, v.y, v.z}); }
 
 const FieldAccess* ClassInfo::field(const std::string& n) const {
     for (auto& f : fields_)
@@ -133,9 +146,7 @@ Vec3 Conv<Vec3>::fromText(const std::string& t, RefResolver&) {
 
 Quat Conv<Quat>::fromJson(const nlohmann::json& v, RefResolver& r) { return eulerToQuat(Conv<Vec3>::fromJson(v, r)); }
 Quat Conv<Quat>::fromText(const std::string& t, RefResolver& r) { return eulerToQuat(Conv<Vec3>::fromText(t, r)); }
-std::string Conv<Quat>::print(Quat q) {
-    return "(" + formatFloat(q.x) + ", " + formatFloat(q.y) + ", " + formatFloat(q.z) + ", " + formatFloat(q.w) + ")";
-}
+std::string Conv<Quat>::print(Quat q) { return tuple({q.x, q.y, q.z, q.w}); }
 
 SceneObject* resolveObject(const nlohmann::json& v, RefResolver& r) {
     if (v.is_null()) return nullptr;

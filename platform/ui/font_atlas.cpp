@@ -2,6 +2,7 @@
 // placement), layout with its packed quads and kerning.
 #include "platform/ui/font_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,11 @@ struct Range {
     int first, count;
 };
 constexpr Range kRanges[] = {{32, 95}, {0xA0, 0xE0}};  // ' '..'~', U+00A0..U+017F
+// A few symbols game texts like: arrows, bullet, ellipsis, euro and lira signs, star, heart,
+// play-style triangles.
+constexpr int kSymbols[] = {0x2022, 0x2026, 0x20AC, 0x20BA, 0x2190, 0x2191, 0x2192, 0x2193,
+                            0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2605, 0x2665};
+constexpr int kSymbolCount = static_cast<int>(sizeof(kSymbols) / sizeof(kSymbols[0]));
 constexpr char32_t kReplacement = U'?';
 
 }  // namespace
@@ -30,10 +36,10 @@ constexpr char32_t kReplacement = U'?';
 struct FontAtlas::Impl {
     std::vector<uint8_t> ttf;
     stbtt_fontinfo info{};
-    std::vector<stbtt_packedchar> chars[2];
+    std::vector<stbtt_packedchar> chars[3];  // the two ranges, then the symbols
     float scale = 1.0f;  // font units to baked pixels
 
-    // Index into the packed ranges, or -1.
+    // Where the glyph of c was packed.
     bool find(char32_t c, int& range, int& index) const {
         for (int r = 0; r < 2; ++r) {
             const int i = static_cast<int>(c) - kRanges[r].first;
@@ -43,6 +49,12 @@ struct FontAtlas::Impl {
                 return true;
             }
         }
+        for (int i = 0; i < kSymbolCount; ++i)
+            if (kSymbols[i] == static_cast<int>(c)) {
+                range = 2;
+                index = i;
+                return true;
+            }
         return false;
     }
 };
@@ -55,18 +67,22 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
     pixels_.assign(static_cast<size_t>(kSide) * kSide, 0);
     for (float px = bakePixels; px >= 8.0f; px -= 4.0f) {
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels_.data(), kSide, kSide, 0, 1, nullptr)) throw InputError("font packer could not start");
+        // Padding leaves room for the outline around every glyph (twice as wide across: the
+        // glyphs are oversampled 2 × 1).
+        if (!stbtt_PackBegin(&pc, pixels_.data(), kSide, kSide, 0, 4 * kOutline + 2, nullptr)) throw InputError("font packer could not start");
         stbtt_PackSetOversampling(&pc, 2, 1);
-        stbtt_pack_range ranges[2];
-        for (int r = 0; r < 2; ++r) {
-            impl_->chars[r].assign(static_cast<size_t>(kRanges[r].count), stbtt_packedchar{});
+        stbtt_pack_range ranges[3];
+        for (int r = 0; r < 3; ++r) {
+            const int count = r < 2 ? kRanges[r].count : kSymbolCount;
+            impl_->chars[r].assign(static_cast<size_t>(count), stbtt_packedchar{});
             ranges[r] = stbtt_pack_range{};
             ranges[r].font_size = px;
-            ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-            ranges[r].num_chars = kRanges[r].count;
+            ranges[r].num_chars = count;
             ranges[r].chardata_for_range = impl_->chars[r].data();
+            if (r < 2) ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
+            else ranges[r].array_of_unicode_codepoints = const_cast<int*>(kSymbols);
         }
-        const int ok = stbtt_PackFontRanges(&pc, data, 0, ranges, 2);
+        const int ok = stbtt_PackFontRanges(&pc, data, 0, ranges, 3);
         stbtt_PackEnd(&pc);
         if (ok) {
             bake_ = px;
@@ -75,6 +91,25 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
         std::fill(pixels_.begin(), pixels_.end(), 0);
     }
     if (bake_ == 0.0f) throw InputError("the font's glyphs do not fit the atlas");
+    // The outline channel: coverage grown by kOutline (2 × kOutline across), a separable maximum.
+    std::vector<uint8_t> across(pixels_.size(), 0);
+    const int rx = 2 * kOutline, ry = kOutline;
+    for (int y = 0; y < kSide; ++y) {
+        const uint8_t* row = &pixels_[static_cast<size_t>(y) * kSide];
+        uint8_t* out = &across[static_cast<size_t>(y) * kSide];
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t m = 0;
+            for (int d = std::max(0, x - rx); d <= std::min(kSide - 1, x + rx); ++d) m = std::max(m, row[d]);
+            out[x] = m;
+        }
+    }
+    outline_.assign(pixels_.size(), 0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t m = 0;
+            for (int d = std::max(0, y - ry); d <= std::min(kSide - 1, y + ry); ++d) m = std::max(m, across[static_cast<size_t>(d) * kSide + static_cast<size_t>(x)]);
+            outline_[static_cast<size_t>(y) * kSide + static_cast<size_t>(x)] = m;
+        }
     impl_->scale = stbtt_ScaleForPixelHeight(&impl_->info, bake_);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
@@ -142,8 +177,12 @@ void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float 
         float px = pen, py = 0.0f;
         stbtt_aligned_quad q;
         stbtt_GetPackedQuad(impl_->chars[r].data(), kSide, kSide, i, &px, &py, &q, 0);
-        if (q.x1 > q.x0 && q.y1 > q.y0)
-            out.push_back(GlyphQuad{x + q.x0 * k, baseline + q.y0 * k, x + q.x1 * k, baseline + q.y1 * k, q.s0, q.t0, q.s1, q.t1});
+        if (q.x1 > q.x0 && q.y1 > q.y0) {
+            const float m = static_cast<float>(kOutline);  // the outline margin, in baked pixels
+            const float du = 2.0f * m / kSide, dv = m / kSide;
+            out.push_back(GlyphQuad{x + (q.x0 - m) * k, baseline + (q.y0 - m) * k, x + (q.x1 + m) * k, baseline + (q.y1 + m) * k,
+                                    q.s0 - du, q.t0 - dv, q.s1 + du, q.t1 + dv});
+        }
         pen = px;
         prev = c;
     }

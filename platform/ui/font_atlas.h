@@ -1,7 +1,8 @@
-// Font atlas: DejaVu Sans baked once by stb_truetype into a single-channel texture image, with
-// the glyph quads and metrics to lay out UI text at any size. Covers printable ASCII and
-// U+00A0–U+017F (every Turkish letter); other code points draw as '?'. Pure CPU: the renderer
-// uploads the image.
+// Font atlas: DejaVu Sans baked once by stb_truetype into a texture image of two channels (the
+// glyphs' coverage, and the same grown by kOutline pixels for an outline or a shadow drawn in one
+// pass), with the glyph quads and metrics to lay out UI text at any size. Covers printable ASCII,
+// U+00A0–U+017F (every Turkish letter) and a few symbols (arrows ← ↑ → ↓, • … € ₺ ★ ♥ and the
+// triangles ▲ ▶ ▼ ◀); other code points draw as '?'. Pure CPU: the renderer uploads the image.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct GlyphQuad {
 class FontAtlas {
 public:
     static constexpr int kSide = 1024;  // the atlas is kSide × kSide
+    static constexpr int kOutline = 2;  // outline width in baked pixels
 
     // Bakes the font from TrueType bytes at `bakePixels` (ascender to descender); a size whose
     // glyphs do not fit is lowered until they do. Throws InputError for bytes that are no font.
@@ -36,6 +38,7 @@ public:
 
     int side() const { return kSide; }
     const std::vector<uint8_t>& coverage() const { return pixels_; }  // kSide², row 0 at the top
+    const std::vector<uint8_t>& outline() const { return outline_; }  // coverage grown by kOutline
     float bakePixels() const { return bake_; }
 
     // Metrics at a text size of `size` pixels (ascender to descender).
@@ -44,14 +47,15 @@ public:
     float lineHeight(float size) const { return lineHeight_ * size; }
     // Width of one line of text (no line breaks) at `size`.
     float lineWidth(std::u32string_view line, float size) const;
-    // Appends the quads of one line with its pen starting at (x, baseline).
+    // Appends the quads of one line with its pen starting at (x, baseline); each quad takes in
+    // the glyph's outline margin.
     void layoutLine(std::u32string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const;
     bool covers(char32_t c) const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> pixels_, outline_;
     float bake_ = 0.0f;
     float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;  // per pixel of size
 };

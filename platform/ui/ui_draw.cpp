@@ -18,7 +18,7 @@ struct Item {
 };
 
 void solid(UiDrawList& out, float x0, float y0, float x1, float y1, Color c) {
-    out.quads.push_back(UiQuad{x0, y0, x1, y1, 0, 0, 1, 1, c, UiTexture::White, nullptr, nullptr});
+    out.quads.push_back(UiQuad{x0, y0, x1, y1, 0, 0, 1, 1, c, Color(0.0f), UiTexture::White, nullptr, nullptr});
 }
 
 void drawImage(const Image& im, const ScreenRect& r, bool held, UiDrawList& out) {
@@ -39,7 +39,7 @@ void drawImage(const Image& im, const ScreenRect& r, bool held, UiDrawList& out)
     Color c = im.color;
     if (held) c = Color(glm::vec3(c) * 0.78f, c.a);
     if (c.a <= 0.0f) return;
-    UiQuad q{x0, y0, x1, y1, u0, v0, u1, v1, c, im.sprite ? UiTexture::Sprite : UiTexture::White, im.sprite.get(), &im};
+    UiQuad q{x0, y0, x1, y1, u0, v0, u1, v1, c, Color(0.0f), im.sprite ? UiTexture::Sprite : UiTexture::White, im.sprite.get(), &im};
     out.quads.push_back(q);
 }
 
@@ -75,22 +75,18 @@ void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color 
         font.layoutLine(lines[i], sizePx, std::round(x), std::round(baseline), glyphs);
     }
 
-    auto emit = [&](float dx, float dy, Color c) {
+    auto emit = [&](float dx, float dy, Color c, Color edge) {
         for (const GlyphQuad& g : glyphs)
-            out.quads.push_back(UiQuad{g.x0 + dx, g.y0 + dy, g.x1 + dx, g.y1 + dy, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, nullptr, element});
+            out.quads.push_back(UiQuad{g.x0 + dx, g.y0 + dy, g.x1 + dx, g.y1 + dy, g.u0, g.v0, g.u1, g.v1, c, edge, UiTexture::Font, nullptr, element});
     };
     if (luminance(color) > 0.45f) {
         // Light text over a bright, busy scene: a soft drop shadow and a thin dark outline.
-        const float shadow = std::max(1.0f, std::round(sizePx * 0.07f));
-        emit(shadow, shadow, Color(0, 0, 0, 0.45f * color.a));
-        const float o = std::max(1.0f, sizePx * 0.045f);
-        const Color oc(0.05f, 0.05f, 0.08f, 0.6f * color.a);
-        for (int k = 0; k < 8; ++k) {
-            const float a = static_cast<float>(k) * 0.785398f;
-            emit(std::cos(a) * o, std::sin(a) * o, oc);
-        }
+        const float shadow = std::max(1.0f, std::round(sizePx * 0.06f));
+        emit(shadow, shadow, Color(0.0f), Color(0, 0, 0, 0.4f * color.a));
+        emit(0, 0, color, Color(0.05f, 0.05f, 0.08f, 0.75f * color.a));
+    } else {
+        emit(0, 0, color, Color(0.0f));
     }
-    emit(0, 0, color);
 }
 
 void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAtlas* font,

@@ -19,6 +19,7 @@ struct UiQuad {
     float x0, y0, x1, y1;   // screen pixels, y down from the top-left corner
     float u0, v0, u1, v1;   // texture coordinates, v down
     Color color;            // multiplies the texture (straight alpha)
+    Color outline{0.0f};    // font quads: the colour of the glyphs' outline channel
     UiTexture texture = UiTexture::White;
     const Sprite* sprite = nullptr;  // for UiTexture::Sprite
     const UiElement* element = nullptr;  // the element drawn (nullptr for overlays)
@@ -36,7 +37,8 @@ void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAt
                   const std::vector<const SceneObject*>& held, UiDrawList& out);
 
 // One text block centred vertically in `r`, aligned horizontally; lines split at '\n'. Light
-// text gets a dark outline and shadow so it reads over the scene.
+// text gets a dark outline and a soft shadow so it reads over the scene: one quad a glyph for
+// the shadow, one for the glyph with its outline.
 void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color color, TextAlign align,
               const FontAtlas& font, UiDrawList& out, const UiElement* element = nullptr);
 

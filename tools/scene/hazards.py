@@ -377,12 +377,13 @@ GANTRY_H = 24.0
 def rocket(uid, z, i):
     sid = "hz_%s" % uid
     return c.obj("R%d" % i, id=sid, tag="Roket", active=False, position=[0, 4.5 - GANTRY_H, z], components=[
-        c.box_collider([12, 4, 4], trigger=True),
-        c.mesh(c.part("cylinder", [0, 0, 0], [2.4, 9, 2.4], ROCKET_BODY, rotation=[0, 0, 90]),
-               c.part("cone", [5.8, 0, 0], [2.4, 2.6, 2.4], ROCKET_NOSE, rotation=[0, 0, -90]),
-               c.part("box", [-3.8, 0, 0], [1.6, 0.3, 5.0], ROCKET_NOSE),
-               c.part("box", [-3.8, 0, 0], [1.6, 5.0, 0.3], ROCKET_NOSE),
-               c.part("sphere", [-5.0, 0, 0], [1.8, 1.8, 1.8], "#ffb040")),
+        c.box_collider([14, 4, 4], trigger=True),
+        c.mesh(c.part("cylinder", [0, 0, 0], [3.4, 11, 3.4], ROCKET_BODY, rotation=[0, 0, 90]),
+               c.part("cylinder", [-1.5, 0, 0], [3.5, 2.2, 3.5], ROCKET_NOSE, rotation=[0, 0, 90]),
+               c.part("cone", [7.0, 0, 0], [3.4, 3.2, 3.4], ROCKET_NOSE, rotation=[0, 0, -90]),
+               c.part("box", [-4.6, 0, 0], [2.0, 0.4, 7.0], ROCKET_NOSE),
+               c.part("box", [-4.6, 0, 0], [2.0, 7.0, 0.4], ROCKET_NOSE),
+               c.part("sphere", [-6.2, 0, 0], [2.6, 2.6, 2.6], "#ffb040")),
         audio("hz_roket", volume=0.7),
         particles(20, 26, 2.2, "#ffa030", "#50505000", 0.8),
     ], scripts=[c.script("Roket_Yokol"), c.script("Roket_Ses", {"RoketSes": c.ref(sid)}),

@@ -57,19 +57,30 @@ OpenAlDevice::~OpenAlDevice() {
     if (al_->device) alcCloseDevice(al_->device);
 }
 
+unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
+    ALuint b = 0;
+    alGetError();
+    alGenBuffers(1, &b);
+    alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kSynthRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &b);
+        b = 0;
+    }
+    return b;
+}
+
+void OpenAlDevice::adopt(const std::string& recipeText, const std::vector<int16_t>& samples) {
+    if (buffers_.count(recipeText)) return;
+    buffers_[recipeText] = upload(samples);
+}
+
 unsigned OpenAlDevice::buffer(const AudioClip& clip) {
     const std::string key = clip.recipe().dump();
     auto it = buffers_.find(key);
     if (it != buffers_.end()) return it->second;
     ALuint b = 0;
     try {
-        const std::vector<int16_t> samples = synthesiseClip(clip.recipe(), kSynthRate);
-        alGenBuffers(1, &b);
-        alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kSynthRate);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &b);
-            b = 0;
-        }
+        b = upload(synthesiseClip(clip.recipe(), kSynthRate));
     } catch (const std::exception& e) {
         if (errors_) errors_("error: clip '" + clip.name() + "': " + e.what());
         b = 0;

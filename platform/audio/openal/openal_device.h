@@ -24,6 +24,8 @@ public:
     // Synthesises the buffers of every clip of the scene now (at start rather than mid-run).
     // Errors in a recipe go to `errors`, one line each; such a clip stays silent.
     void prepare(const Scene& scene, const std::function<void(const std::string&)>& errors);
+    // Takes samples synthesised elsewhere (a worker thread) for a recipe, keyed by recipe text.
+    void adopt(const std::string& recipeText, const std::vector<int16_t>& samples);
     const std::string& deviceName() const { return name_; }
 
     int newVoice() override;
@@ -41,6 +43,7 @@ private:
     std::vector<unsigned> sources_;                      // by voice id; 0 = free
     std::function<void(const std::string&)> errors_;
     unsigned buffer(const AudioClip& clip);
+    unsigned upload(const std::vector<int16_t>& samples);
 };
 
 }  // namespace zy

@@ -5,6 +5,8 @@
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <glm/gtc/matrix_transform.hpp>  // the light's view for the shadow map
 #include <stdexcept>
 
 #include "platform/core/scene.h"
@@ -17,6 +19,9 @@ namespace {
 
 // --- shaders ------------------------------------------------------------------------------
 
+// Lighting is worked out per vertex: with a directional light it is exact for the flat faces
+// that make up most of the scene and close enough on the round ones, and it leaves the fragment
+// shader only the fog, which is what the software renderer can afford at 60 frames a second.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,14 +33,35 @@ layout(location = 6) in vec3 iN1;
 layout(location = 7) in vec3 iN2;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uSky;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uFlip;  // -1 when the faces drawn are the back faces of a two-sided part
+uniform mat4 uShadowMatrix;  // world to shadow-map coordinates (0..1)
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;   // lit by the sky alone
+out vec3 vDirect;  // what the light adds where it is not shadowed
+out vec3 vShadow;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    vNormal = vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal));
-    vColor = iColor;
+    vec3 n = normalize(vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal))) * uFlip;
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(l + v);
+    float s = max(dot(n, h), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;  // s^32
+    float spec = ndl > 0.0 ? s * 0.3 : 0.0;
+    // Sky light from above, a darker bounce from below, a faint rim of sky at grazing angles.
+    vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
+    float r = 1.0 - max(dot(n, v), 0.0);
+    vColor = vec4(iColor.rgb * ambient + uSky * (r * r * r * 0.12), iColor.a);
+    vDirect = iColor.rgb * uLightColor * max(ndl, 0.0) + uLightColor * spec;
+    // Moved a little along the normal so a lit face does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(vWorld + n * 0.25, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -53,59 +79,80 @@ vec3 fogged(vec3 c, vec3 world, float alpha) {
 
 const char* kMeshFs = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uTwoSided;
+in vec3 vDirect;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadows;  // 0: no shadow map this frame
 out vec4 oColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (uTwoSided > 0.5 && !gl_FrontFacing) n = -n;
-    vec3 l = -uLightDir;
-    float ndl = dot(n, l);
-    float diffuse = max(ndl, 0.0);
-    vec3 v = normalize(uEye - vWorld);
-    vec3 h = normalize(l + v);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
-    // Sky light from above, a darker bounce from below.
-    vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uSky * rim;
-    c = fogged(c, vWorld, 1.0);
-    oColor = vec4(c * vColor.a, vColor.a);
+    float lit = 1.0;
+    // Only where the light reaches, inside the shadow map's box.
+    if (uShadows > 0.5 && dot(vDirect, vDirect) > 1e-5) {
+        vec3 inside = step(vec3(0.0), vShadow) * step(vShadow, vec3(1.0));
+        if (inside.x * inside.y * inside.z > 0.5) lit = texture(uShadowMap, vShadow);
+    }
+    vec3 c = vColor.rgb + vDirect * lit;
+    oColor = vec4(fogged(c, vWorld, 1.0) * vColor.a, vColor.a);
 }
 )";
 
-const char* kSkyVs = R"(
-out vec2 vNdc;
+// The shadow map holds depths seen from the light; only positions matter.
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+uniform mat4 uLightViewProj;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
 )";
 
-const char* kSkyFs = R"(
-in vec2 vNdc;
+const char* kShadowFs = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// The sky is a coarse grid over the screen at the far plane, drawn after the opaque meshes so
+// only the pixels they leave are shaded; its colour is worked out per vertex (a gradient needs
+// no more), which keeps the per-pixel cost of the software renderer down.
+constexpr int kSkyColumns = 24, kSkyRows = 16;
+const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uSky;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-out vec4 oColor;
+uniform vec2 uGrid;
+out vec3 vColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    int quad = gl_VertexID / 6;
+    int corner = gl_VertexID - quad * 6;
+    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int col = quad - (quad / int(uGrid.x)) * int(uGrid.x);
+    int row = quad / int(uGrid.x);
+    vec2 ndc = vec2(float(col + cx) / uGrid.x, float(row + cy) / uGrid.y) * 2.0 - 1.0;
+    vec4 p = uInvViewProj * vec4(ndc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w - uEye);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 zenith = uSky * vec3(0.52, 0.66, 0.98);
     vec3 c = mix(uSky, zenith, pow(up, 0.55));
     c = mix(c, uSky * 0.92, clamp(-dir.y * 3.0, 0.0, 1.0));
     float sun = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.10);
-    oColor = vec4(c, 1.0);
+    c += uSunColor * (pow(sun, 24.0) * 0.22 + pow(sun, 4.0) * 0.06);
+    vColor = c;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+const char* kSkyFs = R"(
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 const char* kBillboardVs = R"(
@@ -149,12 +196,15 @@ const char* kUiVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOutline = aOutline;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -162,20 +212,27 @@ void main() {
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutline;
 uniform sampler2D uTex;
-uniform int uMode;  // 0: solid, 1: font coverage in red, 2: sprite (premultiplied)
+uniform int uMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
 out vec4 oColor;
 void main() {
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) c *= texture(uTex, vUv).r;
-    else if (uMode == 2) c *= texture(uTex, vUv);
+    if (uMode == 1) {
+        vec2 t = texture(uTex, vUv).rg;
+        vec4 glyph = c * t.r;
+        vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
+        c = glyph + edge * (1.0 - glyph.a);
+    } else if (uMode == 2) {
+        c *= texture(uTex, vUv);
+    }
     oColor = c;
 }
 )";
 
 constexpr GLsizei kInstanceFloats = 25;  // 3 model rows (12), 3 normal rows (9), colour (4)
 constexpr GLsizei kBillboardFloats = 9;  // position 3, uv 2, colour 4
-constexpr GLsizei kUiFloats = 8;         // position 2, uv 2, colour 4
+constexpr GLsizei kUiFloats = 12;        // position 2, uv 2, colour 4, outline colour 4
 
 GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
@@ -183,10 +240,13 @@ GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
 struct GlRenderer::Uniforms {
     struct {
-        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, twoSided;
+        GLint viewProj, eye, sky, fog, lightDir, lightColor, ambient, flip, shadowMatrix, shadowMap, shadows;
     } mesh;
     struct {
-        GLint invViewProj, eye, sky, sunDir, sunColor;
+        GLint lightViewProj;
+    } shadow;
+    struct {
+        GLint invViewProj, eye, sky, sunDir, sunColor, grid;
     } sky;
     struct {
         GLint viewProj, eye, sky, fog, tex, mode;
@@ -198,20 +258,24 @@ struct GlRenderer::Uniforms {
 
 GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
     : font_(font), errors_(std::move(errors)), u_(std::make_unique<Uniforms>()) {
-    meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);
+    meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);  // uEye, uSky in both stages
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
     uiProgram_ = gl::program("ui", kUiVs, kUiFs);
     u_->mesh = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
                 loc(meshProgram_, "uFog"),      loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
-                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uTwoSided")};
+                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uFlip"),
+                loc(meshProgram_, "uShadowMatrix"), loc(meshProgram_, "uShadowMap"), loc(meshProgram_, "uShadows")};
+    shadowProgram_ = gl::program("shadow", kShadowVs, kShadowFs);
+    u_->shadow = {loc(shadowProgram_, "uLightViewProj")};
     u_->sky = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uEye"), loc(skyProgram_, "uSky"), loc(skyProgram_, "uSunDir"),
-               loc(skyProgram_, "uSunColor")};
+               loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
     u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
                  loc(billboardProgram_, "uFog"),      loc(billboardProgram_, "uTex"), loc(billboardProgram_, "uMode")};
     u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uTex"), loc(uiProgram_, "uMode")};
 
     glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &shadowBuffer_);
     for (int s = 0; s < kShapeCount; ++s) {
         const MeshData d = primitiveMesh(static_cast<Shape>(s));
         Mesh& m = meshes_[s];
@@ -256,6 +320,8 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(8 * sizeof(float)));
 
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
@@ -270,15 +336,40 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     if (font_) {
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        std::vector<uint8_t> rg(font_->coverage().size() * 2);
+        for (size_t i = 0; i < font_->coverage().size(); ++i) {
+            rg[i * 2] = font_->coverage()[i];
+            rg[i * 2 + 1] = font_->outline()[i];
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->side(), font_->side(), 0, GL_RED, GL_UNSIGNED_BYTE, font_->coverage().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, font_->side(), font_->side(), 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    // The shadow map: a depth texture compared in the lookup, filtered for soft 2 × 2 edges.
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowsWork_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glBindTexture(GL_TEXTURE_2D, 0);
     const std::string err = gl::lastError();
     if (!err.empty()) throw std::runtime_error("setting up the renderer failed: " + err);
@@ -291,13 +382,14 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_, shadowBuffer_};
+    glDeleteBuffers(5, buffers);
     GLuint vaos[] = {billboardVao_, uiVao_, skyVao_};
     glDeleteVertexArrays(3, vaos);
-    GLuint textures[] = {whiteTexture_, fontTexture_};
-    glDeleteTextures(2, textures);
-    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_}) glDeleteProgram(p);
+    GLuint textures[] = {whiteTexture_, fontTexture_, shadowTexture_};
+    glDeleteTextures(3, textures);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_, shadowProgram_}) glDeleteProgram(p);
 }
 
 void GlRenderer::forgetSprites() {
@@ -326,7 +418,7 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -349,6 +441,18 @@ void GlRenderer::ensureQuadIndices(size_t quads) {
     quadIndexCapacity_ = cap;
 }
 
+namespace {
+double nowMs() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+}  // namespace
+
+void GlRenderer::passDone(RenderStats::Pass p, double& since) {
+    if (!profiling_) return;
+    glFinish();
+    const double t = nowMs();
+    stats_.passMs[p] += t - since;
+    since = t;
+}
+
 void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay) {
     stats_ = RenderStats{};
     if (sceneLoads != sceneLoads_) {
@@ -357,6 +461,14 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
+    double since = profiling_ ? nowMs() : 0.0;
+    if (!overlay.adShowing) {
+        gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
+        stats_.culled = draw_.culled;
+        uploadInstances();
+        drawShadowMap();
+        passDone(RenderStats::Shadows, since);
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -364,21 +476,24 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (!overlay.adShowing) {
-        gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
-        stats_.culled = draw_.culled;
-        drawSky(width, height);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
         drawMeshes(false);
+        passDone(RenderStats::Opaque, since);
+        drawSky(width, height);
+        passDone(RenderStats::Sky, since);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         drawBillboards(draw_.sprites, false);
+        passDone(RenderStats::Sprites, since);
         drawMeshes(true);
+        passDone(RenderStats::Blended, since);
         drawBillboards(draw_.particles, true);
+        passDone(RenderStats::Particles, since);
         glDepthMask(GL_TRUE);
     }
 
@@ -386,12 +501,15 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     if (!overlay.adShowing) drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
     else drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, font_, ui_);
     drawUi(width, height);
+    passDone(RenderStats::Ui, since);
     glBindVertexArray(0);
 }
 
 void GlRenderer::drawSky(int, int) {
     const ViewSetup& v = draw_.view;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
@@ -402,9 +520,134 @@ void GlRenderer::drawSky(int, int) {
     const glm::vec3 sun = -draw_.light.direction;
     glUniform3fv(u_->sky.sunDir, 1, &sun[0]);
     glUniform3fv(u_->sky.sunColor, 1, &draw_.light.color[0]);
+    glUniform2f(u_->sky.grid, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::uploadInstances() {
+    // Every mesh instance of the frame in one buffer: opaque lists first, then see-through.
+    size_t total = 0;
+    for (auto* lists : {&draw_.opaque, &draw_.blended})
+        for (auto& l : *lists) total += l.size();
+    scratch_.resize(total * kInstanceFloats);
+    size_t at = 0;
+    for (auto* lists : {&draw_.opaque, &draw_.blended})
+        for (auto& l : *lists)
+            for (const MeshInstance& i : l) {
+                float* f = &scratch_[at * kInstanceFloats];
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 4; ++c) *f++ = i.model[c][r];
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) *f++ = i.normal[c][r];
+                for (int c = 0; c < 4; ++c) *f++ = i.color[c];
+                ++at;
+            }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
+    const Mesh& m = meshes_[shape];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instanceBuffer_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = first * static_cast<size_t>(stride);
+    auto ptr = [&](GLuint attr, GLint comps, size_t floatOffset) {
+        glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
+    };
+    ptr(2, 4, 0);
+    ptr(3, 4, 4);
+    ptr(4, 4, 8);
+    ptr(5, 3, 12);
+    ptr(6, 3, 15);
+    ptr(7, 3, 18);
+    ptr(8, 4, 21);
+}
+
+void GlRenderer::drawShadowMap() {
+    shadowsOn_ = false;
+    if (!shadowsWanted_ || !shadowsWork_ || !draw_.view.fromCamera) return;
+    // The light's view covers the stretch of road ahead of the camera where the play is.
+    const ViewSetup& v = draw_.view;
+    Vec3 ahead(v.forward.x, 0.0f, v.forward.z);
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, -1);
+    const Vec3 centre = v.eye + ahead * (kShadowReach * 0.5f);
+    const Vec3 d = draw_.light.direction;
+    const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    const float r = kShadowReach * 0.6f;
+    glm::mat4 lightView = glm::lookAt(centre - d * 1500.0f, centre, up);
+    // Whole texels only, so edges do not crawl as the camera sways.
+    const float texel = 2.0f * r / static_cast<float>(kShadowSize);
+    glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
+    lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x, std::round(o.y / texel) * texel - o.y, 0.0f)) * lightView;
+    const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 1.0f, 3000.0f);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    shadowMatrix_ = bias * lightViewProj;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // both faces: planes and open shapes cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(u_->shadow.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    // Casters: opaque parts inside the light's box that are not flat. Flat parts (the road's
+    // slabs, the ground) receive shadows; what they would cast is a sliver at their edge, and
+    // leaving them out spares most of the shadow map's fill. The casters go after the frame's
+    // instances in the same buffer.
+    casters_.clear();
+    size_t index = 0;
+    for (size_t k = 0; k < draw_.opaque.size(); ++k) {
+        const int shape = static_cast<int>(k / 2);
+        for (const MeshInstance& i : draw_.opaque[k]) {
+            const size_t at = index++;
+            if (shape == shapeIndex(Shape::Plane)) continue;
+            const glm::mat3 m(i.model);
+            const float a = glm::length(m[0]), b = glm::length(m[1]), c = glm::length(m[2]);
+            if (std::min({a, b, c}) < 0.08f * std::max({a, b, c})) continue;
+            const glm::vec4 p = lightViewProj * glm::vec4(Vec3(i.model[3]), 1.0f);
+            const float reach = primitiveRadius(static_cast<Shape>(shape)) * std::max({a, b, c}) / r;
+            if (p.x < -1.0f - reach || p.x > 1.0f + reach || p.y < -1.0f - reach || p.y > 1.0f + reach) continue;
+            casters_.push_back({shape, at});
+        }
+    }
+    size_t instances = 0;
+    for (auto* lists : {&draw_.opaque, &draw_.blended})
+        for (auto& l : *lists) instances += l.size();
+    if (!casters_.empty()) {
+        // Copy the casters' instance data behind the frame's, grouped by shape (already in order).
+        std::vector<float> data(casters_.size() * kInstanceFloats);
+        for (size_t j = 0; j < casters_.size(); ++j)
+            std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats, &data[j * kInstanceFloats]);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    }
+    (void)instances;
+    size_t j = 0;
+    while (j < casters_.size()) {
+        size_t end = j + 1;
+        while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
+        const int shape = casters_[j].first;
+        bindInstances(shape, j, shadowBuffer_);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - j));
+        ++stats_.drawCalls;
+        j = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowsOn_ = true;
 }
 
 void GlRenderer::drawMeshes(bool blended) {
@@ -412,21 +655,10 @@ void GlRenderer::drawMeshes(bool blended) {
     size_t total = 0;
     for (auto& l : lists) total += l.size();
     if (total == 0) return;
-    scratch_.resize(total * kInstanceFloats);
-    size_t at = 0;
-    for (auto& l : lists) {
-        for (const MeshInstance& i : l) {
-            float* f = &scratch_[at * kInstanceFloats];
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 4; ++c) *f++ = i.model[c][r];
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) *f++ = i.normal[c][r];
-            for (int c = 0; c < 4; ++c) *f++ = i.color[c];
-            ++at;
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    // See-through instances follow the opaque ones in the buffer.
+    size_t first = 0;
+    if (blended)
+        for (auto& l : draw_.opaque) first += l.size();
 
     const ViewSetup& v = draw_.view;
     glUseProgram(meshProgram_);
@@ -437,8 +669,13 @@ void GlRenderer::drawMeshes(bool blended) {
     glUniform3fv(u_->mesh.lightDir, 1, &draw_.light.direction[0]);
     glUniform3fv(u_->mesh.lightColor, 1, &draw_.light.color[0]);
     glUniform3fv(u_->mesh.ambient, 1, &draw_.light.ambient[0]);
+    glUniformMatrix4fv(u_->mesh.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform1f(u_->mesh.shadows, shadowsOn_ ? 1.0f : 0.0f);
+    glUniform1i(u_->mesh.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
 
-    size_t first = 0;
     for (size_t k = 0; k < lists.size(); ++k) {
         const size_t n = lists[k].size();
         if (n == 0) continue;
@@ -448,25 +685,20 @@ void GlRenderer::drawMeshes(bool blended) {
         // The view mirrors z, so outward faces wind clockwise on screen (once more mirrored
         // by a negative scale: counter-clockwise again).
         glFrontFace(mirrored ? GL_CCW : GL_CW);
-        if (twoSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glUniform1f(u_->mesh.twoSided, twoSided ? 1.0f : 0.0f);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glUniform1f(u_->mesh.flip, 1.0f);
         const Mesh& m = meshes_[shape];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        const size_t base = first * static_cast<size_t>(stride);
-        auto ptr = [&](GLuint attr, GLint comps, size_t floatOffset) {
-            glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
-        };
-        ptr(2, 4, 0);
-        ptr(3, 4, 4);
-        ptr(4, 4, 8);
-        ptr(5, 3, 12);
-        ptr(6, 3, 15);
-        ptr(7, 3, 18);
-        ptr(8, 4, 21);
+        bindInstances(shape, first);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
+        if (twoSided) {
+            // A plane is seen from below too: its back faces, lit as facing down.
+            glCullFace(GL_FRONT);
+            glUniform1f(u_->mesh.flip, -1.0f);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
+            glCullFace(GL_BACK);
+            ++stats_.drawCalls;
+        }
         ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(n);
         first += n;
@@ -521,11 +753,10 @@ void GlRenderer::drawUi(int width, int height) {
     scratch_.clear();
     scratch_.reserve(ui_.quads.size() * 4 * kUiFloats);
     for (const UiQuad& q : ui_.quads) {
-        const float c[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
-        scratch_.insert(scratch_.end(), {q.x0, q.y1, q.u0, q.v1, c[0], c[1], c[2], c[3]});
-        scratch_.insert(scratch_.end(), {q.x1, q.y1, q.u1, q.v1, c[0], c[1], c[2], c[3]});
-        scratch_.insert(scratch_.end(), {q.x1, q.y0, q.u1, q.v0, c[0], c[1], c[2], c[3]});
-        scratch_.insert(scratch_.end(), {q.x0, q.y0, q.u0, q.v0, c[0], c[1], c[2], c[3]});
+        const float corners[4][4] = {{q.x0, q.y1, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v1}, {q.x1, q.y0, q.u1, q.v0}, {q.x0, q.y0, q.u0, q.v0}};
+        for (const auto& k : corners)
+            scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a, q.outline.r, q.outline.g,
+                                             q.outline.b, q.outline.a});
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -21,6 +21,9 @@ namespace zy {
 class Scene;
 
 struct RenderStats {
+    // Milliseconds per pass, measured only when profiling (each pass then waits for the GPU).
+    enum Pass { Shadows, Opaque, Sky, Sprites, Blended, Particles, Ui, PassCount };
+    double passMs[PassCount] = {};
     int drawCalls = 0;
     int meshInstances = 0;
     int billboards = 0;
@@ -48,6 +51,10 @@ public:
     // scene (sprite textures are made again for it).
     void render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay);
     const RenderStats& stats() const { return stats_; }
+    // Shadows cost about a third more per frame in a software renderer; they can be turned off.
+    void setShadows(bool on) { shadowsWanted_ = on; }
+    // Times each pass with glFinish after it (slower: for finding where the time goes).
+    void setProfiling(bool on) { profiling_ = on; }
 
 private:
     struct Mesh {
@@ -56,7 +63,14 @@ private:
     };
     const FontAtlas* font_;
     std::function<void(const std::string&)> errors_;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, uiProgram_ = 0;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, uiProgram_ = 0, shadowProgram_ = 0;
+    // Shadows of the opaque parts from the light, over kShadowReach units of road ahead.
+    static constexpr int kShadowSize = 1024;
+    static constexpr float kShadowReach = 420.0f;
+    GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowBuffer_ = 0;
+    std::vector<std::pair<int, size_t>> casters_;  // shape, index into the frame's instances
+    bool shadowsWork_ = false, shadowsOn_ = false, shadowsWanted_ = true;
+    glm::mat4 shadowMatrix_{1.0f};
     Mesh meshes_[kShapeCount];
     GLuint instanceBuffer_ = 0;
     GLuint billboardVao_ = 0, billboardVbo_ = 0;
@@ -71,6 +85,8 @@ private:
     UiDrawList ui_;
     std::vector<float> scratch_;
     RenderStats stats_;
+    bool profiling_ = false;
+    void passDone(RenderStats::Pass p, double& since);
 
     struct Uniforms;
     std::unique_ptr<Uniforms> u_;
@@ -78,6 +94,9 @@ private:
     GLuint spriteTexture(const Sprite* s);
     void ensureQuadIndices(size_t quads);
     void drawSky(int width, int height);
+    void uploadInstances();
+    void bindInstances(int shape, size_t first, GLuint buffer = 0);
+    void drawShadowMap();
     void drawMeshes(bool blended);
     void drawBillboards(const std::vector<BillboardInstance>& items, bool particles);
     void drawUi(int width, int height);

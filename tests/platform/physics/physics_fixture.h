@@ -13,6 +13,9 @@
 #include "platform/physics/collider.h"
 
 namespace zy::test {
+// Its own inline namespace: other fixtures of the test binary have a testRegistry() too, and two
+// inline functions of one name in one namespace are one function to the linker.
+inline namespace physics_fixture {
 
 // Writes every trigger and contact hook its object hears as "<step> <hook> <other object>".
 struct HitLog : Script {
@@ -113,4 +116,5 @@ protected:
     int step() const { return static_cast<int>(engine.stepCount()); }
 };
 
+}  // namespace physics_fixture
 }  // namespace zy::test

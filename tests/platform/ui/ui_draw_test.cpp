@@ -117,9 +117,12 @@ TEST_F(UiDrawTest, texts_sit_inside_their_rectangle_by_alignment_and_cover_turki
     const std::string path = FontAtlas::defaultFontPath();
     if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
     const auto font = FontAtlas::fromFile(path);
-    for (char32_t c : std::u32string(U"ĞÜŞİÖÇğüşıöç0123456789,.:"))
+    for (char32_t c : std::u32string(U"ĞÜŞİÖÇğüşıöç0123456789,.:←→★"))
         EXPECT_TRUE(font->covers(c)) << static_cast<uint32_t>(c);
-    EXPECT_FALSE(font->covers(U'€'));
+    EXPECT_FALSE(font->covers(U'漢'));
+    UiDrawList unknown;
+    drawText("漢", ScreenRect{0, 0, 100, 50}, 20, Color(0, 0, 0, 1), TextAlign::Left, *font, unknown);
+    EXPECT_EQ(unknown.quads.size(), 1u) << "drawn as '?'";
 
     const ScreenRect r{100, 50, 400, 80};
     for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
@@ -141,8 +144,12 @@ TEST_F(UiDrawTest, texts_sit_inside_their_rectangle_by_alignment_and_cover_turki
     }
     UiDrawList light;
     drawText("A", r, 40, Color(1, 1, 1, 1), TextAlign::Center, *font, light);
-    EXPECT_EQ(light.quads.size(), 10u) << "light text: shadow, eight outline copies, the glyph";
-    EXPECT_EQ(light.quads.back().color, Color(1, 1, 1, 1)) << "the glyph itself comes last, on top";
+    ASSERT_EQ(light.quads.size(), 2u) << "light text: a shadow, then the glyph with its outline";
+    EXPECT_EQ(light.quads[0].color.a, 0.0f);
+    EXPECT_GT(light.quads[0].outline.a, 0.0f);
+    EXPECT_GT(light.quads[0].x0, light.quads[1].x0) << "the shadow falls down and to the right";
+    EXPECT_EQ(light.quads[1].color, Color(1, 1, 1, 1)) << "the glyph itself comes last, on top";
+    EXPECT_GT(light.quads[1].outline.a, 0.5f);
 }
 
 TEST_F(UiDrawTest, an_advertisement_card_covers_the_whole_screen) {

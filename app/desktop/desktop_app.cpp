@@ -61,7 +61,8 @@ std::string simulatorCommand() {
 }
 
 void noDisplay(const std::string& detail) {
-    std::cerr << "zirhli: no display to open the game's window on" << (detail.empty() ? "" : " (" + detail + ")") << ".\n"
+    std::cerr << "zirhli: no display to open the game's window on" << (detail.empty() ? "" : " (" + detail + ")")
+              << ".\n"
               << "  Run it on a desktop, under a virtual screen (xvfb-run -a zirhli ...), or watch the game\n"
               << "  play itself headless with the simulator (zirhli-sim --autopilot):\n"
               << "  " << simulatorCommand() << "\n";
@@ -76,21 +77,30 @@ void chooseSoundDriver(bool silentRun) {
     std::error_code ec;
     bool server = std::getenv("PULSE_SERVER") != nullptr;
     if (const char* rt = std::getenv("XDG_RUNTIME_DIR"))
-        server = server || fs::exists(fs::path(rt) / "pulse" / "native", ec) || fs::exists(fs::path(rt) / "pipewire-0", ec);
+        server =
+            server || fs::exists(fs::path(rt) / "pulse" / "native", ec) || fs::exists(fs::path(rt) / "pipewire-0", ec);
     const bool hardware = fs::exists("/dev/snd", ec) && !fs::is_empty("/dev/snd", ec);
     if (silentRun || (!server && !hardware)) setenv("ALSOFT_DRIVERS", "null", 0);
 }
 
 std::optional<Key> gameKey(int k) {
     switch (k) {
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_SPACE: return Key::Space;
-        case GLFW_KEY_S: return Key::S;
-        case GLFW_KEY_K: return Key::K;
-        case GLFW_KEY_L: return Key::L;
-        case GLFW_KEY_G: return Key::G;
-        default: return std::nullopt;
+        case GLFW_KEY_LEFT:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+            return Key::Right;
+        case GLFW_KEY_SPACE:
+            return Key::Space;
+        case GLFW_KEY_S:
+            return Key::S;
+        case GLFW_KEY_K:
+            return Key::K;
+        case GLFW_KEY_L:
+            return Key::L;
+        case GLFW_KEY_G:
+            return Key::G;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -164,8 +174,10 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     win.cursor(x, y);
     int fw, fh;
     win.framebufferSize(fw, fh);
-    if (action == GLFW_PRESS) win.pointers->press(0, x, y, static_cast<float>(fw), static_cast<float>(fh));
-    else win.pointers->release(0, x, y, static_cast<float>(fw), static_cast<float>(fh));
+    if (action == GLFW_PRESS)
+        win.pointers->press(0, x, y, static_cast<float>(fw), static_cast<float>(fh));
+    else
+        win.pointers->release(0, x, y, static_cast<float>(fw), static_cast<float>(fh));
 }
 
 void onFocus(GLFWwindow* w, int focused) {
@@ -183,7 +195,9 @@ struct FrameFigures {
     std::vector<size_t> culled;
 };
 
-double mean(const std::vector<double>& v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); }
+double mean(const std::vector<double>& v) {
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -204,23 +218,29 @@ void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const 
     };
     const int maxCalls = f.drawCalls.empty() ? 0 : *std::max_element(f.drawCalls.begin(), f.drawCalls.end());
     std::printf("zirhli bench: %dx%d, %zu frames, renderer %s\n", w, h, f.frameMs.size(), renderer ? renderer : "?");
-    std::printf("  start to first frame: %.0f ms (scene loaded %.0f, window %.0f, font %.0f, sound and clips %.0f, shaders %.0f)\n",
-                firstFrameMs, st.scene, st.window, st.font, st.sound, st.renderer);
+    std::printf(
+        "  start to first frame: %.0f ms (scene loaded %.0f, window %.0f, font %.0f, sound and clips %.0f, shaders "
+        "%.0f)\n",
+        firstFrameMs, st.scene, st.window, st.font, st.sound, st.renderer);
     // The first frame pays for shader compilation and sprite uploads: left out of the rest.
     std::vector<double> frames(f.frameMs.begin() + (f.frameMs.size() > 1 ? 1 : 0), f.frameMs.end());
     const double m = mean(frames);
-    std::printf("  frame: mean %.2f ms (%.0f fps), median %.2f, 95th percentile %.2f, worst %.2f\n", m, m > 0 ? 1000.0 / m : 0.0,
-                percentile(frames, 0.5), percentile(frames, 0.95), frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
+    std::printf("  frame: mean %.2f ms (%.0f fps), median %.2f, 95th percentile %.2f, worst %.2f\n", m,
+                m > 0 ? 1000.0 / m : 0.0, percentile(frames, 0.5), percentile(frames, 0.95),
+                frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
     std::printf("  of which game logic %.2f ms, drawing and presenting %.2f ms\n", mean(f.engineMs), mean(f.drawMs));
-    std::printf("  draw calls per frame: mean %.1f, max %d; mesh parts drawn %.0f, culled %.0f; sprites and particles %.0f\n",
-                meanOf(f.drawCalls), maxCalls, meanOf(f.instances), meanOf(f.culled), meanOf(f.billboards));
+    std::printf(
+        "  draw calls per frame: mean %.1f, max %d; mesh parts drawn %.0f, culled %.0f; sprites and particles %.0f\n",
+        meanOf(f.drawCalls), maxCalls, meanOf(f.instances), meanOf(f.culled), meanOf(f.billboards));
     double passTotal = 0;
     for (double p : f.passMs) passTotal += p;
     if (passTotal > 0) {
         const double n = static_cast<double>(std::max<size_t>(f.frameMs.size(), 1));
-        const char* names[] = {"shadow map", "opaque meshes", "sky", "sprites", "see-through meshes", "particles", "ui"};
+        const char* names[] = {"shadow map",         "opaque meshes", "sky", "sprites",
+                               "see-through meshes", "particles",     "ui"};
         std::printf("  passes (ms per frame):");
-        for (int i = 0; i < RenderStats::PassCount; ++i) std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
+        for (int i = 0; i < RenderStats::PassCount; ++i)
+            std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
     }
     std::fflush(stdout);
 }
@@ -256,8 +276,10 @@ int run(const Options& opts, Clock::time_point started) {
     EngineDesc desc;
     desc.buildScenes = {opts.scene};
     desc.prefsPath = opts.prefs;
-    desc.seed = opts.seed ? *opts.seed
-                          : (fixedFrames ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    desc.seed =
+        opts.seed
+            ? *opts.seed
+            : (fixedFrames ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     desc.decimalSeparator = opts.decimal ? *opts.decimal : NumberFormat::localeSeparator();
     Engine engine(game::scriptRegistry(), desc);
     struct BackendGuard {
@@ -284,13 +306,14 @@ int run(const Options& opts, Clock::time_point started) {
     std::vector<Made> made;
     if (!opts.mute)
         for (const auto& c : engine.scene().clips())
-            made.push_back({c->recipe().dump(), std::async(std::launch::async, [r = c->recipe()] {
-                                try {
-                                    return synthesiseClip(r, kSynthRate);
-                                } catch (const std::exception&) {
-                                    return std::vector<int16_t>{};  // the device reports it when it makes the clip itself
-                                }
-                            })});
+            made.push_back(
+                {c->recipe().dump(), std::async(std::launch::async, [r = c->recipe()] {
+                     try {
+                         return synthesiseClip(r, kSynthRate);
+                     } catch (const std::exception&) {
+                         return std::vector<int16_t>{};  // the device reports it when it makes the clip itself
+                     }
+                 })});
 
     if (!haveDisplay()) {
         noDisplay("DISPLAY is not set");
@@ -413,10 +436,16 @@ int run(const Options& opts, Clock::time_point started) {
             if (screenshotMode && !lastFrame) continue;  // only the picture of the last frame is kept
             const Clock::time_point drawStart = Clock::now();
             int fw = opts.width, fh = opts.height;
-            if (target) target->bind();
+            if (target)
+                target->bind();
             else {
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 win.framebufferSize(fw, fh);
+                if (fw <= 0 || fh <= 0) {
+                    // Minimised: nothing to draw; the game goes on at about the frame rate.
+                    glfwWaitEventsTimeout(1.0 / 60.0);
+                    continue;
+                }
             }
             FrameOverlay overlay;
             overlay.held = pointers.held();

@@ -14,7 +14,9 @@ std::string usage() {
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
            "              [--decimal C] [--mute] [--no-shadows] [--fullscreen]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
-           "  --prefs FILE       preferences file (default: " + Prefs::defaultPath() + ")\n"
+           "  --prefs FILE       preferences file (default: " +
+           Prefs::defaultPath() +
+           ")\n"
            "  --timeline FILE    actions and probes by frame, as zirhli-sim reads them\n"
            "  --autopilot        the built-in player plays\n"
            "  --screenshot FILE  run --frames frames of 1/60 s each, write the last one as a PNG and exit\n"
@@ -35,7 +37,8 @@ std::string usage() {
 
 namespace {
 
-template <class N> N number(const std::string& opt, const std::string& v) {
+template <class N>
+N number(const std::string& opt, const std::string& v) {
     N out{};
     auto r = std::from_chars(v.data(), v.data() + v.size(), out);
     if (r.ec != std::errc() || r.ptr != v.data() + v.size()) throw InputError(opt + " needs a number, not '" + v + "'");
@@ -55,11 +58,16 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             if (i + 1 >= args.size()) throw InputError(a + " needs a value");
             return args[++i];
         };
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--prefs") o.prefs = value();
-        else if (a == "--timeline") o.timeline = value();
-        else if (a == "--screenshot") o.screenshot = value();
+        if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--scene")
+            o.scene = value();
+        else if (a == "--prefs")
+            o.prefs = value();
+        else if (a == "--timeline")
+            o.timeline = value();
+        else if (a == "--screenshot")
+            o.screenshot = value();
         else if (a == "--frames") {
             o.frames = number<int64_t>(a, value());
             if (o.frames < 1) throw InputError("--frames must be 1 or more");
@@ -74,18 +82,26 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         } else if (a == "--msaa") {
             o.msaa = number<int>(a, value());
             if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
-        } else if (a == "--seed") o.seed = number<uint64_t>(a, value());
+        } else if (a == "--seed")
+            o.seed = number<uint64_t>(a, value());
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
             o.decimal = v[0];
-        } else if (a == "--bench") o.bench = true;
-        else if (a == "--passes") o.passes = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--mute") o.mute = true;
-        else if (a == "--no-shadows") o.shadows = false;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else throw InputError("unknown option '" + a + "'");
+        } else if (a == "--bench")
+            o.bench = true;
+        else if (a == "--passes")
+            o.passes = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--mute")
+            o.mute = true;
+        else if (a == "--no-shadows")
+            o.shadows = false;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else
+            throw InputError("unknown option '" + a + "'");
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
     if (o.bench && o.frames < 0) o.frames = 600;

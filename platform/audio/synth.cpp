@@ -40,7 +40,8 @@ struct Recipe {
 double number(const json& v, const std::string& path, double min) {
     if (!v.is_number()) fail(path, "must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d) || d < min) fail(path, min == 0.0 ? "must be a number of 0 or more" : "must be a number above " + std::to_string(min));
+    if (!std::isfinite(d) || d < min)
+        fail(path, min == 0.0 ? "must be a number of 0 or more" : "must be a number above " + std::to_string(min));
     return d;
 }
 
@@ -52,26 +53,46 @@ Layer parseLayer(const json& j, const std::string& path) {
         const std::string p = path + "/" + key;
         if (key == "wave") {
             const std::string w = v.is_string() ? v.get<std::string>() : "";
-            if (w == "sine") l.wave = Wave::Sine;
-            else if (w == "square") l.wave = Wave::Square;
-            else if (w == "saw") l.wave = Wave::Saw;
-            else if (w == "triangle") l.wave = Wave::Triangle;
-            else if (w == "noise") l.wave = Wave::Noise;
-            else fail(p, "unknown wave (sine, square, saw, triangle, noise)");
-        } else if (key == "freq") { l.freq = number(v, p, 0.0); haveFreq = true; }
-        else if (key == "freqEnd") { l.freqEnd = number(v, p, 0.0); haveEnd = true; }
-        else if (key == "gain") l.gain = number(v, p, 0.0);
-        else if (key == "start") l.start = number(v, p, 0.0);
-        else if (key == "length") l.length = number(v, p, 0.0);
-        else if (key == "attack") l.attack = number(v, p, 0.0);
-        else if (key == "release") l.release = number(v, p, 0.0);
-        else if (key == "decay") l.decay = number(v, p, 0.0);
-        else if (key == "lowpass") l.lowpass = number(v, p, 0.0);
+            if (w == "sine")
+                l.wave = Wave::Sine;
+            else if (w == "square")
+                l.wave = Wave::Square;
+            else if (w == "saw")
+                l.wave = Wave::Saw;
+            else if (w == "triangle")
+                l.wave = Wave::Triangle;
+            else if (w == "noise")
+                l.wave = Wave::Noise;
+            else
+                fail(p, "unknown wave (sine, square, saw, triangle, noise)");
+        } else if (key == "freq") {
+            l.freq = number(v, p, 0.0);
+            haveFreq = true;
+        } else if (key == "freqEnd") {
+            l.freqEnd = number(v, p, 0.0);
+            haveEnd = true;
+        } else if (key == "gain")
+            l.gain = number(v, p, 0.0);
+        else if (key == "start")
+            l.start = number(v, p, 0.0);
+        else if (key == "length")
+            l.length = number(v, p, 0.0);
+        else if (key == "attack")
+            l.attack = number(v, p, 0.0);
+        else if (key == "release")
+            l.release = number(v, p, 0.0);
+        else if (key == "decay")
+            l.decay = number(v, p, 0.0);
+        else if (key == "lowpass")
+            l.lowpass = number(v, p, 0.0);
         else if (key == "vibrato") {
             if (!v.is_array() || v.size() != 2) fail(p, "needs two numbers [rate Hz, depth Hz]");
             l.vibratoRate = number(v[0], p + "/0", 0.0);
             l.vibratoDepth = number(v[1], p + "/1", 0.0);
-        } else fail(p, "unknown key (a layer has wave, freq, freqEnd, gain, start, length, attack, release, decay, vibrato, lowpass)");
+        } else
+            fail(p,
+                 "unknown key (a layer has wave, freq, freqEnd, gain, start, length, attack, release, decay, vibrato, "
+                 "lowpass)");
     }
     if (l.wave == Wave::Noise && !haveFreq) l.freq = 0.0;  // noise without a freq is white
     if (!haveEnd) l.freqEnd = l.freq;
@@ -136,19 +157,32 @@ std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate
             f = std::max(f, 0.0);
             float s = 0.0f;
             switch (l.wave) {
-                case Wave::Sine: s = static_cast<float>(std::sin(kTwoPi * phase)); break;
-                case Wave::Square: s = phase < 0.5 ? 1.0f : -1.0f; break;
-                case Wave::Saw: s = static_cast<float>(2.0 * phase - 1.0); break;
-                case Wave::Triangle: s = static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase); break;
+                case Wave::Sine:
+                    s = static_cast<float>(std::sin(kTwoPi * phase));
+                    break;
+                case Wave::Square:
+                    s = phase < 0.5 ? 1.0f : -1.0f;
+                    break;
+                case Wave::Saw:
+                    s = static_cast<float>(2.0 * phase - 1.0);
+                    break;
+                case Wave::Triangle:
+                    s = static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+                    break;
                 case Wave::Noise:
-                    if (f <= 0.0) s = noise.next();
-                    else s = held + (heldNext - held) * static_cast<float>(phase);  // held noise, smoothed
+                    if (f <= 0.0)
+                        s = noise.next();
+                    else
+                        s = held + (heldNext - held) * static_cast<float>(phase);  // held noise, smoothed
                     break;
             }
             phase += f / rate;
             if (phase >= 1.0) {
                 phase -= std::floor(phase);
-                if (l.wave == Wave::Noise) { held = heldNext; heldNext = noise.next(); }
+                if (l.wave == Wave::Noise) {
+                    held = heldNext;
+                    heldNext = noise.next();
+                }
             }
             if (l.lowpass > 0) {
                 low += static_cast<float>(lpAlpha) * (s - low);

@@ -57,7 +57,8 @@ void VoiceMixer::sync(const std::vector<AudioSource*>& sources, Vec3 listener) {
             // play() again: from the start (the model is a frame into it by now).
             device_.start(v.id, *s->clip, s->time(), p);
             v.serial = s->playSerial();
-        } else if (p.loop != v.last.loop || p.pitch != v.last.pitch || p.gain != v.last.gain || p.paused != v.last.paused) {
+        } else if (p.loop != v.last.loop || p.pitch != v.last.pitch || p.gain != v.last.gain ||
+                   p.paused != v.last.paused) {
             device_.update(v.id, p);
         }
         v.last = p;

@@ -395,22 +395,38 @@ void Engine::deliverPointer() {
 
 SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y) const {
     if (!scene_) return nullptr;
-    SceneObject* best = nullptr;
-    int bestOrder = -1 << 30;
-    size_t bestIndex = 0;
+    // The topmost picture or control under the point, in the order the UI is drawn (canvas
+    // order, then scene order, then component order), takes the hit; it goes to the nearest
+    // control on its object or above it. So an image drawn over a control covers it, while a
+    // control's own picture and the labels on it (texts never take hits) do not.
+    const UiElement* top = nullptr;
+    int topOrder = 0;
+    size_t topIndex = 0, topComponent = 0;
     for (SceneObject* o : scene_->objects()) {
-        Button* b = o->get<Button>();
-        if (!b || !b->shown() || !b->interactable) continue;
-        if (!b->screenRect(screenW, screenH).contains(x, y)) continue;
-        const int order = b->canvas() ? b->canvas()->order : 0;
-        // Later in scene order draws on top within a canvas; a higher canvas order wins.
-        if (!best || order > bestOrder || (order == bestOrder && o->sceneIndex() >= bestIndex)) {
-            best = o;
-            bestOrder = order;
-            bestIndex = o->sceneIndex();
+        if (!o->activeInHierarchy()) continue;
+        const auto& comps = o->components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const auto* e = dynamic_cast<const UiElement*>(comps[i].get());
+            if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
+            if (const auto* im = dynamic_cast<const Image*>(e)) {
+                if (im->color.a <= 0.0f || (im->filled && im->fill() <= 0.0f)) continue;  // nothing drawn
+            }
+            if (!e->screenRect(screenW, screenH).contains(x, y)) continue;
+            const int order = e->canvas() ? e->canvas()->order : 0;
+            if (!top || order > topOrder || (order == topOrder && (o->sceneIndex() > topIndex || (o->sceneIndex() == topIndex && i > topComponent)))) {
+                top = e;
+                topOrder = order;
+                topIndex = o->sceneIndex();
+                topComponent = i;
+            }
         }
     }
-    return best;
+    if (!top) return nullptr;
+    for (SceneObject* o = &top->object(); o; o = o->parent()) {
+        const Button* b = o->get<Button>();
+        if (b && b->shown()) return b->interactable ? o : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace zy

@@ -59,7 +59,8 @@ public:
     void pointerPress(SceneObject& control);
     void pointerRelease(SceneObject& control, bool click);
     void click(SceneObject& control);  // press, release and the bound method
-    // Hit-testing for front ends with a screen: the topmost shown control under the point.
+    // Hit-testing for front ends with a screen: the control whose picture is topmost under the
+    // point (an image drawn over a control covers it; texts take no hits).
     SceneObject* controlAt(float screenW, float screenH, float x, float y) const;
 
     // State

@@ -43,7 +43,8 @@ struct Builder {
         for (int i = 0; i < kSides; ++i) tri(centre, rim[static_cast<size_t>(i)], rim[static_cast<size_t>(i) + 1]);
     }
     // A band of latitude rings: ring k at height y[k] with radius r[k] and normals n(k, angle).
-    template <class N> void band(const std::vector<float>& y, const std::vector<float>& r, N normal) {
+    template <class N>
+    void band(const std::vector<float>& y, const std::vector<float>& r, N normal) {
         std::vector<std::vector<uint16_t>> rings;
         for (size_t k = 0; k < y.size(); ++k) {
             std::vector<uint16_t> ring;
@@ -125,7 +126,8 @@ MeshData roundShape(float stretch) {
 MeshData plane() {
     Builder b;
     const glm::vec3 n(0, 1, 0);
-    b.quad(b.vertex({-0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, 0.5f}, n), b.vertex({-0.5f, 0, 0.5f}, n));
+    b.quad(b.vertex({-0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, 0.5f}, n),
+           b.vertex({-0.5f, 0, 0.5f}, n));
     return b.m;
 }
 
@@ -133,24 +135,34 @@ MeshData plane() {
 
 MeshData primitiveMesh(Shape s) {
     switch (s) {
-        case Shape::Box: return box();
-        case Shape::Cylinder: return cylinder();
-        case Shape::Cone: return cone();
-        case Shape::Sphere: return roundShape(0.0f);
-        case Shape::Capsule: return roundShape(1.0f);
-        case Shape::Plane: return plane();
+        case Shape::Box:
+            return box();
+        case Shape::Cylinder:
+            return cylinder();
+        case Shape::Cone:
+            return cone();
+        case Shape::Sphere:
+            return roundShape(0.0f);
+        case Shape::Capsule:
+            return roundShape(1.0f);
+        case Shape::Plane:
+            return plane();
     }
     return box();
 }
 
 float primitiveRadius(Shape s) {
     switch (s) {
-        case Shape::Box: return 0.8661f;
+        case Shape::Box:
+            return 0.8661f;
         case Shape::Cylinder:
         case Shape::Cone:
-        case Shape::Plane: return 0.7072f;
-        case Shape::Sphere: return 0.5001f;
-        case Shape::Capsule: return 1.0001f;
+        case Shape::Plane:
+            return 0.7072f;
+        case Shape::Sphere:
+            return 0.5001f;
+        case Shape::Capsule:
+            return 1.0001f;
     }
     return 1.0f;
 }

@@ -14,8 +14,8 @@ namespace zy {
 // 1 and height 1 along y (the cone's tip at +y); a sphere of diameter 1; a capsule of diameter 1
 // and height 2 along y; a plane 1 × 1 in x-z facing +y. All centred on the origin.
 struct MeshData {
-    std::vector<float> vertices;   // x, y, z, nx, ny, nz per vertex
-    std::vector<uint16_t> indices; // triangles
+    std::vector<float> vertices;    // x, y, z, nx, ny, nz per vertex
+    std::vector<uint16_t> indices;  // triangles
     size_t vertexCount() const { return vertices.size() / 6; }
 };
 

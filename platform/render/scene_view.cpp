@@ -56,17 +56,20 @@ struct Walker {
         const glm::mat4 world = parent * localMatrix(o);
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get())) mesh(*m, world);
-            else if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) sprite(*s, world);
-            else if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get())) particles(*p, world);
+            if (const auto* m = dynamic_cast<const MeshRenderer*>(c.get()))
+                mesh(*m, world);
+            else if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+                sprite(*s, world);
+            else if (const auto* p = dynamic_cast<const ParticleSystem*>(c.get()))
+                particles(*p, world);
         }
         for (const SceneObject* child : o.children()) visit(*child, world);
     }
 
     void mesh(const MeshRenderer& m, const glm::mat4& world) {
         for (const MeshPart& part : m.parts) {
-            const glm::mat4 model = world * glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(part.rotation) *
-                                    glm::scale(glm::mat4(1.0f), part.scale);
+            const glm::mat4 model = world * glm::translate(glm::mat4(1.0f), part.position) *
+                                    glm::mat4_cast(part.rotation) * glm::scale(glm::mat4(1.0f), part.scale);
             const glm::mat3 m3(model);
             const Vec3 centre(model[3]);
             const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
@@ -78,7 +81,8 @@ struct Walker {
             const float det = glm::determinant(m3);
             if (std::abs(det) < 1e-12f) continue;  // flattened to nothing
             const size_t index = static_cast<size_t>(shapeIndex(part.shape)) * 2 + (det < 0 ? 1 : 0);
-            MeshInstance inst{model, glm::transpose(glm::inverse(m3)), part.color, glm::dot(centre - view.eye, view.forward)};
+            MeshInstance inst{model, glm::transpose(glm::inverse(m3)), part.color,
+                              glm::dot(centre - view.eye, view.forward)};
             (part.color.a < 0.999f ? out.blended : out.opaque)[index].push_back(inst);
         }
     }
@@ -118,8 +122,8 @@ struct Walker {
             const Vec3 pos = origin + dir * speed * t + Vec3(0, -0.5f * p.gravity * t * t, 0);
             const float s = size * (0.7f + 0.6f * unit(hash(h2)));
             if (frustum.outside(pos, s)) continue;
-            out.particles.push_back(BillboardInstance{pos, view.right * (s * 0.5f), view.up * (s * 0.5f), colour, nullptr,
-                                                      glm::dot(pos - view.eye, view.forward)});
+            out.particles.push_back(BillboardInstance{pos, view.right * (s * 0.5f), view.up * (s * 0.5f), colour,
+                                                      nullptr, glm::dot(pos - view.eye, view.forward)});
         }
     }
 };
@@ -143,7 +147,10 @@ ViewSetup viewFor(const Scene& scene, float aspect) {
     ViewSetup v;
     const Camera* cam = nullptr;
     for (Camera* c : const_cast<Scene&>(scene).registry<Camera>())
-        if (c->live()) { cam = c; break; }
+        if (c->live()) {
+            cam = c;
+            break;
+        }
     Quat rot = eulerToQuat(Vec3(15.0f, -90.0f, 0.0f));
     float fov = 60.0f, nearPlane = 0.5f, farPlane = 2000.0f;
     if (cam) {
@@ -197,7 +204,8 @@ void gatherScene(const Scene& scene, double time, float aspect, SceneDraw& out) 
     for (auto& v : out.opaque)
         std::sort(v.begin(), v.end(), [](const MeshInstance& a, const MeshInstance& b) { return a.depth < b.depth; });
     for (auto& v : out.blended)
-        std::stable_sort(v.begin(), v.end(), [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });
+        std::stable_sort(v.begin(), v.end(),
+                         [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });
 }
 
 }  // namespace zy

@@ -29,7 +29,7 @@ struct ViewSetup {
 
 struct LightSetup {
     Vec3 direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));  // the way the light travels
-    glm::vec3 color{1.0f, 0.96f, 0.88f};                          // colour × intensity
+    glm::vec3 color{1.0f, 0.96f, 0.88f};                        // colour × intensity
     glm::vec3 ambient{0.35f, 0.38f, 0.45f};
 };
 
@@ -37,12 +37,12 @@ struct MeshInstance {
     glm::mat4 model;
     glm::mat3 normal;  // inverse transpose of the model's 3 × 3
     Color color;
-    float depth;       // along the view direction, for sorting
+    float depth;  // along the view direction, for sorting
 };
 
 struct BillboardInstance {
     Vec3 centre;
-    Vec3 right, up;     // half extents in world units
+    Vec3 right, up;  // half extents in world units
     Color color;
     const Sprite* sprite = nullptr;  // particles: none (a soft disc)
     float depth;
@@ -55,7 +55,7 @@ struct SceneDraw {
     std::array<std::vector<MeshInstance>, kShapeCount * 2> opaque, blended;
     std::vector<BillboardInstance> sprites;    // back to front
     std::vector<BillboardInstance> particles;  // back to front
-    size_t culled = 0;  // mesh parts left out as outside the view
+    size_t culled = 0;                         // mesh parts left out as outside the view
     void clear();
 };
 

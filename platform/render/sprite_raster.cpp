@@ -95,43 +95,77 @@ Shape parseShape(const json& j, const std::string& path) {
     int found = 0;
     for (auto& [key, val] : j.items()) {
         const std::string p = path + "/" + key;
-        if (key == "rect") { s.kind = Kind::Rect; s.v = numbers(val, 4, p, "[x, y, w, h]"); ++found; }
-        else if (key == "circle") { s.kind = Kind::Circle; s.v = numbers(val, 3, p, "[cx, cy, r]"); ++found; }
-        else if (key == "ring") { s.kind = Kind::Ring; s.v = numbers(val, 4, p, "[cx, cy, r, width]"); ++found; }
-        else if (key == "tri") { s.kind = Kind::Tri; s.v = numbers(val, 6, p, "[x1, y1, x2, y2, x3, y3]"); ++found; }
-        else if (key == "line") { s.kind = Kind::Line; s.v = numbers(val, 5, p, "[x1, y1, x2, y2, width]"); ++found; }
-        else if (key == "color") s.color = recipeColor(val, p);
-        else if (key == "color2") { s.color2 = recipeColor(val, p); s.gradient = true; }
-        else if (key == "radius") {
+        if (key == "rect") {
+            s.kind = Kind::Rect;
+            s.v = numbers(val, 4, p, "[x, y, w, h]");
+            ++found;
+        } else if (key == "circle") {
+            s.kind = Kind::Circle;
+            s.v = numbers(val, 3, p, "[cx, cy, r]");
+            ++found;
+        } else if (key == "ring") {
+            s.kind = Kind::Ring;
+            s.v = numbers(val, 4, p, "[cx, cy, r, width]");
+            ++found;
+        } else if (key == "tri") {
+            s.kind = Kind::Tri;
+            s.v = numbers(val, 6, p, "[x1, y1, x2, y2, x3, y3]");
+            ++found;
+        } else if (key == "line") {
+            s.kind = Kind::Line;
+            s.v = numbers(val, 5, p, "[x1, y1, x2, y2, width]");
+            ++found;
+        } else if (key == "color")
+            s.color = recipeColor(val, p);
+        else if (key == "color2") {
+            s.color2 = recipeColor(val, p);
+            s.gradient = true;
+        } else if (key == "radius") {
             if (!val.is_number() || val.get<float>() < 0) fail(p, "must be a number of 0 or more");
             s.radius = val.get<float>();
-        } else fail(p, "unknown key (a shape has one of rect, circle, ring, tri, line, and color, color2, radius)");
+        } else
+            fail(p, "unknown key (a shape has one of rect, circle, ring, tri, line, and color, color2, radius)");
     }
-    if (found != 1) fail(path, found == 0 ? "a shape needs one of rect, circle, ring, tri, line" : "a shape has only one of rect, circle, ring, tri, line");
+    if (found != 1)
+        fail(path, found == 0 ? "a shape needs one of rect, circle, ring, tri, line"
+                              : "a shape has only one of rect, circle, ring, tri, line");
     if (s.radius > 0 && s.kind != Kind::Rect) fail(path + "/radius", "only a rect has a radius");
     const auto& v = s.v;
     switch (s.kind) {
         case Kind::Rect:
             if (v[2] < 0 || v[3] < 0) fail(path + "/rect", "width and height must be 0 or more");
-            s.x0 = v[0]; s.y0 = v[1]; s.x1 = v[0] + v[2]; s.y1 = v[1] + v[3];
+            s.x0 = v[0];
+            s.y0 = v[1];
+            s.x1 = v[0] + v[2];
+            s.y1 = v[1] + v[3];
             break;
         case Kind::Circle:
             if (v[2] < 0) fail(path + "/circle", "the radius must be 0 or more");
-            s.x0 = v[0] - v[2]; s.y0 = v[1] - v[2]; s.x1 = v[0] + v[2]; s.y1 = v[1] + v[2];
+            s.x0 = v[0] - v[2];
+            s.y0 = v[1] - v[2];
+            s.x1 = v[0] + v[2];
+            s.y1 = v[1] + v[2];
             break;
         case Kind::Ring:
             if (v[2] < 0 || v[3] < 0) fail(path + "/ring", "the radius and width must be 0 or more");
-            s.x0 = v[0] - v[2]; s.y0 = v[1] - v[2]; s.x1 = v[0] + v[2]; s.y1 = v[1] + v[2];
+            s.x0 = v[0] - v[2];
+            s.y0 = v[1] - v[2];
+            s.x1 = v[0] + v[2];
+            s.y1 = v[1] + v[2];
             break;
         case Kind::Tri:
-            s.x0 = std::min({v[0], v[2], v[4]}); s.x1 = std::max({v[0], v[2], v[4]});
-            s.y0 = std::min({v[1], v[3], v[5]}); s.y1 = std::max({v[1], v[3], v[5]});
+            s.x0 = std::min({v[0], v[2], v[4]});
+            s.x1 = std::max({v[0], v[2], v[4]});
+            s.y0 = std::min({v[1], v[3], v[5]});
+            s.y1 = std::max({v[1], v[3], v[5]});
             break;
         case Kind::Line: {
             if (v[4] < 0) fail(path + "/line", "the width must be 0 or more");
             const float h = v[4] * 0.5f;
-            s.x0 = std::min(v[0], v[2]) - h; s.x1 = std::max(v[0], v[2]) + h;
-            s.y0 = std::min(v[1], v[3]) - h; s.y1 = std::max(v[1], v[3]) + h;
+            s.x0 = std::min(v[0], v[2]) - h;
+            s.x1 = std::max(v[0], v[2]) + h;
+            s.y0 = std::min(v[1], v[3]) - h;
+            s.y1 = std::max(v[1], v[3]) + h;
             break;
         }
     }
@@ -154,7 +188,8 @@ Recipe parse(const json& r) {
     if (r.contains("shapes")) {
         const json& shapes = r["shapes"];
         if (!shapes.is_array()) fail("shapes", "must be a list of shapes");
-        for (size_t i = 0; i < shapes.size(); ++i) out.shapes.push_back(parseShape(shapes[i], "shapes/" + std::to_string(i)));
+        for (size_t i = 0; i < shapes.size(); ++i)
+            out.shapes.push_back(parseShape(shapes[i], "shapes/" + std::to_string(i)));
     }
     return out;
 }
@@ -172,7 +207,8 @@ float distanceTo(const Shape& s, vec2 p) {
             const vec2 q = glm::abs(p - c) - half + vec2(r);
             return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
         }
-        case Kind::Circle: return glm::length(p - vec2(v[0], v[1])) - v[2];
+        case Kind::Circle:
+            return glm::length(p - vec2(v[0], v[1])) - v[2];
         case Kind::Ring: {
             const float d = glm::length(p - vec2(v[0], v[1]));
             return std::max(d - v[2], (v[2] - v[3]) - d);
@@ -209,15 +245,18 @@ Bitmap rasteriseSprite(const nlohmann::json& recipe) {
     const size_t n = static_cast<size_t>(r.width) * static_cast<size_t>(r.height);
     std::vector<vec4> acc(n, vec4(0.0f));  // premultiplied
     for (const Shape& s : r.shapes) {
-        const int xa = std::max(0, static_cast<int>(std::floor(s.x0 - 1))), xb = std::min(r.width - 1, static_cast<int>(std::ceil(s.x1 + 1)));
-        const int ya = std::max(0, static_cast<int>(std::floor(s.y0 - 1))), yb = std::min(r.height - 1, static_cast<int>(std::ceil(s.y1 + 1)));
+        const int xa = std::max(0, static_cast<int>(std::floor(s.x0 - 1))),
+                  xb = std::min(r.width - 1, static_cast<int>(std::ceil(s.x1 + 1)));
+        const int ya = std::max(0, static_cast<int>(std::floor(s.y0 - 1))),
+                  yb = std::min(r.height - 1, static_cast<int>(std::ceil(s.y1 + 1)));
         const float gh = std::max(s.y1 - s.y0, 1e-6f);
         for (int y = ya; y <= yb; ++y) {
             for (int x = xa; x <= xb; ++x) {
                 const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 const float cover = std::clamp(0.5f - distanceTo(s, p), 0.0f, 1.0f);
                 if (cover <= 0.0f) continue;
-                const vec4 c = s.gradient ? glm::mix(s.color, s.color2, std::clamp((p.y - s.y0) / gh, 0.0f, 1.0f)) : s.color;
+                const vec4 c =
+                    s.gradient ? glm::mix(s.color, s.color2, std::clamp((p.y - s.y0) / gh, 0.0f, 1.0f)) : s.color;
                 const float a = c.a * cover;
                 vec4& dst = acc[static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)];
                 dst = vec4(glm::vec3(c) * a, a) + dst * (1.0f - a);

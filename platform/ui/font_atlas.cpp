@@ -26,8 +26,8 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95}, {0xA0, 0xE0}};  // ' '..'~', U+00A0..U+017F
 // A few symbols game texts like: arrows, bullet, ellipsis, euro and lira signs, star, heart,
 // play-style triangles.
-constexpr int kSymbols[] = {0x2022, 0x2026, 0x20AC, 0x20BA, 0x2190, 0x2191, 0x2192, 0x2193,
-                            0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2605, 0x2665};
+constexpr int kSymbols[] = {0x2022, 0x2026, 0x20AC, 0x20BA, 0x2190, 0x2191, 0x2192,
+                            0x2193, 0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2605, 0x2665};
 constexpr int kSymbolCount = static_cast<int>(sizeof(kSymbols) / sizeof(kSymbols[0]));
 constexpr char32_t kReplacement = U'?';
 
@@ -37,7 +37,7 @@ struct FontAtlas::Impl {
     std::vector<uint8_t> ttf;
     stbtt_fontinfo info{};
     std::vector<stbtt_packedchar> chars[3];  // the two ranges, then the symbols
-    float scale = 1.0f;  // font units to baked pixels
+    float scale = 1.0f;                      // font units to baked pixels
 
     // Where the glyph of c was packed.
     bool find(char32_t c, int& range, int& index) const {
@@ -69,7 +69,8 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
         stbtt_pack_context pc;
         // Padding leaves room for the outline around every glyph (twice as wide across: the
         // glyphs are oversampled 2 × 1).
-        if (!stbtt_PackBegin(&pc, pixels_.data(), kSide, kSide, 0, 4 * kOutline + 2, nullptr)) throw InputError("font packer could not start");
+        if (!stbtt_PackBegin(&pc, pixels_.data(), kSide, kSide, 0, 4 * kOutline + 2, nullptr))
+            throw InputError("font packer could not start");
         stbtt_PackSetOversampling(&pc, 2, 1);
         stbtt_pack_range ranges[3];
         for (int r = 0; r < 3; ++r) {
@@ -79,8 +80,10 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
             ranges[r].font_size = px;
             ranges[r].num_chars = count;
             ranges[r].chardata_for_range = impl_->chars[r].data();
-            if (r < 2) ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-            else ranges[r].array_of_unicode_codepoints = const_cast<int*>(kSymbols);
+            if (r < 2)
+                ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
+            else
+                ranges[r].array_of_unicode_codepoints = const_cast<int*>(kSymbols);
         }
         const int ok = stbtt_PackFontRanges(&pc, data, 0, ranges, 3);
         stbtt_PackEnd(&pc);
@@ -107,7 +110,8 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
             uint8_t m = 0;
-            for (int d = std::max(0, y - ry); d <= std::min(kSide - 1, y + ry); ++d) m = std::max(m, across[static_cast<size_t>(d) * kSide + static_cast<size_t>(x)]);
+            for (int d = std::max(0, y - ry); d <= std::min(kSide - 1, y + ry); ++d)
+                m = std::max(m, across[static_cast<size_t>(d) * kSide + static_cast<size_t>(x)]);
             outline_[static_cast<size_t>(y) * kSide + static_cast<size_t>(x)] = m;
         }
     impl_->scale = stbtt_ScaleForPixelHeight(&impl_->info, bake_);
@@ -133,8 +137,9 @@ std::unique_ptr<FontAtlas> FontAtlas::fromFile(const std::string& path, float ba
 
 std::string FontAtlas::defaultFontPath() {
     namespace fs = std::filesystem;
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/fonts/DejaVuSans-Bold.ttf", "/fonts/DejaVuSans.ttf"}) {
+    for (const char* p :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/fonts/DejaVuSans-Bold.ttf", "/fonts/DejaVuSans.ttf"}) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p;
     }
@@ -156,14 +161,18 @@ float FontAtlas::lineWidth(std::u32string_view line, float size) const {
             c = kReplacement;
             impl_->find(c, r, i);
         }
-        if (prev) w += static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(c))) * impl_->scale * k;
+        if (prev)
+            w += static_cast<float>(
+                     stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(c))) *
+                 impl_->scale * k;
         w += impl_->chars[r][static_cast<size_t>(i)].xadvance * k;
         prev = c;
     }
     return w;
 }
 
-void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const {
+void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float baseline,
+                           std::vector<GlyphQuad>& out) const {
     const float k = size / bake_;
     float pen = 0.0f;  // in baked pixels from x
     char32_t prev = 0;
@@ -173,15 +182,18 @@ void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float 
             c = kReplacement;
             impl_->find(c, r, i);
         }
-        if (prev) pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(c))) * impl_->scale;
+        if (prev)
+            pen += static_cast<float>(
+                       stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(c))) *
+                   impl_->scale;
         float px = pen, py = 0.0f;
         stbtt_aligned_quad q;
         stbtt_GetPackedQuad(impl_->chars[r].data(), kSide, kSide, i, &px, &py, &q, 0);
         if (q.x1 > q.x0 && q.y1 > q.y0) {
             const float m = static_cast<float>(kOutline);  // the outline margin, in baked pixels
             const float du = 2.0f * m / kSide, dv = m / kSide;
-            out.push_back(GlyphQuad{x + (q.x0 - m) * k, baseline + (q.y0 - m) * k, x + (q.x1 + m) * k, baseline + (q.y1 + m) * k,
-                                    q.s0 - du, q.t0 - dv, q.s1 + du, q.t1 + dv});
+            out.push_back(GlyphQuad{x + (q.x0 - m) * k, baseline + (q.y0 - m) * k, x + (q.x1 + m) * k,
+                                    baseline + (q.y1 + m) * k, q.s0 - du, q.t0 - dv, q.s1 + du, q.t1 + dv});
         }
         pen = px;
         prev = c;
@@ -196,16 +208,33 @@ std::u32string decodeUtf8(std::string_view s) {
         const auto b = static_cast<unsigned char>(s[i]);
         int extra = 0;
         char32_t c = 0;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else { out.push_back(0xFFFD); ++i; continue; }
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
-            if (i + static_cast<size_t>(k) >= s.size()) { ok = false; break; }
+            if (i + static_cast<size_t>(k) >= s.size()) {
+                ok = false;
+                break;
+            }
             const auto nb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((nb & 0xC0) != 0x80) { ok = false; break; }
+            if ((nb & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (nb & 0x3F);
         }
         if (!ok) {

@@ -39,7 +39,19 @@ void drawImage(const Image& im, const ScreenRect& r, bool held, UiDrawList& out)
     Color c = im.color;
     if (held) c = Color(glm::vec3(c) * 0.78f, c.a);
     if (c.a <= 0.0f) return;
-    UiQuad q{x0, y0, x1, y1, u0, v0, u1, v1, c, Color(0.0f), im.sprite ? UiTexture::Sprite : UiTexture::White, im.sprite.get(), &im};
+    UiQuad q{x0,
+             y0,
+             x1,
+             y1,
+             u0,
+             v0,
+             u1,
+             v1,
+             c,
+             Color(0.0f),
+             im.sprite ? UiTexture::Sprite : UiTexture::White,
+             im.sprite.get(),
+             &im};
     out.quads.push_back(q);
 }
 
@@ -68,8 +80,10 @@ void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color 
     for (size_t i = 0; i < lines.size(); ++i) {
         const float w = font.lineWidth(lines[i], sizePx);
         float x = r.x;
-        if (align == TextAlign::Center) x = r.x + (r.w - w) * 0.5f;
-        else if (align == TextAlign::Right) x = r.x + r.w - w;
+        if (align == TextAlign::Center)
+            x = r.x + (r.w - w) * 0.5f;
+        else if (align == TextAlign::Right)
+            x = r.x + r.w - w;
         const float baseline = top + lineH * static_cast<float>(i) + (lineH - (asc - desc)) * 0.5f + asc;
         // Whole pixels keep the glyphs crisp.
         font.layoutLine(lines[i], sizePx, std::round(x), std::round(baseline), glyphs);
@@ -77,7 +91,8 @@ void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color 
 
     auto emit = [&](float dx, float dy, Color c, Color edge) {
         for (const GlyphQuad& g : glyphs)
-            out.quads.push_back(UiQuad{g.x0 + dx, g.y0 + dy, g.x1 + dx, g.y1 + dy, g.u0, g.v0, g.u1, g.v1, c, edge, UiTexture::Font, nullptr, element});
+            out.quads.push_back(UiQuad{g.x0 + dx, g.y0 + dy, g.x1 + dx, g.y1 + dy, g.u0, g.v0, g.u1, g.v1, c, edge,
+                                       UiTexture::Font, nullptr, element});
     };
     if (luminance(color) > 0.45f) {
         // Light text over a bright, busy scene: a soft drop shadow and a thin dark outline.
@@ -135,9 +150,10 @@ void drawAdCard(float screenW, float screenH, float progress, const FontAtlas* f
     solid(out, bx, by, bx + bw, by + bh, Color(0.08f, 0.09f, 0.12f, 1.0f));
     if (progress > 0.0f) solid(out, bx, by, bx + bw * progress, by + bh, Color(0.98f, 0.72f, 0.15f, 1.0f));
     if (font) {
-        drawText("Reklam", ScreenRect{cx, cy + 40 * k, cw, 110 * k}, 84 * k, Color(1, 1, 1, 1), TextAlign::Center, *font, out);
-        drawText("Oyun birazdan sürüyor", ScreenRect{cx, cy + 150 * k, cw, 50 * k}, 30 * k, Color(0.75f, 0.78f, 0.85f, 1.0f),
-                 TextAlign::Center, *font, out);
+        drawText("Reklam", ScreenRect{cx, cy + 40 * k, cw, 110 * k}, 84 * k, Color(1, 1, 1, 1), TextAlign::Center,
+                 *font, out);
+        drawText("Oyun birazdan sürüyor", ScreenRect{cx, cy + 150 * k, cw, 50 * k}, 30 * k,
+                 Color(0.75f, 0.78f, 0.85f, 1.0f), TextAlign::Center, *font, out);
     }
 }
 

@@ -16,12 +16,12 @@ class Scene;
 enum class UiTexture : uint8_t { White, Font, Sprite };
 
 struct UiQuad {
-    float x0, y0, x1, y1;   // screen pixels, y down from the top-left corner
-    float u0, v0, u1, v1;   // texture coordinates, v down
-    Color color;            // multiplies the texture (straight alpha)
-    Color outline{0.0f};    // font quads: the colour of the glyphs' outline channel
+    float x0, y0, x1, y1;  // screen pixels, y down from the top-left corner
+    float u0, v0, u1, v1;  // texture coordinates, v down
+    Color color;           // multiplies the texture (straight alpha)
+    Color outline{0.0f};   // font quads: the colour of the glyphs' outline channel
     UiTexture texture = UiTexture::White;
-    const Sprite* sprite = nullptr;  // for UiTexture::Sprite
+    const Sprite* sprite = nullptr;      // for UiTexture::Sprite
     const UiElement* element = nullptr;  // the element drawn (nullptr for overlays)
 };
 

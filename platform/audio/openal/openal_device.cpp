@@ -61,7 +61,8 @@ unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
     ALuint b = 0;
     alGetError();
     alGenBuffers(1, &b);
-    alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kSynthRate);
+    alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                 kSynthRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &b);
         b = 0;
@@ -142,8 +143,10 @@ void OpenAlDevice::update(int voice, const VoiceParams& p) {
     alSourcef(s, AL_GAIN, p.gain);
     ALint state = 0;
     alGetSourcei(s, AL_SOURCE_STATE, &state);
-    if (p.paused && state == AL_PLAYING) alSourcePause(s);
-    else if (!p.paused && state == AL_PAUSED) alSourcePlay(s);
+    if (p.paused && state == AL_PLAYING)
+        alSourcePause(s);
+    else if (!p.paused && state == AL_PAUSED)
+        alSourcePlay(s);
 }
 
 void OpenAlDevice::stop(int voice) {

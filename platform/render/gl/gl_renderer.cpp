@@ -1,5 +1,6 @@
-// GL renderer: sky, instanced mesh parts (lambert + hemisphere ambient + a touch of specular,
-// fog into the sky colour), camera-facing sprites and particles, then the UI on top.
+// GL renderer, in pass order: the shadow map, instanced opaque mesh parts (lambert, hemisphere
+// ambient and a touch of specular per vertex, shadow and fog into the sky colour per pixel), the
+// sky where nothing was drawn, camera-facing sprites, see-through parts, particles, then the UI.
 // Every colour a fragment shader writes is premultiplied by its alpha; blending is
 // (ONE, ONE_MINUS_SRC_ALPHA) throughout.
 #include "platform/render/gl/gl_renderer.h"
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/core/scene.h"
+#include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/gl_util.h"
 #include "platform/render/sprite_raster.h"
 
@@ -17,218 +19,7 @@ namespace zy {
 
 namespace {
 
-// --- shaders ------------------------------------------------------------------------------
-
-// Lighting is worked out per vertex: with a directional light it is exact for the flat faces
-// that make up most of the scene and close enough on the round ones, and it leaves the fragment
-// shader only the fog, which is what the software renderer can afford at 60 frames a second.
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iRow0;
-layout(location = 3) in vec4 iRow1;
-layout(location = 4) in vec4 iRow2;
-layout(location = 5) in vec3 iN0;
-layout(location = 6) in vec3 iN1;
-layout(location = 7) in vec3 iN2;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-uniform vec3 uSky;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uFlip;  // -1 when the faces drawn are the back faces of a two-sided part
-uniform mat4 uShadowMatrix;  // world to shadow-map coordinates (0..1)
-out vec3 vWorld;
-out vec4 vColor;   // lit by the sky alone
-out vec3 vDirect;  // what the light adds where it is not shadowed
-out vec3 vShadow;
-void main() {
-    vec4 p = vec4(aPos, 1.0);
-    vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    vec3 n = normalize(vec3(dot(iN0, aNormal), dot(iN1, aNormal), dot(iN2, aNormal))) * uFlip;
-    vec3 l = -uLightDir;
-    float ndl = dot(n, l);
-    vec3 v = normalize(uEye - vWorld);
-    vec3 h = normalize(l + v);
-    float s = max(dot(n, h), 0.0);
-    s *= s; s *= s; s *= s; s *= s; s *= s;  // s^32
-    float spec = ndl > 0.0 ? s * 0.3 : 0.0;
-    // Sky light from above, a darker bounce from below, a faint rim of sky at grazing angles.
-    vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
-    float r = 1.0 - max(dot(n, v), 0.0);
-    vColor = vec4(iColor.rgb * ambient + uSky * (r * r * r * 0.12), iColor.a);
-    vDirect = iColor.rgb * uLightColor * max(ndl, 0.0) + uLightColor * spec;
-    // Moved a little along the normal so a lit face does not shadow itself.
-    vShadow = (uShadowMatrix * vec4(vWorld + n * 0.25, 1.0)).xyz;
-    gl_Position = uViewProj * vec4(vWorld, 1.0);
-}
-)";
-
-const char* kFog = R"(
-uniform vec3 uEye;
-uniform vec3 uSky;
-uniform vec2 uFog;
-vec3 fogged(vec3 c, vec3 world, float alpha) {
-    float d = length(world - uEye);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    return mix(c, uSky * alpha, f * f * (3.0 - 2.0 * f));
-}
-)";
-
-const char* kMeshFs = R"(
-in vec3 vWorld;
-in vec4 vColor;
-in vec3 vDirect;
-in vec3 vShadow;
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadows;  // 0: no shadow map this frame
-out vec4 oColor;
-void main() {
-    float lit = 1.0;
-    // Only where the light reaches, inside the shadow map's box.
-    if (uShadows > 0.5 && dot(vDirect, vDirect) > 1e-5) {
-        vec3 inside = step(vec3(0.0), vShadow) * step(vShadow, vec3(1.0));
-        if (inside.x * inside.y * inside.z > 0.5) lit = texture(uShadowMap, vShadow);
-    }
-    vec3 c = vColor.rgb + vDirect * lit;
-    oColor = vec4(fogged(c, vWorld, 1.0) * vColor.a, vColor.a);
-}
-)";
-
-// The shadow map holds depths seen from the light; only positions matter.
-const char* kShadowVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iRow0;
-layout(location = 3) in vec4 iRow1;
-layout(location = 4) in vec4 iRow2;
-uniform mat4 uLightViewProj;
-void main() {
-    vec4 p = vec4(aPos, 1.0);
-    gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-}
-)";
-
-const char* kShadowFs = R"(
-out vec4 oColor;
-void main() { oColor = vec4(1.0); }
-)";
-
-// The sky is a coarse grid over the screen at the far plane, drawn after the opaque meshes so
-// only the pixels they leave are shaded; its colour is worked out per vertex (a gradient needs
-// no more), which keeps the per-pixel cost of the software renderer down.
-constexpr int kSkyColumns = 24, kSkyRows = 16;
-const char* kSkyVs = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-uniform vec3 uSky;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec2 uGrid;
-out vec3 vColor;
-void main() {
-    int quad = gl_VertexID / 6;
-    int corner = gl_VertexID - quad * 6;
-    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
-    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
-    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    int col = quad - (quad / int(uGrid.x)) * int(uGrid.x);
-    int row = quad / int(uGrid.x);
-    vec2 ndc = vec2(float(col + cx) / uGrid.x, float(row + cy) / uGrid.y) * 2.0 - 1.0;
-    vec4 p = uInvViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uEye);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 zenith = uSky * vec3(0.52, 0.66, 0.98);
-    vec3 c = mix(uSky, zenith, pow(up, 0.55));
-    c = mix(c, uSky * 0.92, clamp(-dir.y * 3.0, 0.0, 1.0));
-    float sun = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (pow(sun, 24.0) * 0.22 + pow(sun, 4.0) * 0.06);
-    vColor = c;
-    gl_Position = vec4(ndc, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vColor;
-out vec4 oColor;
-void main() { oColor = vec4(vColor, 1.0); }
-)";
-
-const char* kBillboardVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vWorld = aPos;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kBillboardFs = R"(
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uMode;  // 0: sprite texture, 1: soft disc
-out vec4 oColor;
-void main() {
-    vec4 t;
-    if (uMode == 0) {
-        t = texture(uTex, vUv);
-    } else {
-        float r = length(vUv * 2.0 - 1.0);
-        t = vec4(1.0 - smoothstep(0.35, 1.0, r));
-    }
-    vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
-    if (c.a < 0.004) discard;
-    oColor = vec4(fogged(c.rgb, vWorld, c.a), c.a);
-}
-)";
-
-const char* kUiVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aOutline;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vOutline;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vOutline = aOutline;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vOutline;
-uniform sampler2D uTex;
-uniform int uMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
-out vec4 oColor;
-void main() {
-    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) {
-        vec2 t = texture(uTex, vUv).rg;
-        vec4 glyph = c * t.r;
-        vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
-        c = glyph + edge * (1.0 - glyph.a);
-    } else if (uMode == 2) {
-        c *= texture(uTex, vUv);
-    }
-    oColor = c;
-}
-)";
+using namespace gl;  // the shader sources
 
 constexpr GLsizei kInstanceFloats = 25;  // 3 model rows (12), 3 normal rows (9), colour (4)
 constexpr GLsizei kBillboardFloats = 9;  // position 3, uv 2, colour 4
@@ -262,14 +53,14 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
     uiProgram_ = gl::program("ui", kUiVs, kUiFs);
-    u_->mesh = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
-                loc(meshProgram_, "uFog"),      loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
-                loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uFlip"),
-                loc(meshProgram_, "uShadowMatrix"), loc(meshProgram_, "uShadowMap"), loc(meshProgram_, "uShadows")};
+    u_->mesh = {loc(meshProgram_, "uViewProj"),  loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
+                loc(meshProgram_, "uFog"),       loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
+                loc(meshProgram_, "uAmbient"),   loc(meshProgram_, "uFlip"),     loc(meshProgram_, "uShadowMatrix"),
+                loc(meshProgram_, "uShadowMap"), loc(meshProgram_, "uShadows")};
     shadowProgram_ = gl::program("shadow", kShadowVs, kShadowFs);
     u_->shadow = {loc(shadowProgram_, "uLightViewProj")};
-    u_->sky = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uEye"), loc(skyProgram_, "uSky"), loc(skyProgram_, "uSunDir"),
-               loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
+    u_->sky = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uEye"),      loc(skyProgram_, "uSky"),
+               loc(skyProgram_, "uSunDir"),      loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
     u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
                  loc(billboardProgram_, "uFog"),      loc(billboardProgram_, "uTex"), loc(billboardProgram_, "uMode")};
     u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uTex"), loc(uiProgram_, "uMode")};
@@ -283,14 +74,17 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint16_t)), d.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint16_t)),
+                     d.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(d.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint a = 2; a <= 8; ++a) {
@@ -306,9 +100,11 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float), reinterpret_cast<const void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float),
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -317,11 +113,14 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float), reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float),
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
 
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
@@ -353,7 +152,8 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     // The shadow map: a depth texture compared in the lookup, filtered for soft 2 × 2 edges.
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -412,7 +212,8 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     }
     // Premultiplied, so filtering never bleeds the colour of transparent pixels into edges.
     for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c) b.rgba[i + c] = static_cast<uint8_t>((b.rgba[i + c] * b.rgba[i + 3] + 127) / 255);
+        for (size_t c = 0; c < 3; ++c)
+            b.rgba[i + c] = static_cast<uint8_t>((b.rgba[i + c] * b.rgba[i + 3] + 127) / 255);
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -437,12 +238,15 @@ void GlRenderer::ensureQuadIndices(size_t quads) {
         const uint32_t b = q * 4;
         idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
     quadIndexCapacity_ = cap;
 }
 
 namespace {
-double nowMs() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 void GlRenderer::passDone(RenderStats::Pass p, double& since) {
@@ -453,7 +257,8 @@ void GlRenderer::passDone(RenderStats::Pass p, double& since) {
     since = t;
 }
 
-void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay) {
+void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height,
+                        const FrameOverlay& overlay) {
     stats_ = RenderStats{};
     if (sceneLoads != sceneLoads_) {
         forgetSprites();
@@ -498,8 +303,10 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     }
 
     ui_.clear();
-    if (!overlay.adShowing) drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
-    else drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, font_, ui_);
+    if (!overlay.adShowing)
+        drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
+    else
+        drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, font_, ui_);
     drawUi(width, height);
     passDone(RenderStats::Ui, since);
     glBindVertexArray(0);
@@ -547,7 +354,8 @@ void GlRenderer::uploadInstances() {
                 ++at;
             }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
 }
 
 void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
@@ -557,7 +365,8 @@ void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
     const GLsizei stride = kInstanceFloats * sizeof(float);
     const size_t base = first * static_cast<size_t>(stride);
     auto ptr = [&](GLuint attr, GLint comps, size_t floatOffset) {
-        glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
+        glVertexAttribPointer(attr, comps, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
     };
     ptr(2, 4, 0);
     ptr(3, 4, 4);
@@ -583,7 +392,9 @@ void GlRenderer::drawShadowMap() {
     // Whole texels only, so edges do not crawl as the camera sways.
     const float texel = 2.0f * r / static_cast<float>(kShadowSize);
     glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
-    lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x, std::round(o.y / texel) * texel - o.y, 0.0f)) * lightView;
+    lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x,
+                                                     std::round(o.y / texel) * texel - o.y, 0.0f)) *
+                lightView;
     const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 1.0f, 3000.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
@@ -632,7 +443,8 @@ void GlRenderer::drawShadowMap() {
         for (size_t j = 0; j < casters_.size(); ++j)
             std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats, &data[j * kInstanceFloats]);
         glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
     }
     (void)instances;
     size_t j = 0;
@@ -641,7 +453,8 @@ void GlRenderer::drawShadowMap() {
         while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
         const int shape = casters_[j].first;
         bindInstances(shape, j, shadowBuffer_);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - j));
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(end - j));
         ++stats_.drawCalls;
         j = end;
     }
@@ -713,15 +526,18 @@ void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, boo
     scratch_.reserve(items.size() * 4 * kBillboardFloats);
     for (const BillboardInstance& b : items) {
         // Corners: bottom-left, bottom-right, top-right, top-left; v runs down the picture.
-        const Vec3 corners[4] = {b.centre - b.right - b.up, b.centre + b.right - b.up, b.centre + b.right + b.up, b.centre - b.right + b.up};
+        const Vec3 corners[4] = {b.centre - b.right - b.up, b.centre + b.right - b.up, b.centre + b.right + b.up,
+                                 b.centre - b.right + b.up};
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k = 0; k < 4; ++k) {
-            scratch_.insert(scratch_.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], b.color.r, b.color.g, b.color.b, b.color.a});
+            scratch_.insert(scratch_.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], b.color.r,
+                                             b.color.g, b.color.b, b.color.a});
         }
     }
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
     ensureQuadIndices(items.size());
     const ViewSetup& v = draw_.view;
     glUseProgram(billboardProgram_);
@@ -753,10 +569,11 @@ void GlRenderer::drawUi(int width, int height) {
     scratch_.clear();
     scratch_.reserve(ui_.quads.size() * 4 * kUiFloats);
     for (const UiQuad& q : ui_.quads) {
-        const float corners[4][4] = {{q.x0, q.y1, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v1}, {q.x1, q.y0, q.u1, q.v0}, {q.x0, q.y0, q.u0, q.v0}};
+        const float corners[4][4] = {
+            {q.x0, q.y1, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v1}, {q.x1, q.y0, q.u1, q.v0}, {q.x0, q.y0, q.u0, q.v0}};
         for (const auto& k : corners)
-            scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a, q.outline.r, q.outline.g,
-                                             q.outline.b, q.outline.a});
+            scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a,
+                                             q.outline.r, q.outline.g, q.outline.b, q.outline.a});
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -764,7 +581,8 @@ void GlRenderer::drawUi(int width, int height) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
     ensureQuadIndices(ui_.quads.size());
     glUseProgram(uiProgram_);
     glUniform2f(u_->ui.screen, static_cast<float>(width), static_cast<float>(height));
@@ -778,8 +596,13 @@ void GlRenderer::drawUi(int width, int height) {
         const UiQuad& q = qs[start];
         int mode = 0;
         GLuint tex = whiteTexture_;
-        if (q.texture == UiTexture::Font) { mode = 1; tex = fontTexture_; }
-        else if (q.texture == UiTexture::Sprite) { mode = 2; tex = spriteTexture(q.sprite); }
+        if (q.texture == UiTexture::Font) {
+            mode = 1;
+            tex = fontTexture_;
+        } else if (q.texture == UiTexture::Sprite) {
+            mode = 2;
+            tex = spriteTexture(q.sprite);
+        }
         glUniform1i(u_->ui.mode, mode);
         glBindTexture(GL_TEXTURE_2D, tex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,

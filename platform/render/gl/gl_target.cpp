@@ -25,8 +25,8 @@ GLuint framebuffer(int w, int h, int samples, GLuint& color, GLuint* depth) {
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("offscreen framebuffer " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete (status " +
-                                 std::to_string(status) + ")");
+        throw std::runtime_error("offscreen framebuffer " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " is incomplete (status " + std::to_string(status) + ")");
     return fbo;
 }
 

@@ -24,7 +24,8 @@ GLuint compile(const char* name, GLenum stage, const std::string& body) {
         std::vector<char> log(static_cast<size_t>(len > 0 ? len : 1), '\0');
         glGetShaderInfoLog(s, len, nullptr, log.data());
         glDeleteShader(s);
-        throw std::runtime_error(std::string("shader '") + name + "' (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error(std::string("shader '") + name + "' (" +
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                  ") does not compile: " + log.data());
     }
     return s;
@@ -62,13 +63,20 @@ GLuint program(const char* name, const std::string& vertexBody, const std::strin
 
 std::string lastError() {
     switch (glGetError()) {
-        case GL_NO_ERROR: return {};
-        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-        default: return "GL error";
+        case GL_NO_ERROR:
+            return {};
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default:
+            return "GL error";
     }
 }
 

@@ -2,12 +2,12 @@
 // software renderer) show the scene and the HUD text where its label is; without a display it
 // says so and points to the simulator.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "platform/ui/ui.h"
 #include "tests/support/recorder.h"
@@ -32,11 +32,12 @@ struct GameRun {
 GameRun runGame(const std::string& prefix, const std::string& args) {
 #ifdef ZY_DESKTOP_BINARY
     static int n = 0;
-    const fs::path dir = fs::temp_directory_path() / ("zy-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zy-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::create_directories(dir);
     const fs::path out = dir / "out.txt", err = dir / "err.txt";
-    const std::string cmd = prefix + " " + std::string(ZY_DESKTOP_BINARY) + " " + args + " > " + shellQuote(out.string()) + " 2> " +
-                            shellQuote(err.string()) + " < /dev/null";
+    const std::string cmd = prefix + " " + std::string(ZY_DESKTOP_BINARY) + " " + args + " > " +
+                            shellQuote(out.string()) + " 2> " + shellQuote(err.string()) + " < /dev/null";
     const int status = std::system(cmd.c_str());
     GameRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -75,7 +76,9 @@ bool desktopBuilt() {
 struct Picture {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
-    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3]; }
+    const uint8_t* at(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+    }
 };
 
 Picture readPng(const fs::path& p) {
@@ -98,10 +101,11 @@ TEST(Desktop, a_screenshot_shows_the_scene_and_the_hud_text_inside_its_label_at_
         int w, h;
     };
     for (Size s : {Size{1280, 720}, Size{540, 960}}) {
-        const fs::path png = fs::temp_directory_path() / ("zy-shot-" + std::to_string(::getpid()) + "-" + std::to_string(s.w) + ".png");
-        const GameRun r = runGame("xvfb-run -a -s \"-screen 0 1280x720x24\"", "--scene " + shellQuote(kScene) + " --screenshot " +
-                                                                             shellQuote(png.string()) + " --frames 3 --size " +
-                                                                             std::to_string(s.w) + "x" + std::to_string(s.h));
+        const fs::path png =
+            fs::temp_directory_path() / ("zy-shot-" + std::to_string(::getpid()) + "-" + std::to_string(s.w) + ".png");
+        const GameRun r = runGame("xvfb-run -a -s \"-screen 0 1280x720x24\"",
+                                  "--scene " + shellQuote(kScene) + " --screenshot " + shellQuote(png.string()) +
+                                      " --frames 3 --size " + std::to_string(s.w) + "x" + std::to_string(s.h));
         ASSERT_EQ(r.code, 0) << r.err << r.out;
         const Picture pic = readPng(png);
         fs::remove(png);
@@ -111,7 +115,8 @@ TEST(Desktop, a_screenshot_shows_the_scene_and_the_hud_text_inside_its_label_at_
         // Not blank: many colours, sky above, road below.
         std::set<uint32_t> colours;
         for (size_t i = 0; i < pic.rgb.size(); i += 3 * 7)
-            colours.insert(static_cast<uint32_t>(pic.rgb[i]) << 16 | static_cast<uint32_t>(pic.rgb[i + 1]) << 8 | pic.rgb[i + 2]);
+            colours.insert(static_cast<uint32_t>(pic.rgb[i]) << 16 | static_cast<uint32_t>(pic.rgb[i + 1]) << 8 |
+                           pic.rgb[i + 2]);
         EXPECT_GT(colours.size(), 200u);
         const uint8_t* sky = pic.at(s.w / 2, s.h / 4);
         EXPECT_GT(sky[2], sky[0]) << "blue sky in the upper part";
@@ -119,15 +124,19 @@ TEST(Desktop, a_screenshot_shows_the_scene_and_the_hud_text_inside_its_label_at_
         // Where the model puts the score label on this screen.
         Engine engine(testRegistry(), quietDesc());
         engine.loadSceneFile(kScene);
-        const ScreenRect label = engine.scene().find("Score")->get<Text>()->screenRect(static_cast<float>(s.w), static_cast<float>(s.h));
+        const ScreenRect label =
+            engine.scene().find("Score")->get<Text>()->screenRect(static_cast<float>(s.w), static_cast<float>(s.h));
         int inside = 0, outside = 0;
         for (int y = 0; y < pic.h; ++y)
             for (int x = 0; x < pic.w; ++x) {
                 if (!scoreYellow(pic.at(x, y))) continue;
-                if (label.contains(static_cast<float>(x), static_cast<float>(y))) ++inside;
-                else ++outside;
+                if (label.contains(static_cast<float>(x), static_cast<float>(y)))
+                    ++inside;
+                else
+                    ++outside;
             }
-        EXPECT_GT(inside, static_cast<int>(label.w * label.h * 0.04)) << "the text is drawn in its label at " << s.w << "x" << s.h;
+        EXPECT_GT(inside, static_cast<int>(label.w * label.h * 0.04))
+            << "the text is drawn in its label at " << s.w << "x" << s.h;
         EXPECT_LT(outside, inside / 20) << "and nowhere else";
     }
 }
@@ -150,7 +159,8 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         {"--size 12x", "--size"},
         {"--wobble", "unknown option '--wobble'"},
         {"--scene /no/such/scene.json", "/no/such/scene.json: cannot read the scene file"},
-        {"--scene " + shellQuote(kScene) + " --timeline /no/such/timeline", "cannot read the timeline /no/such/timeline"},
+        {"--scene " + shellQuote(kScene) + " --timeline /no/such/timeline",
+         "cannot read the timeline /no/such/timeline"},
     };
     for (const Case& c : cases) {
         const GameRun r = runGame("env -u DISPLAY", c.args);

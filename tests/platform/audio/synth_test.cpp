@@ -1,10 +1,11 @@
 // The clip synthesiser: lengths, pitches, layer timing, envelopes, determinism and refusals.
+#include "platform/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/audio/synth.h"
 #include "platform/core/errors.h"
 
 namespace zy {
@@ -23,12 +24,14 @@ double pitchOf(const std::vector<int16_t>& s, int rate, double from, double to) 
 
 int peak(const std::vector<int16_t>& s, double from, double to, int rate = kSynthRate) {
     int p = 0;
-    for (size_t i = static_cast<size_t>(from * rate); i < static_cast<size_t>(to * rate) && i < s.size(); ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
+    for (size_t i = static_cast<size_t>(from * rate); i < static_cast<size_t>(to * rate) && i < s.size(); ++i)
+        p = std::max(p, std::abs(static_cast<int>(s[i])));
     return p;
 }
 
 TEST(Synth, a_clip_has_its_length_and_a_sine_its_pitch_and_level) {
-    const auto s = synthesiseClip(json::parse(R"({"seconds": 0.5, "layers": [{"wave": "sine", "freq": 440, "gain": 0.5}]})"));
+    const auto s =
+        synthesiseClip(json::parse(R"({"seconds": 0.5, "layers": [{"wave": "sine", "freq": 440, "gain": 0.5}]})"));
     ASSERT_EQ(s.size(), static_cast<size_t>(kSynthRate / 2));
     EXPECT_NEAR(pitchOf(s, kSynthRate, 0.05, 0.45), 440, 6);
     EXPECT_NEAR(peak(s, 0.1, 0.4), 0.5 * 32767, 60);
@@ -43,7 +46,8 @@ TEST(Synth, every_wave_sounds_at_its_frequency) {
 }
 
 TEST(Synth, a_glide_moves_from_freq_to_freqEnd) {
-    const auto s = synthesiseClip(json::parse(R"({"seconds": 2, "layers": [{"wave": "sine", "freq": 200, "freqEnd": 600}]})"));
+    const auto s =
+        synthesiseClip(json::parse(R"({"seconds": 2, "layers": [{"wave": "sine", "freq": 200, "freqEnd": 600}]})"));
     EXPECT_NEAR(pitchOf(s, kSynthRate, 0.0, 0.1), 210, 15);
     EXPECT_NEAR(pitchOf(s, kSynthRate, 1.9, 2.0), 590, 15);
 }
@@ -53,16 +57,18 @@ TEST(Synth, layers_sound_only_within_start_and_length_with_their_ramps) {
         R"({"seconds": 1, "layers": [{"wave": "square", "freq": 100, "gain": 0.5, "start": 0.25, "length": 0.5, "attack": 0.1, "release": 0.1}]})"));
     EXPECT_EQ(peak(s, 0.0, 0.249), 0);
     EXPECT_EQ(peak(s, 0.751, 1.0), 0);
-    EXPECT_LT(peak(s, 0.25, 0.27), 0.5 * 32767 * 0.25);   // rising
+    EXPECT_LT(peak(s, 0.25, 0.27), 0.5 * 32767 * 0.25);  // rising
     EXPECT_NEAR(peak(s, 0.4, 0.6), 0.5 * 32767, 2);      // held
-    EXPECT_LT(peak(s, 0.735, 0.75), 0.5 * 32767 * 0.2);   // falling
+    EXPECT_LT(peak(s, 0.735, 0.75), 0.5 * 32767 * 0.2);  // falling
 }
 
 TEST(Synth, decay_falls_away_and_loud_mixes_clip_at_full_scale) {
-    const auto d = synthesiseClip(json::parse(R"({"seconds": 1, "layers": [{"wave": "square", "freq": 50, "gain": 0.8, "decay": 0.1}]})"));
+    const auto d = synthesiseClip(
+        json::parse(R"({"seconds": 1, "layers": [{"wave": "square", "freq": 50, "gain": 0.8, "decay": 0.1}]})"));
     EXPECT_GT(peak(d, 0.0, 0.05), 20000);
     EXPECT_LT(peak(d, 0.6, 0.95), 200);
-    const auto loud = synthesiseClip(json::parse(R"({"seconds": 0.2, "layers": [{"wave": "square", "freq": 50, "gain": 1}, {"wave": "square", "freq": 50, "gain": 1}]})"));
+    const auto loud = synthesiseClip(json::parse(
+        R"({"seconds": 0.2, "layers": [{"wave": "square", "freq": 50, "gain": 1}, {"wave": "square", "freq": 50, "gain": 1}]})"));
     EXPECT_EQ(peak(loud, 0.05, 0.15), 32767);
 }
 
@@ -77,7 +83,8 @@ TEST(Synth, noise_is_the_same_on_every_run_and_the_low_pass_tames_it) {
         for (size_t i = 1; i < s.size(); ++i) sum += std::abs(s[i] - s[i - 1]);
         return sum / static_cast<double>(s.size());
     };
-    const auto low = synthesiseClip(json::parse(R"({"seconds": 0.5, "layers": [{"wave": "noise", "gain": 0.5, "lowpass": 300}]})"));
+    const auto low =
+        synthesiseClip(json::parse(R"({"seconds": 0.5, "layers": [{"wave": "noise", "gain": 0.5, "lowpass": 300}]})"));
     EXPECT_LT(roughness(low) * 5, roughness(a));
 }
 

@@ -1,9 +1,10 @@
 // Sound follows the audio model: a clip that ends stops its voice when the model says so, a loop
 // never does, a new play() restarts the voice, hidden or destroyed sources fall silent, and spatial
 // sources fade with the distance from the camera.
+#include "platform/audio/voice_mixer.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/audio/voice_mixer.h"
 #include "tests/support/recorder.h"
 
 namespace zy::test {
@@ -22,7 +23,10 @@ struct RecordingDevice : VoiceDevice {
     std::vector<bool> used;
     int newVoice() override {
         for (size_t i = 0; i < used.size(); ++i)
-            if (!used[i]) { used[i] = true; return static_cast<int>(i); }
+            if (!used[i]) {
+                used[i] = true;
+                return static_cast<int>(i);
+            }
         used.push_back(true);
         return static_cast<int>(used.size() - 1);
     }
@@ -30,11 +34,14 @@ struct RecordingDevice : VoiceDevice {
         used[static_cast<size_t>(v)] = false;
         events.push_back({"free", v, "", {}});
     }
-    void start(int v, const AudioClip& c, float, const VoiceParams& p) override { events.push_back({"start", v, c.name(), p}); }
+    void start(int v, const AudioClip& c, float, const VoiceParams& p) override {
+        events.push_back({"start", v, c.name(), p});
+    }
     void update(int v, const VoiceParams& p) override { events.push_back({"update", v, "", p}); }
     void stop(int v) override { events.push_back({"stop", v, "", {}}); }
     int count(const std::string& what) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.what == what; }));
     }
     const Event* last(const std::string& what) const {
         for (auto it = events.rbegin(); it != events.rend(); ++it)

@@ -1,10 +1,10 @@
 // Unit primitives: closed, sized as documented, and every face wound counter-clockwise from
 // outside (the renderer's face culling depends on it).
+#include "platform/render/primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
-
-#include "platform/render/primitives.h"
 
 namespace zy {
 namespace {
@@ -19,21 +19,27 @@ TEST(Primitives, every_shape_has_its_documented_size_and_outward_counter_clockwi
         const char* name;
         glm::vec3 size;
     } cases[] = {
-        {Shape::Box, "box", {1, 1, 1}},          {Shape::Cylinder, "cylinder", {1, 1, 1}}, {Shape::Cone, "cone", {1, 1, 1}},
-        {Shape::Sphere, "sphere", {1, 1, 1}},    {Shape::Capsule, "capsule", {1, 2, 1}},   {Shape::Plane, "plane", {1, 0, 1}},
+        {Shape::Box, "box", {1, 1, 1}},         {Shape::Cylinder, "cylinder", {1, 1, 1}},
+        {Shape::Cone, "cone", {1, 1, 1}},       {Shape::Sphere, "sphere", {1, 1, 1}},
+        {Shape::Capsule, "capsule", {1, 2, 1}}, {Shape::Plane, "plane", {1, 0, 1}},
     };
     for (const Case& c : cases) {
         const MeshData m = primitiveMesh(c.shape);
         ASSERT_FALSE(m.indices.empty()) << c.name;
         ASSERT_EQ(m.indices.size() % 3, 0u);
         Bounds b;
-        auto pos = [&](uint16_t i) { return glm::vec3(m.vertices[i * 6u], m.vertices[i * 6u + 1], m.vertices[i * 6u + 2]); };
-        auto nrm = [&](uint16_t i) { return glm::vec3(m.vertices[i * 6u + 3], m.vertices[i * 6u + 4], m.vertices[i * 6u + 5]); };
+        auto pos = [&](uint16_t i) {
+            return glm::vec3(m.vertices[i * 6u], m.vertices[i * 6u + 1], m.vertices[i * 6u + 2]);
+        };
+        auto nrm = [&](uint16_t i) {
+            return glm::vec3(m.vertices[i * 6u + 3], m.vertices[i * 6u + 4], m.vertices[i * 6u + 5]);
+        };
         for (size_t i = 0; i < m.vertexCount(); ++i) {
             b.lo = glm::min(b.lo, pos(static_cast<uint16_t>(i)));
             b.hi = glm::max(b.hi, pos(static_cast<uint16_t>(i)));
             EXPECT_NEAR(glm::length(nrm(static_cast<uint16_t>(i))), 1.0f, 1e-4f) << c.name;
-            EXPECT_LE(glm::length(pos(static_cast<uint16_t>(i))), primitiveRadius(c.shape)) << c.name << ": outside its culling sphere";
+            EXPECT_LE(glm::length(pos(static_cast<uint16_t>(i))), primitiveRadius(c.shape))
+                << c.name << ": outside its culling sphere";
         }
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(b.hi[a] - b.lo[a], c.size[a], 0.02f) << c.name << " axis " << a;

@@ -1,8 +1,9 @@
 // What the renderer is asked to draw: the camera's view and handedness, which mesh parts are
 // drawn, and how particle bursts age.
+#include "platform/render/scene_view.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/render/scene_view.h"
 #include "tests/support/recorder.h"
 
 namespace zy::test {
@@ -30,13 +31,18 @@ protected:
 };
 
 json camera(json extra = json::object()) {
-    json c = {{"name", "Camera"}, {"position", {0, 0, 0}}, {"rotation", {0, -90, 0}}, {"components", json::array({{{"type", "Camera"}}})}};
+    json c = {{"name", "Camera"},
+              {"position", {0, 0, 0}},
+              {"rotation", {0, -90, 0}},
+              {"components", json::array({{{"type", "Camera"}}})}};
     c.update(extra);
     return c;
 }
 
 json box(const std::string& name, json position, json extra = json::object()) {
-    json o = {{"name", name}, {"position", position}, {"components", json::array({{{"type", "MeshRenderer"}, {"shape", "box"}}})}};
+    json o = {{"name", name},
+              {"position", position},
+              {"components", json::array({{{"type", "MeshRenderer"}, {"shape", "box"}}})}};
     o.update(extra);
     return o;
 }
@@ -72,11 +78,16 @@ TEST_F(SceneViewTest, only_live_mesh_renderers_are_drawn_and_parts_behind_the_ca
 }
 
 TEST_F(SceneViewTest, parts_take_their_object_chain_and_own_transform_and_sort_by_translucency) {
-    json parts = {{"type", "MeshRenderer"},
-                  {"parts", json::array({{{"shape", "sphere"}, {"position", {0, 2, 0}}, {"scale", {2, 2, 2}}, {"color", "#ff0000"}},
-                                         {{"shape", "box"}, {"scale", {-1, 1, 1}}, {"color", "#00ff0080"}}})}};
-    json parent = {{"name", "parent"}, {"position", {-100, 0, 0}}, {"scale", {3, 3, 3}},
-                   {"children", json::array({{{"name", "m"}, {"position", {0, 1, 0}}, {"components", json::array({parts})}}})}};
+    json parts = {
+        {"type", "MeshRenderer"},
+        {"parts",
+         json::array({{{"shape", "sphere"}, {"position", {0, 2, 0}}, {"scale", {2, 2, 2}}, {"color", "#ff0000"}},
+                      {{"shape", "box"}, {"scale", {-1, 1, 1}}, {"color", "#00ff0080"}}})}};
+    json parent = {
+        {"name", "parent"},
+        {"position", {-100, 0, 0}},
+        {"scale", {3, 3, 3}},
+        {"children", json::array({{{"name", "m"}, {"position", {0, 1, 0}}, {"components", json::array({parts})}}})}};
     load(json::array({camera(), parent}));
     gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
     const auto& spheres = draw.opaque[shapeIndex(Shape::Sphere) * 2];
@@ -89,8 +100,10 @@ TEST_F(SceneViewTest, parts_take_their_object_chain_and_own_transform_and_sort_b
 }
 
 TEST_F(SceneViewTest, a_particle_burst_shows_for_its_duration_from_its_play) {
-    json burst = {{"name", "burst"}, {"position", {-100, 0, 0}},
-                  {"components", json::array({{{"type", "ParticleSystem"}, {"count", 16}, {"duration", 1.0}, {"speed", 10}}})}};
+    json burst = {
+        {"name", "burst"},
+        {"position", {-100, 0, 0}},
+        {"components", json::array({{{"type", "ParticleSystem"}, {"count", 16}, {"duration", 1.0}, {"speed", 10}}})}};
     load(json::array({camera(), burst}));
     engine.setTimeScale(1.0f);
     gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
@@ -101,7 +114,8 @@ TEST_F(SceneViewTest, a_particle_burst_shows_for_its_duration_from_its_play) {
     gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
     ASSERT_EQ(draw.particles.size(), 16u);
     for (const auto& b : draw.particles) {
-        EXPECT_NEAR(glm::length(b.centre - Vec3(-100, 0, 0)), 5.0f * 0.725f, 5.0f * 0.3f) << "speed × age, give or take its spread";
+        EXPECT_NEAR(glm::length(b.centre - Vec3(-100, 0, 0)), 5.0f * 0.725f, 5.0f * 0.3f)
+            << "speed × age, give or take its spread";
         EXPECT_GE(b.centre.y, -1e-3f) << "bursts spray upwards";
     }
     engine.frame(0.6f);

@@ -1,5 +1,7 @@
 // The sprite rasteriser: shapes land on the pixels they cover, in order, with soft edges; bad
 // recipes are refused with the path of the fault.
+#include "platform/render/sprite_raster.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "platform/core/errors.h"
 #include "platform/loop/engine.h"
 #include "tests/support/recorder.h"
-#include "platform/render/sprite_raster.h"
 
 namespace zy {
 namespace {
@@ -23,7 +24,8 @@ Px px(const Bitmap& b, int x, int y) {
 }
 
 TEST(SpriteRaster, a_rect_on_whole_pixels_covers_exactly_its_pixels) {
-    const Bitmap b = rasteriseSprite(json::parse(R"({"size": [8, 6], "shapes": [{"rect": [2, 1, 4, 3], "color": "#ff0000"}]})"));
+    const Bitmap b =
+        rasteriseSprite(json::parse(R"({"size": [8, 6], "shapes": [{"rect": [2, 1, 4, 3], "color": "#ff0000"}]})"));
     ASSERT_EQ(b.width, 8);
     ASSERT_EQ(b.height, 6);
     ASSERT_EQ(b.rgba.size(), 8u * 6u * 4u);
@@ -52,7 +54,8 @@ TEST(SpriteRaster, later_shapes_cover_earlier_ones_and_translucent_ones_blend) {
 }
 
 TEST(SpriteRaster, round_shapes_cover_their_area_with_soft_edges) {
-    const Bitmap b = rasteriseSprite(json::parse(R"({"size": [64, 64], "shapes": [{"circle": [32, 32, 20], "color": "#fff"}]})"));
+    const Bitmap b =
+        rasteriseSprite(json::parse(R"({"size": [64, 64], "shapes": [{"circle": [32, 32, 20], "color": "#fff"}]})"));
     double area = 0;
     bool soft = false;
     for (int y = 0; y < 64; ++y)
@@ -107,9 +110,11 @@ TEST(SpriteRaster, bad_recipes_name_the_place_of_the_fault) {
         {R"({"size": [10, 10], "colour": 1})", "colour: unknown key"},
         {R"({"size": [10, 10], "shapes": [{"circle": [1, 2]}]})", "shapes/0/circle: needs 3 numbers"},
         {R"({"size": [10, 10], "shapes": [{"rect": [0, 0, 1, 1]}, {"blob": 1}]})", "shapes/1/blob: unknown key"},
-        {R"({"size": [10, 10], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]})", "shapes/0: a shape has only one"},
+        {R"({"size": [10, 10], "shapes": [{"rect": [0, 0, 1, 1], "circle": [1, 1, 1]}]})",
+         "shapes/0: a shape has only one"},
         {R"({"size": [10, 10], "shapes": [{"color": "#fff"}]})", "shapes/0: a shape needs one"},
-        {R"({"size": [10, 10], "shapes": [{"rect": [0, 0, 1, 1], "color": "#12"}]})", "shapes/0/color: expected a colour"},
+        {R"({"size": [10, 10], "shapes": [{"rect": [0, 0, 1, 1], "color": "#12"}]})",
+         "shapes/0/color: expected a colour"},
         {R"({"size": [10, 10], "shapes": [{"circle": [1, 1, 1], "radius": 2}]})", "shapes/0/radius: only a rect"},
     };
     for (const Case& c : cases) {
@@ -128,8 +133,10 @@ TEST(SpriteRaster, a_scene_with_a_recipe_that_cannot_be_made_does_not_load) {
         const char* assets;
         const char* says;
     } cases[] = {
-        {R"({"sprites": {"R3": {"size": [8, 8], "shapes": [{"circle": [1, 1]}]}}})", "/assets/sprites/R3: shapes/0/circle: needs 3 numbers"},
-        {R"({"clips": {"marş": {"seconds": 1, "layers": [{"wave": "buzz"}]}}})", "/assets/clips/marş: layers/0/wave: unknown wave"},
+        {R"({"sprites": {"R3": {"size": [8, 8], "shapes": [{"circle": [1, 1]}]}}})",
+         "/assets/sprites/R3: shapes/0/circle: needs 3 numbers"},
+        {R"({"clips": {"marş": {"seconds": 1, "layers": [{"wave": "buzz"}]}}})",
+         "/assets/clips/marş: layers/0/wave: unknown wave"},
     };
     for (const Case& c : cases) {
         try {

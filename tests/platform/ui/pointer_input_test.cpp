@@ -1,9 +1,10 @@
 // Pointer input: presses and releases per pointer reach the control under them, clicks only
 // when released over the same control, two controls held at once, and nothing left dangling
 // across a scene reload.
+#include "platform/ui/pointer_input.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/pointer_input.h"
 #include "tests/support/recorder.h"
 
 namespace zy::test {
@@ -17,14 +18,17 @@ json button(const std::string& name, float x) {
     b["type"] = "Button";
     b["class"] = "Recorder";
     b["method"] = "Ping";
-    return {{"name", name}, {"components", json::array({b})}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", name}}}}})}};
+    return {{"name", name},
+            {"components", json::array({b})},
+            {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", name}}}}})}};
 }
 
 class PointerInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
-        json canvas = {{"name", "HUD"}, {"components", json::array({{{"type", "Canvas"}}})},
+        json canvas = {{"name", "HUD"},
+                       {"components", json::array({{{"type", "Canvas"}}})},
                        {"children", json::array({button("Sol", 0), button("Sag", 200)})}};
         engine.loadSceneJson({{"objects", json::array({canvas})}}, "pointer.scene.json");
         journal().clear();
@@ -36,7 +40,8 @@ protected:
     std::vector<std::string> events() {
         std::vector<std::string> out;
         for (auto& e : journal())
-            if (e.find("onFrame") == std::string::npos && e.find("onPhysicsStep") == std::string::npos) out.push_back(e);
+            if (e.find("onFrame") == std::string::npos && e.find("onPhysicsStep") == std::string::npos)
+                out.push_back(e);
         return out;
     }
 };
@@ -65,7 +70,8 @@ TEST_F(PointerInputTest, two_fingers_hold_two_controls_at_once) {
     EXPECT_EQ(input.held(), (std::vector<const SceneObject*>{engine.scene().find("Sag")}));
     input.release(2, 250, Y, W, H);
     engine.frame(0.016f);
-    EXPECT_EQ(events(), (std::vector<std::string>{"Sol.onPress", "Sag.onPress", "Sol.onRelease", "Sol.Ping", "Sag.onRelease", "Sag.Ping"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"Sol.onPress", "Sag.onPress", "Sol.onRelease", "Sol.Ping",
+                                                  "Sag.onRelease", "Sag.Ping"}));
 }
 
 TEST_F(PointerInputTest, a_second_finger_on_a_held_control_keeps_it_held_until_both_let_go) {

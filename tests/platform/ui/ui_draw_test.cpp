@@ -1,9 +1,10 @@
 // UI drawing against the UI model: controls are drawn exactly where Engine::controlAt finds
 // them at any window size, images fill as their fill amount says, canvases stack by order, and
 // texts sit inside their rectangles with every Turkish letter.
+#include "platform/ui/ui_draw.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/ui_draw.h"
 #include "tests/support/recorder.h"
 
 namespace zy::test {
@@ -18,7 +19,8 @@ json control(const std::string& name, json anchor, json pivot, json offset, json
     button["type"] = "Button";
     button["class"] = "Recorder";
     button["method"] = "Ping";
-    json o = {{"name", name}, {"components", json::array({image, button})},
+    json o = {{"name", name},
+              {"components", json::array({image, button})},
               {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", name}}}}})}};
     o.update(extra);
     return o;
@@ -37,7 +39,8 @@ protected:
 };
 
 TEST_F(UiDrawTest, controls_are_hit_where_they_are_drawn_at_two_window_sizes) {
-    json canvas = {{"name", "HUD"}, {"components", json::array({{{"type", "Canvas"}, {"referenceSize", {1280, 720}}}})},
+    json canvas = {{"name", "HUD"},
+                   {"components", json::array({{{"type", "Canvas"}, {"referenceSize", {1280, 720}}}})},
                    {"children", json::array({control("Sol", {0, 0}, {0, 0}, {24, 24}, {160, 160}),
                                              control("Sag", {1, 0}, {1, 0}, {-24, 24}, {160, 160}),
                                              control("Start", {0.5, 0.5}, {0.5, 0.5}, {0, -40}, {320, 96})})}};
@@ -68,9 +71,11 @@ TEST_F(UiDrawTest, controls_are_hit_where_they_are_drawn_at_two_window_sizes) {
 }
 
 TEST_F(UiDrawTest, the_canvas_drawn_on_top_takes_the_hit_and_hidden_ones_are_neither_drawn_nor_hit) {
-    json under = {{"name", "Under"}, {"components", json::array({{{"type", "Canvas"}, {"order", 0}}})},
+    json under = {{"name", "Under"},
+                  {"components", json::array({{{"type", "Canvas"}, {"order", 0}}})},
                   {"children", json::array({control("Low", {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {200, 200})})}};
-    json over = {{"name", "Over"}, {"components", json::array({{{"type", "Canvas"}, {"order", 2}}})},
+    json over = {{"name", "Over"},
+                 {"components", json::array({{{"type", "Canvas"}, {"order", 2}}})},
                  {"children", json::array({control("High", {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {100, 100})})}};
     load(json::array({over, under}));  // scene order is the other way round
     drawCanvases(engine.scene(), 1280, 720, nullptr, {}, list);
@@ -87,14 +92,57 @@ TEST_F(UiDrawTest, the_canvas_drawn_on_top_takes_the_hit_and_hidden_ones_are_nei
     EXPECT_EQ(engine.controlAt(1280, 720, 640, 360)->name(), "Low");
 }
 
+TEST_F(UiDrawTest, a_picture_drawn_over_a_control_covers_it_but_its_own_labels_and_pictures_do_not) {
+    json label = {{"name", "label"},
+                  {"components", json::array({{{"type", "Text"}, {"size", {300, 300}}, {"text", "BAŞLA"}}})}};
+    json icon = {{"name", "icon"}, {"components", json::array({{{"type", "Image"}, {"size", {50, 50}}}})}};
+    json start = control("Start", {0.5, 0.5}, {0.5, 0.5}, {0, 0}, {200, 100});
+    start["children"] = json::array({label, icon});
+    json hud = {{"name", "HUD"},
+                {"components", json::array({{{"type", "Canvas"}}})},
+                {"children", json::array({start, control("Sag", {1, 0}, {1, 0}, {0, 0}, {100, 100})})}};
+    json cover = {
+        {"name", "Cover"},
+        {"components", json::array({{{"type", "Canvas"}, {"order", 1}}})},
+        {"children",
+         json::array(
+             {{{"name", "panel"},
+               {"components", json::array({{{"type", "Image"},
+                                            {"anchor", {1, 0}},
+                                            {"pivot", {1, 0}},
+                                            {"size", {300, 300}},
+                                            {"color", "#000000cc"}}})}},
+              {{"name", "ghost"},
+               {"components", json::array({{{"type", "Image"}, {"size", {400, 400}}, {"color", "#00000000"}}})}}})}};
+    load(json::array({hud, cover}));
+    EXPECT_EQ(engine.controlAt(1280, 720, 640, 360)->name(), "Start")
+        << "its child's icon and label, and an invisible image, do not cover it";
+    EXPECT_EQ(engine.controlAt(1280, 720, 640, 250), nullptr) << "the label reaches past the control: no control there";
+    EXPECT_EQ(engine.controlAt(1280, 720, 1230, 670), nullptr)
+        << "the panel of a canvas drawn on top covers the control";
+    engine.scene().find("Cover")->get<Canvas>()->setEnabled(false);
+    EXPECT_EQ(engine.controlAt(1280, 720, 1230, 670)->name(), "Sag");
+    engine.scene().find("Start")->get<Button>()->interactable = false;
+    EXPECT_EQ(engine.controlAt(1280, 720, 640, 360), nullptr)
+        << "a control that takes no presses still covers what is under it";
+}
+
 TEST_F(UiDrawTest, filled_images_are_cut_along_their_fill_method) {
     auto gauge = [](const std::string& name, const char* method, double fill) {
         return json{{"name", name},
-                    {"components", json::array({{{"type", "Image"}, {"anchor", {0, 0}}, {"pivot", {0, 0}}, {"offset", {0, 0}},
-                                                 {"size", {200, 50}}, {"filled", true}, {"fillMethod", method}, {"fill", fill}}})}};
+                    {"components", json::array({{{"type", "Image"},
+                                                 {"anchor", {0, 0}},
+                                                 {"pivot", {0, 0}},
+                                                 {"offset", {0, 0}},
+                                                 {"size", {200, 50}},
+                                                 {"filled", true},
+                                                 {"fillMethod", method},
+                                                 {"fill", fill}}})}};
     };
-    json canvas = {{"name", "HUD"}, {"components", json::array({{{"type", "Canvas"}}})},
-                   {"children", json::array({gauge("h", "horizontal", 0.25), gauge("v", "vertical", 0.4), gauge("none", "horizontal", 0.0)})}};
+    json canvas = {{"name", "HUD"},
+                   {"components", json::array({{{"type", "Canvas"}}})},
+                   {"children", json::array({gauge("h", "horizontal", 0.25), gauge("v", "vertical", 0.4),
+                                             gauge("none", "horizontal", 0.0)})}};
     load(json::array({canvas}));
     drawCanvases(engine.scene(), 1280, 720, nullptr, {}, list);
     const UiQuad* h = quadOf("h");
@@ -139,7 +187,9 @@ TEST_F(UiDrawTest, texts_sit_inside_their_rectangle_by_alignment_and_cover_turki
         EXPECT_GE(y0, r.y);
         EXPECT_LE(y1, r.y + r.h);
         const float mid = (x0 + x1) / 2;
-        const float expected = align == TextAlign::Left ? x0 - r.x : align == TextAlign::Right ? r.x + r.w - x1 : mid - (r.x + r.w / 2);
+        const float expected = align == TextAlign::Left    ? x0 - r.x
+                               : align == TextAlign::Right ? r.x + r.w - x1
+                                                           : mid - (r.x + r.w / 2);
         EXPECT_NEAR(expected, 0.0f, 6.0f) << "alignment " << static_cast<int>(align);
     }
     UiDrawList light;

@@ -44,8 +44,8 @@ struct Counts {
 };
 
 struct Result {
-    double ms = 0.0;  // per step
-    Counts events;    // contacts (W1, W3) or trigger overlaps (W2)
+    double ms = 0.0;         // per step
+    Counts events;           // contacts (W1, W3) or trigger overlaps (W2)
     long triggerEnters = 0;  // ours: TriggerEnter events (W2)
     float minY = 0.0f, maxY = 0.0f;
     int allAsleepAt = -1;  // first step after which every dynamic body sleeps
@@ -154,15 +154,24 @@ struct Ours {
             world.step(kDt, events);
             for (const zy::PhysicsEvent& e : events) {
                 switch (e.kind) {
-                    case zy::PhysicsEvent::ContactBegin: ++r.events.begin; break;
-                    case zy::PhysicsEvent::ContactStay: ++r.events.stay; break;
-                    case zy::PhysicsEvent::ContactEnd: ++r.events.end; break;
-                    case zy::PhysicsEvent::TriggerEnter: ++r.triggerEnters; break;
+                    case zy::PhysicsEvent::ContactBegin:
+                        ++r.events.begin;
+                        break;
+                    case zy::PhysicsEvent::ContactStay:
+                        ++r.events.stay;
+                        break;
+                    case zy::PhysicsEvent::ContactEnd:
+                        ++r.events.end;
+                        break;
+                    case zy::PhysicsEvent::TriggerEnter:
+                        ++r.triggerEnters;
+                        break;
                 }
             }
             if (r.allAsleepAt < 0 &&
                 std::any_of(bodies.begin(), bodies.end(), [](zy::RigidBody* b) { return !b->isKinematic(); }) &&
-                std::all_of(bodies.begin(), bodies.end(), [](zy::RigidBody* b) { return b->isKinematic() || b->sleeping(); }))
+                std::all_of(bodies.begin(), bodies.end(),
+                            [](zy::RigidBody* b) { return b->isKinematic() || b->sleeping(); }))
                 r.allAsleepAt = s;
         }
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / steps;
@@ -188,7 +197,8 @@ Result oursW1(int n) {
     for (int i = 0; i < n; ++i) o.body(o.box(w1Position(i, n), Vec3(2.0f)), false);
     o.start();
     Result r;
-    r.ms = o.run(600, [](int) {}, r);
+    r.ms = o.run(
+        600, [](int) {}, r);
     o.finish(r);
     return r;
 }
@@ -210,21 +220,22 @@ Result oursW2(int n) {
     std::unordered_map<const zy::BoxCollider*, int> ids;
     for (zy::SceneObject* s : o.engine.scene().objects()) ids[s->get<zy::BoxCollider>()] = static_cast<int>(ids.size());
     double untimed = 0.0;
-    r.ms = o.run(600,
-                 [&](int s) {
-                     if (s > 1) {
-                         // The overlap bookkeeping of the previous step, outside the timed work.
-                         const auto t0 = Clock::now();
-                         overlaps.beginStep();
-                         touching.clear();
-                         o.engine.physics().touchingPairs(touching);
-                         for (const zy::TouchingPair& p : touching) overlaps.touching(pairKey(ids[p.a], ids[p.b]));
-                         overlaps.endStep();
-                         untimed += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                     }
-                     for (int k = 0; k < 20; ++k) movers[static_cast<size_t>(k)]->setPosition(w2Mover(k, s));
-                 },
-                 r);
+    r.ms = o.run(
+        600,
+        [&](int s) {
+            if (s > 1) {
+                // The overlap bookkeeping of the previous step, outside the timed work.
+                const auto t0 = Clock::now();
+                overlaps.beginStep();
+                touching.clear();
+                o.engine.physics().touchingPairs(touching);
+                for (const zy::TouchingPair& p : touching) overlaps.touching(pairKey(ids[p.a], ids[p.b]));
+                overlaps.endStep();
+                untimed += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            }
+            for (int k = 0; k < 20; ++k) movers[static_cast<size_t>(k)]->setPosition(w2Mover(k, s));
+        },
+        r);
     overlaps.beginStep();
     touching.clear();
     o.engine.physics().touchingPairs(touching);
@@ -245,17 +256,18 @@ Result oursW3() {
                 for (int c = 0; c < 3; ++c) o.body(o.box(w3Position(g, a, b, c), Vec3(1.0f)), true);
     o.start();
     Result r;
-    r.ms = o.run(300,
-                 [&](int s) {
-                     if (s != 10) return;
-                     // Drag applied after gravity: x 0.75 per step, terminal speed 30 u/s.
-                     for (zy::RigidBody* b : o.bodies) {
-                         b->setKinematic(false);
-                         b->setDrag(50.0f / 3.0f);
-                         b->setVelocity(Vec3(0.0f));
-                     }
-                 },
-                 r);
+    r.ms = o.run(
+        300,
+        [&](int s) {
+            if (s != 10) return;
+            // Drag applied after gravity: x 0.75 per step, terminal speed 30 u/s.
+            for (zy::RigidBody* b : o.bodies) {
+                b->setKinematic(false);
+                b->setDrag(50.0f / 3.0f);
+                b->setVelocity(Vec3(0.0f));
+            }
+        },
+        r);
     o.finish(r);
     return r;
 }
@@ -276,8 +288,10 @@ struct Bullet {
     Bullet() { world.setGravity(btVector3(0, kGravity, 0)); }
     ~Bullet() {
         for (auto& o : objects) {
-            if (auto* rb = btRigidBody::upcast(o.get())) world.removeRigidBody(rb);
-            else world.removeCollisionObject(o.get());
+            if (auto* rb = btRigidBody::upcast(o.get()))
+                world.removeRigidBody(rb);
+            else
+                world.removeCollisionObject(o.get());
         }
     }
     btBoxShape* shape(Vec3 size) {
@@ -314,7 +328,8 @@ struct Bullet {
             const int n = dispatcher.getNumManifolds();
             for (int i = 0; i < n; ++i) {
                 btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-                if (m->getNumContacts() > 0) touch.touching(pairKey(m->getBody0()->getUserIndex(), m->getBody1()->getUserIndex()));
+                if (m->getNumContacts() > 0)
+                    touch.touching(pairKey(m->getBody0()->getUserIndex(), m->getBody1()->getUserIndex()));
                 if (clearManifolds) m->clearManifold();
             }
             touch.endStep();
@@ -345,7 +360,8 @@ Result bulletW1(int n) {
         b.dynamic.push_back(rb);
     }
     Result r;
-    r.ms = b.run(600, [](int) {}, r);
+    r.ms = b.run(
+        600, [](int) {}, r);
     b.finish(r);
     return r;
 }
@@ -373,15 +389,16 @@ Result bulletW2(int n) {
         movers.push_back(rb);
     }
     Result r;
-    r.ms = b.run(600,
-                 [&](int s) {
-                     for (int k = 0; k < 20; ++k) {
-                         const btTransform t = Bullet::at(w2Mover(k, s));
-                         movers[static_cast<size_t>(k)]->setWorldTransform(t);
-                         movers[static_cast<size_t>(k)]->setInterpolationWorldTransform(t);
-                     }
-                 },
-                 r, /*clearManifolds=*/true);
+    r.ms = b.run(
+        600,
+        [&](int s) {
+            for (int k = 0; k < 20; ++k) {
+                const btTransform t = Bullet::at(w2Mover(k, s));
+                movers[static_cast<size_t>(k)]->setWorldTransform(t);
+                movers[static_cast<size_t>(k)]->setInterpolationWorldTransform(t);
+            }
+        },
+        r, /*clearManifolds=*/true);
     return r;
 }
 
@@ -400,30 +417,31 @@ Result bulletW3() {
                     cubes.push_back(rb);
                 }
     Result r;
-    r.ms = b.run(300,
-                 [&](int s) {
-                     if (s == 10) {
-                         for (btRigidBody* rb : cubes) {
-                             // Kinematic to dynamic: out of the world, new mass and flags, back in.
-                             b.world.removeRigidBody(rb);
-                             btVector3 inertia;
-                             rb->getCollisionShape()->calculateLocalInertia(1.0f, inertia);
-                             rb->setMassProps(1.0f, inertia);
-                             rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-                             rb->updateInertiaTensor();
-                             rb->setLinearVelocity(btVector3(0, 0, 0));
-                             rb->setAngularVelocity(btVector3(0, 0, 0));
-                             rb->forceActivationState(ACTIVE_TAG);
-                             rb->setDeactivationTime(0);
-                             b.world.addRigidBody(rb);
-                             b.dynamic.push_back(rb);
-                         }
-                     }
-                     // Drag by hand (Bullet's damping cannot hold it): x 2/3 before gravity.
-                     if (s >= 10)
-                         for (btRigidBody* rb : cubes) rb->setLinearVelocity(rb->getLinearVelocity() * (2.0f / 3.0f));
-                 },
-                 r);
+    r.ms = b.run(
+        300,
+        [&](int s) {
+            if (s == 10) {
+                for (btRigidBody* rb : cubes) {
+                    // Kinematic to dynamic: out of the world, new mass and flags, back in.
+                    b.world.removeRigidBody(rb);
+                    btVector3 inertia;
+                    rb->getCollisionShape()->calculateLocalInertia(1.0f, inertia);
+                    rb->setMassProps(1.0f, inertia);
+                    rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+                    rb->updateInertiaTensor();
+                    rb->setLinearVelocity(btVector3(0, 0, 0));
+                    rb->setAngularVelocity(btVector3(0, 0, 0));
+                    rb->forceActivationState(ACTIVE_TAG);
+                    rb->setDeactivationTime(0);
+                    b.world.addRigidBody(rb);
+                    b.dynamic.push_back(rb);
+                }
+            }
+            // Drag by hand (Bullet's damping cannot hold it): x 2/3 before gravity.
+            if (s >= 10)
+                for (btRigidBody* rb : cubes) rb->setLinearVelocity(rb->getLinearVelocity() * (2.0f / 3.0f));
+        },
+        r);
     b.finish(r);
     return r;
 }
@@ -528,15 +546,16 @@ void line(const char* name, int n, double ours, double bullet) {
     std::fflush(stdout);
 }
 
-void compare(const char* name, int n, int runs, const std::function<Result()>& ours, const std::function<Result()>& bullet,
-             const std::function<void(const Result&, const Result&)>& check) {
+void compare(const char* name, int n, int runs, const std::function<Result()>& ours,
+             const std::function<Result()>& bullet, const std::function<void(const Result&, const Result&)>& check) {
     std::vector<double> to, tb;
     Result first{};
     Result lastBullet{};
     for (int i = 0; i < runs; ++i) {
         const Result a = ours();
         const Result b = bullet();
-        if (i == 0) first = a;
+        if (i == 0)
+            first = a;
         else if (a.hash != first.hash || !(a.events == first.events) || a.triggerEnters != first.triggerEnters)
             fail(std::string(name) + " N=" + std::to_string(n) + ": our results differ between runs");
         to.push_back(a.ms);
@@ -548,7 +567,7 @@ void compare(const char* name, int n, int runs, const std::function<Result()>& o
                  lastBullet.events.str().c_str());
     if (first.allAsleepAt >= 0 || lastBullet.allAsleepAt >= 0)
         std::fprintf(stderr, " all-asleep-step ours=%d bullet=%d", first.allAsleepAt, lastBullet.allAsleepAt);
-    if (first.maxY > first.minY || first.minY != 0.0f)
+    if (name[1] != '2')  // the workloads with falling bodies: where they came to rest
         std::fprintf(stderr, " y ours=[%.4f, %.4f] bullet=[%.4f, %.4f]", first.minY, first.maxY, lastBullet.minY,
                      lastBullet.maxY);
     std::fprintf(stderr, "\n");
@@ -562,9 +581,12 @@ int main(int argc, char** argv) {
     bool game = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
-        else if (!std::strcmp(argv[i], "--game")) game = true;
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--game"))
+            game = true;
         else {
             std::fprintf(stderr, "usage: bench_physics [--runs N] [--only W1|W2|W3] [--game]\n");
             return 2;
@@ -573,29 +595,34 @@ int main(int argc, char** argv) {
     auto want = [&](const char* w) { return only.empty() || only == w; };
     for (int n : {100, 1000, 5000}) {
         if (!want("W1")) break;
-        compare("W1", n, runs, [n] { return oursW1(n); }, [n] { return bulletW1(n); },
-                [n](const Result& a, const Result&) {
-                    if (a.minY < 0.9995f || a.maxY > 1.0005f)
-                        fail("W1 N=" + std::to_string(n) + ": our boxes end between y " + std::to_string(a.minY) +
-                             " and " + std::to_string(a.maxY) + ", not at 1.0000");
-                });
+        compare(
+            "W1", n, runs, [n] { return oursW1(n); }, [n] { return bulletW1(n); },
+            [n](const Result& a, const Result&) {
+                if (a.minY < 0.9995f || a.maxY > 1.0005f)
+                    fail("W1 N=" + std::to_string(n) + ": our boxes end between y " + std::to_string(a.minY) + " and " +
+                         std::to_string(a.maxY) + ", not at 1.0000");
+            });
     }
     const Counts expected[2] = {{249, 1743, 249}, {260, 1820, 260}};
     for (int i = 0; i < 2 && want("W2"); ++i) {
         const int n = i == 0 ? 100 : 1000;
-        compare("W2", n, runs, [n] { return oursW2(n); }, [n] { return bulletW2(n); },
-                [&, n, i](const Result& a, const Result& b) {
-                    if (!(a.events == expected[i]) || a.triggerEnters != expected[i].begin)
-                        fail("W2 N=" + std::to_string(n) + ": our trigger events " + a.events.str() + " (entries " +
-                             std::to_string(a.triggerEnters) + "), expected " + expected[i].str());
-                    if (!(b.events == expected[i]))
-                        fail("W2 N=" + std::to_string(n) + ": Bullet's trigger events " + b.events.str() + ", expected " +
-                             expected[i].str());
-                });
+        compare(
+            "W2", n, runs, [n] { return oursW2(n); }, [n] { return bulletW2(n); },
+            [&, n, i](const Result& a, const Result& b) {
+                if (!(a.events == expected[i]) || a.triggerEnters != expected[i].begin)
+                    fail("W2 N=" + std::to_string(n) + ": our trigger events " + a.events.str() + " (entries " +
+                         std::to_string(a.triggerEnters) + "), expected " + expected[i].str());
+                if (!(b.events == expected[i]))
+                    fail("W2 N=" + std::to_string(n) + ": Bullet's trigger events " + b.events.str() + ", expected " +
+                         expected[i].str());
+            });
     }
-    if (want("W3")) compare("W3", 270, runs, [] { return oursW3(); }, [] { return bulletW3(); }, [](const Result& a, const Result&) {
-        if (a.minY < 0.4f) fail("W3: a cube of ours sank below the ground (y " + std::to_string(a.minY) + ")");
-    });
+    if (want("W3"))
+        compare(
+            "W3", 270, runs, [] { return oursW3(); }, [] { return bulletW3(); },
+            [](const Result& a, const Result&) {
+                if (a.minY < 0.4f) fail("W3: a cube of ours sank below the ground (y " + std::to_string(a.minY) + ")");
+            });
     if (game) {
         std::vector<double> t;
         GameShape g;

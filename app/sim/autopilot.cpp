@@ -148,17 +148,22 @@ private:
             Thing::Kind kind;
             float weight = 1.0f;
             bool enabledOnly = false;
-            if (tag == "varil" || tag == "bariyer") kind = Thing::Avoid;
-            else if (tag == "Roket") kind = Thing::Avoid, weight = 3.0f;
-            else if (tag == "Dus Tank") kind = canFire ? Thing::Shoot : Thing::Avoid, weight = 6.0f, enabledOnly = true;
+            if (tag == "varil" || tag == "bariyer")
+                kind = Thing::Avoid;
+            else if (tag == "Roket")
+                kind = Thing::Avoid, weight = 3.0f;
+            else if (tag == "Dus Tank")
+                kind = canFire ? Thing::Shoot : Thing::Avoid, weight = 6.0f, enabledOnly = true;
             else if (tag == "Füze" || tag == "Tamir" || tag == "Kalkan") {
                 if (!wanted(tag)) continue;
                 kind = Thing::Collect;
-            } else if (o->get<game::sg11dusme>()) kind = Thing::Avoid, weight = 6.0f;  // a piece that gives way
-            else continue;
+            } else if (o->get<game::sg11dusme>())
+                kind = Thing::Avoid, weight = 6.0f;  // a piece that gives way
+            else
+                continue;
             Thing t{};
             if (!footprint(*o, t.xMin, t.xMax, t.zMin, t.zMax, enabledOnly)) continue;
-            if (t.xMin > vxMax) continue;  // passed
+            if (t.xMin > vxMax) continue;           // passed
             if (t.xMax < vxMin - 600.0f) continue;  // far ahead
             const float x = o->position().x;
             seen[o] = x;
@@ -191,8 +196,10 @@ private:
             const float lo = std::min(a, b) - vHalf, hi = std::max(a, b) + vHalf;
             const float margin = t.kind == Thing::Collect ? -1.0f : 1.5f;
             if (hi < t.zMin - margin || lo > t.zMax + margin) continue;
-            if (t.kind == Thing::Collect) c -= 2.0f * urgency;
-            else c += 10.0f * t.weight * urgency;  // an obstacle, or a tank too close to count on the shot
+            if (t.kind == Thing::Collect)
+                c -= 2.0f * urgency;
+            else
+                c += 10.0f * t.weight * urgency;  // an obstacle, or a tank too close to count on the shot
         }
         return c;
     }

@@ -1,7 +1,7 @@
 // Engine sound, pickup sounds and the ambience holder.
 #include "game/audio/sesler.h"
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 
 namespace zy::game {
@@ -27,7 +27,7 @@ void Sesler::onSceneStart() {
 void Sesler::onFrame() {
     if (AS->clip.get() == Marş.get() && AS->isPlaying()) Süre += unscaledDeltaTime();
     if (Süre > kStarterSeconds && izin) Motor_Sesi();
-    const float speed = scriptOf<SürüsYap>(*Tank, "SürüsYap").hızgös;
+    const float speed = need<SürüsYap>(*Tank, "SürüsYap").hızgös;
     AS->pitch = 1.0f + (speed / kPitchSpeedRef) * kPitchWeight + (timeScale() / kPitchTimeScaleRef) * kPitchWeight;
 }
 

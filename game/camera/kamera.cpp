@@ -1,7 +1,7 @@
 // Follow camera and the road-speed camera mover.
 #include "game/camera/kamera.h"
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
 
@@ -13,7 +13,7 @@ void Kamera_Sürüş::describe(ClassBuilder<Kamera_Sürüş>& c) {
 
 void Kamera_Sürüş::onFrame() {
     SceneObject& self = object();
-    const SürüsYap& vehicle = scriptOf<SürüsYap>(*Tank, "SürüsYap");
+    const SürüsYap& vehicle = need<SürüsYap>(*Tank, "SürüsYap");
     const Vec3 t = Tank->position();
     if (t.y > kHoldY && vehicle.Can > 0) {
         const Vec3 p = self.position();

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "game/audio/sesler.h"
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "platform/services/ads.h"
 
 namespace zy::game {
@@ -16,7 +16,7 @@ void Reset::onSceneStart() {
 
 void Reset::Resetle() {
     if (!ads().isReady(kPlacement)) return;
-    scriptOf<Ambiyans_Kapat>(*g, "Ambiyans_Kapat").As->stop();
+    need<Ambiyans_Kapat>(*g, "Ambiyans_Kapat").As->stop();
     ads().show();
     load->setEnabled(true);
     loadScene(0);
@@ -24,6 +24,8 @@ void Reset::Resetle() {
 
 void Reset::reklamHazır(const std::string&) { log("Reklam Hazır"); }
 
-void Reset::reklamHata(const std::string&) { throw std::logic_error("Reset: advertisement error notification is not implemented"); }
+void Reset::reklamHata(const std::string&) {
+    throw std::logic_error("Reset: advertisement error notification is not implemented");
+}
 
 }  // namespace zy::game

@@ -19,7 +19,10 @@ struct Reset : Script {
     Ref<Canvas> load;    // the loading canvas
 
     static void describe(ClassBuilder<Reset>& c) {
-        c.setting("g", &Reset::g).setting("load", &Reset::load).state("reklamıd", &Reset::reklamıd).method("Resetle", &Reset::Resetle);
+        c.setting("g", &Reset::g)
+            .setting("load", &Reset::load)
+            .state("reklamıd", &Reset::reklamıd)
+            .method("Resetle", &Reset::Resetle);
     }
     void onSceneStart() override;
     // Bound to the restart control.

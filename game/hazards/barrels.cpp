@@ -1,7 +1,7 @@
 // Barrels and barriers.
 #include "game/hazards/barrels.h"
 
-#include "game/lookup.h"
+#include "game/common/lookup.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/components.h"
 

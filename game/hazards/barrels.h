@@ -12,7 +12,9 @@ struct Varil_Yokol : Script {
     static constexpr float kBackAfter = 3.0f;  // seconds of game time
 
     static void describe(ClassBuilder<Varil_Yokol>& c) {
-        c.method("Patla", &Varil_Yokol::Patla).method("Olus", &Varil_Yokol::Olus).method("Pos_Reset", &Varil_Yokol::Pos_Reset);
+        c.method("Patla", &Varil_Yokol::Patla)
+            .method("Olus", &Varil_Yokol::Olus)
+            .method("Pos_Reset", &Varil_Yokol::Pos_Reset);
     }
     void onTriggerEntry(const TriggerHit& hit) override;
     void Patla();      // hides the mesh; the trigger keeps working

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "game/lookup.h"
+#include "game/common/lookup.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/render/components.h"

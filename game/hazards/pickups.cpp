@@ -1,7 +1,7 @@
 // Pickup objects.
 #include "game/hazards/pickups.h"
 
-#include "game/lookup.h"
+#include "game/common/lookup.h"
 #include "platform/input/input.h"
 #include "platform/render/components.h"
 

@@ -1,21 +1,23 @@
 // Rockets: detector, mover, removal, ramp reset and flight sound.
 #include "game/hazards/rockets.h"
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {
 
 void Roket_Dedektör::onTriggerEntry(const TriggerHit& hit) {
-    scriptOf<Roket_Hız>(*Rampa, "Roket_Hız").setEnabled(true);
+    need<Roket_Hız>(*Rampa, "Roket_Hız").setEnabled(true);
     if (hit.object.tag() == "Tank") {
         for (Ref<SceneObject>* r : {&R1, &R2, &R3, &R4, &R5}) (*r)->setActive(true);
     }
 }
 
 void Roket_Hız::onPhysicsStep() {
-    if (object().tag() == "Rokett") object().translateSelf(Vec3(kStep, 0.0f, 0.0f));
-    else object().translateSelf(Vec3(0.0f, -kStep, 0.0f));
+    if (object().tag() == "Rokett")
+        object().translateSelf(Vec3(kStep, 0.0f, 0.0f));
+    else
+        object().translateSelf(Vec3(0.0f, -kStep, 0.0f));
 }
 
 void Roket_Yokol::onSceneStart() { Tank = find("tankfbx"); }
@@ -38,7 +40,7 @@ void Roket_Reset::onSceneStart() {
 void Roket_Reset::onFrame() {
     if (Tank->position().x - object().position().x < kBehind) {
         log("Roket Reset");
-        scriptOf<Roket_Hız>(object(), "Roket_Hız").setEnabled(false);
+        need<Roket_Hız>(object(), "Roket_Hız").setEnabled(false);
         PosReset();
     }
 }

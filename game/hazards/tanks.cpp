@@ -1,8 +1,7 @@
 // Enemy tanks: hits, debris resets and the tank-road helpers.
 #include "game/hazards/tanks.h"
 
-#include "game/common/script_of.h"
-#include "game/lookup.h"
+#include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/io/number_format.h"
 #include "platform/physics/collider.h"
@@ -34,11 +33,11 @@ void Tank_Patla::onTriggerEntry(const TriggerHit& hit) {
         for (int32_t i = 0; i < chsay; ++i) parcalar.at(static_cast<size_t>(i))->setKinematic(false);
         need<BoxCollider>(object(), "BoxCollider").setEnabled(false);
         izin = true;
-        scriptOf<SürüsYap>(*TankAsıl, "SürüsYap").Tank_Patla();
+        need<SürüsYap>(*TankAsıl, "SürüsYap").Tank_Patla();
     }
     if (tag == "Tank" && prefs().getInt(keys::Koruma) == 0) {
         prefs().setInt(keys::Yürü, 0);
-        scriptOf<SürüsYap>(*TankAsıl, "SürüsYap").Çarpma();
+        need<SürüsYap>(*TankAsıl, "SürüsYap").Çarpma();
     }
 }
 
@@ -68,8 +67,10 @@ void Tank_Giriş::onPhysicsStep() {
     const Vec3 d = to - from;
     const float left = length(d);
     const float maxStep = kSpeed * deltaTime();
-    if (left <= maxStep || left == 0.0f) Tank->setPosition(to);
-    else Tank->setPosition(from + d / left * maxStep);
+    if (left <= maxStep || left == 0.0f)
+        Tank->setPosition(to);
+    else
+        Tank->setPosition(from + d / left * maxStep);
 }
 
 void Asıl_Tank_Reset::onSceneStart() {

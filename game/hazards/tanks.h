@@ -15,8 +15,8 @@ namespace zy::game {
 // the tank apart; the vehicle ramming it outside shield mode ends the run. Re-armed past x = 60.
 struct Tank_Patla : Script {
     static constexpr float kRearmX = 60.0f;
-    Ref<SceneObject> Tank;              // the model: each direct child is a debris piece
-    Ref<SceneObject> TankAsıl;          // the player's vehicle, found by name at creation
+    Ref<SceneObject> Tank;                 // the model: each direct child is a debris piece
+    Ref<SceneObject> TankAsıl;             // the player's vehicle, found by name at creation
     std::vector<Ref<RigidBody>> parcalar;  // debris bodies in child order (collected when chsay is 0)
     int32_t chsay = 0;
     bool izin = false;  // destroyed, waiting for the re-arm

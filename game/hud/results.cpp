@@ -4,9 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/common/script_of.h"
 #include "game/hud/gostergeler.h"
-#include "game/lookup.h"
+#include "game/common/lookup.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {
@@ -59,31 +58,31 @@ void RestartKanvası::reveal(float counter, int32_t& field, int32_t weight, Ref<
 }
 
 void RestartKanvası::baryaz() {
-    const Göstergeler& hud = scriptOf<Göstergeler>(Gos->object(), "Göstergeler");
+    const Göstergeler& hud = need<Göstergeler>(Gos->object(), "Göstergeler");
     reveal(hud.bariyers, bar, 1, BarText, 0);
     b = false;
 }
 
 void RestartKanvası::varyaz() {
-    const Göstergeler& hud = scriptOf<Göstergeler>(Gos->object(), "Göstergeler");
+    const Göstergeler& hud = need<Göstergeler>(Gos->object(), "Göstergeler");
     reveal(hud.varils, var, 5, VarText, bar);
     v = false;
 }
 
 void RestartKanvası::yolyaz() {
-    const Göstergeler& hud = scriptOf<Göstergeler>(Gos->object(), "Göstergeler");
+    const Göstergeler& hud = need<Göstergeler>(Gos->object(), "Göstergeler");
     reveal(hud.yols, yol, 1, YolText, sum(bar, var));
     y = false;
 }
 
 void RestartKanvası::rokyaz() {
-    const Göstergeler& hud = scriptOf<Göstergeler>(Gos->object(), "Göstergeler");
+    const Göstergeler& hud = need<Göstergeler>(Gos->object(), "Göstergeler");
     reveal(hud.füzes, rok, 15, RokText, sum(sum(bar, var), yol));
     r = false;
 }
 
 void RestartKanvası::tankyaz() {
-    const Göstergeler& hud = scriptOf<Göstergeler>(Gos->object(), "Göstergeler");
+    const Göstergeler& hud = need<Göstergeler>(Gos->object(), "Göstergeler");
     reveal(hud.tanks, tank, 50, TankText, sum(sum(sum(bar, var), yol), rok));
     t = false;
     const int32_t total = sum(sum(sum(sum(bar, var), yol), rok), tank);

@@ -26,12 +26,12 @@ struct RestartKanvası : Script {
 
     Ref<AudioSource> As;  // one tick per revealed category
     Ref<Text> BarText, VarText, YolText, RokText, TankText;
-    Ref<Text> GPText;  // the total
-    Ref<Canvas> Gos;   // the HUD canvas, carrying Göstergeler
-    Ref<Canvas> Btn;   // hidden with the HUD
+    Ref<Text> GPText;                                      // the total
+    Ref<Canvas> Gos;                                       // the HUD canvas, carrying Göstergeler
+    Ref<Canvas> Btn;                                       // hidden with the HUD
     int32_t bar = 0, var = 0, yol = 0, rok = 0, tank = 0;  // points as read at each reveal
-    float süre = 0.0f;  // seconds of real time the screen has been showing
-    Ref<Image> kupa;    // the trophy, shown with a new record
+    float süre = 0.0f;                                     // seconds of real time the screen has been showing
+    Ref<Image> kupa;                                       // the trophy, shown with a new record
 
     static void describe(ClassBuilder<RestartKanvası>& c) {
         c.setting("As", &RestartKanvası::As)

@@ -1,7 +1,7 @@
 // On-screen steering buttons.
 #include "game/vehicle/butonlar.h"
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 
 namespace zy::game {
@@ -11,7 +11,7 @@ void ButonSagBas::describe(ClassBuilder<ButonSagBas>& c) {
 }
 
 void ButonSagBas::onPhysicsStep() {
-    if (ispressed) scriptOf<SürüsYap>(*Tank, "SürüsYap").ButonSag();
+    if (ispressed) need<SürüsYap>(*Tank, "SürüsYap").ButonSag();
 }
 
 void ButonSolBas::describe(ClassBuilder<ButonSolBas>& c) {
@@ -19,7 +19,7 @@ void ButonSolBas::describe(ClassBuilder<ButonSolBas>& c) {
 }
 
 void ButonSolBas::onPhysicsStep() {
-    if (ispressed) scriptOf<SürüsYap>(*Tank, "SürüsYap").ButonSol();
+    if (ispressed) need<SürüsYap>(*Tank, "SürüsYap").ButonSol();
 }
 
 }  // namespace zy::game

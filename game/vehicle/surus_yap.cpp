@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/audio/sesler.h"
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "game/hud/gostergeler.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -34,7 +34,7 @@ void SürüsYap::describe(ClassBuilder<SürüsYap>& c) {
         .method("Cephane_azal", &SürüsYap::Cephane_azal);
 }
 
-Göstergeler& SürüsYap::hud() const { return scriptOf<Göstergeler>(Gösterge->object(), "Göstergeler"); }
+Göstergeler& SürüsYap::hud() const { return need<Göstergeler>(Gösterge->object(), "Göstergeler"); }
 
 void SürüsYap::onSceneStart() {
     koruma_kalkanı = find("Koruma Kalkanı");
@@ -130,7 +130,7 @@ void SürüsYap::Dur() {
     prefs().setInt(keys::Yürü, 0);
     setTimeScale(0.0f);
     dönme = 0;
-    scriptOf<game::Sesler>(*Sesler, "Sesler").AS->stop();
+    need<game::Sesler>(*Sesler, "Sesler").AS->stop();
     Restart->setEnabled(true);
 }
 
@@ -145,21 +145,21 @@ void SürüsYap::onContactBegin(const ContactHit& hit) {
         Cephane = Cephane + 1 >= kMaxCephane ? kMaxCephane : Cephane + 1;
         hud().Cephane_Güncelle(Cephane);
         log("Cephane Alındı: " + std::to_string(Cephane));
-        scriptOf<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Doldur_Çal();
+        need<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Doldur_Çal();
     }
     if (tag == "Tamir") {
         hit.object.setActive(false);
         Can = Can + 300 >= kMaxCan ? kMaxCan : Can + 300;
         hud().Can_Güncelle(static_cast<float>(Can));
         log("Can Alındı: " + std::to_string(Can));
-        scriptOf<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Tamir_Çal();
+        need<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Tamir_Çal();
     }
     if (tag == "Kalkan") {
         hit.object.setActive(false);
         Zırh = Zırh + 150 >= kMaxZırh ? kMaxZırh : Zırh + 150;
         hud().Zırh_Güncelle(static_cast<float>(Zırh));
         log("Zırh Alındı: " + std::to_string(Zırh));
-        scriptOf<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Kalkan_Çal();
+        need<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Kalkan_Çal();
     }
 }
 
@@ -227,7 +227,7 @@ void SürüsYap::Çarpma() {
     g.Can_Güncelle(0.0f);
     g.Zırh_Güncelle(0.0f);
     log("Tanka Çarptı Can : " + std::to_string(Can) + " Zırh : " + std::to_string(Zırh));
-    scriptOf<game::Sesler>(*Sesler, "Sesler").AS->stop();
+    need<game::Sesler>(*Sesler, "Sesler").AS->stop();
 }
 
 void SürüsYap::Tank_Patla() {

@@ -1,7 +1,7 @@
 // The missile launcher.
 #include "game/vehicle/tank_ates.h"
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -9,7 +9,8 @@
 namespace zy::game {
 
 bool Tank_Ates::canFire() const {
-    return prefs().getInt(keys::Yürü) == 1 && timeScale() > kMinTimeScale && scriptOf<SürüsYap>(*Tank, "SürüsYap").Cephane >= 1;
+    return prefs().getInt(keys::Yürü) == 1 && timeScale() > kMinTimeScale &&
+           need<SürüsYap>(*Tank, "SürüsYap").Cephane >= 1;
 }
 
 void Tank_Ates::onFrame() {
@@ -19,7 +20,7 @@ void Tank_Ates::onFrame() {
 void Tank_Ates::Füze_Ateş() {
     if (!canFire()) return;
     instantiate(*Füze, object().position(), eulerToQuat(Vec3(0.0f, 180.0f, 0.0f)));
-    scriptOf<SürüsYap>(*Tank, "SürüsYap").Cephane_azal();
+    need<SürüsYap>(*Tank, "SürüsYap").Cephane_azal();
 }
 
 }  // namespace zy::game

@@ -13,7 +13,9 @@ struct Tank_Ates : Script {
     Ref<SceneObject> Tank;  // the vehicle, carrying SürüsYap
 
     static void describe(ClassBuilder<Tank_Ates>& c) {
-        c.setting("Füze", &Tank_Ates::Füze).setting("Tank", &Tank_Ates::Tank).method("Füze_Ateş", &Tank_Ates::Füze_Ateş);
+        c.setting("Füze", &Tank_Ates::Füze)
+            .setting("Tank", &Tank_Ates::Tank)
+            .method("Füze_Ateş", &Tank_Ates::Füze_Ateş);
     }
     void onFrame() override;
     // Fires one missile if the shot conditions hold.

@@ -1,7 +1,7 @@
 // Collapsing road pieces.
 #include "game/world/collapse.h"
 
-#include "game/lookup.h"
+#include "game/common/lookup.h"
 #include "platform/input/input.h"
 #include "platform/io/random.h"
 #include "platform/prefs/prefs.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/common/script_of.h"
+#include "game/common/lookup.h"
 #include "game/road/yol_yapim.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -37,7 +37,7 @@ void Yol_Yokol::onSceneStart() {
 }
 
 void Yol_Yokol::handBack() {
-    scriptOf<Yol_Yapım>(*YY, "Yol_Yapım").Yol_Isaret(object());
+    need<Yol_Yapım>(*YY, "Yol_Yapım").Yol_Isaret(object());
     object().setActive(false);
 }
 

@@ -36,8 +36,14 @@ void RigidBody::setConstraints(const Constraints& c) {
     constraints_ = c;
     wakeUp();
 }
-void RigidBody::setVelocity(Vec3 v) { velocity_ = v; wakeUp(); }
-void RigidBody::setAngularVelocity(Vec3 w) { angularVelocity_ = w; wakeUp(); }
+void RigidBody::setVelocity(Vec3 v) {
+    velocity_ = v;
+    wakeUp();
+}
+void RigidBody::setAngularVelocity(Vec3 w) {
+    angularVelocity_ = w;
+    wakeUp();
+}
 
 void RigidBody::setKinematic(bool on) {
     if (kinematic_ == on) return;

@@ -16,8 +16,7 @@ enum Motion : uint8_t { kStatic = 0, kKinematic = 1, kDynamic = 2 };
 
 // Whether a pair of colliders can ever matter: trigger pairs need a body on one side (kinematic
 // counts), solid pairs a dynamic body. Colliders of the same body never pair.
-inline bool pairRelevant(uint8_t motionA, bool triggerA, int32_t bodyA, uint8_t motionB, bool triggerB,
-                         int32_t bodyB) {
+inline bool pairRelevant(uint8_t motionA, bool triggerA, int32_t bodyA, uint8_t motionB, bool triggerB, int32_t bodyB) {
     if (bodyA >= 0 && bodyA == bodyB) return false;
     if (motionA == kStatic && motionB == kStatic) return false;
     if (triggerA || triggerB) return true;
@@ -49,7 +48,8 @@ public:
 
     // Calls report(slotA, slotB) for every relevant pair with overlapping bounds and at least
     // one moved member, in sweep order (deterministic), then clears the moved flags.
-    template <class Report> void findPairs(Report&& report);
+    template <class Report>
+    void findPairs(Report&& report);
 
 private:
     struct Item {
@@ -70,7 +70,8 @@ private:
     void refresh();
 };
 
-template <class Report> void BroadPhase::findPairs(Report&& report) {
+template <class Report>
+void BroadPhase::findPairs(Report&& report) {
     refresh();
     activeMoved_.clear();
     activeStill_.clear();

@@ -1,5 +1,10 @@
 // BoxCollider: an oriented box on an object (centre and size in the object's local space, scaled
 // by its world scale). Solid or a trigger volume; takes part while enabled and active.
+// Its fields may be changed at any time; the world reads them at the next step. A collider with
+// no body above it is static (it still moves with its transform, as a teleport); colliders of
+// one body never meet each other. An object re-parented away from its body leaves the body at
+// the next step; one re-parented under a body joins it when its collider or the body is next
+// switched on (a body's own arrival or departure is always noticed).
 #pragma once
 
 #include "platform/core/scene_object.h"

@@ -11,14 +11,6 @@ namespace zy::phys {
 // Axis-aligned bounds.
 struct Aabb {
     Vec3 lo{0.0f}, hi{0.0f};
-    bool overlaps(const Aabb& o) const {
-        return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y && lo.z <= o.hi.z &&
-               o.lo.z <= hi.z;
-    }
-    void include(const Aabb& o) {
-        lo = glm::min(lo, o.lo);
-        hi = glm::max(hi, o.hi);
-    }
 };
 
 // An oriented box in world space: centre, unit axes (the columns of its rotation) and half sizes.
@@ -34,9 +26,7 @@ struct Box {
         ax[2] = m[2];
     }
     // Half size of the box's bounds along each world axis.
-    Vec3 extent() const {
-        return glm::abs(ax[0]) * h.x + glm::abs(ax[1]) * h.y + glm::abs(ax[2]) * h.z;
-    }
+    Vec3 extent() const { return glm::abs(ax[0]) * h.x + glm::abs(ax[1]) * h.y + glm::abs(ax[2]) * h.z; }
     Aabb bounds() const {
         const Vec3 e = extent();
         return {c - e, c + e};

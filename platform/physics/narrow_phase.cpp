@@ -9,12 +9,12 @@ namespace zy::phys {
 
 namespace {
 
-constexpr float kParallel = 1e-5f;  // |edge x edge| below this: parallel edges, the axis is skipped
-constexpr float kFaceTol = 0.001f;  // b's face must beat a's by this to become the reference
-constexpr float kEdgeTol = 0.005f;  // an edge axis must beat the faces by this to be used
-constexpr float kClipTol = 1e-3f;   // clipping tolerance at the reference face's sides
-constexpr float kKeepTol = 0.005f;  // last step's feature is kept while within this of the best
-constexpr float kMergeDist = 4e-3f; // contact points closer than this are one point
+constexpr float kParallel = 1e-5f;   // |edge x edge| below this: parallel edges, the axis is skipped
+constexpr float kFaceTol = 0.001f;   // b's face must beat a's by this to become the reference
+constexpr float kEdgeTol = 0.005f;   // an edge axis must beat the faces by this to be used
+constexpr float kClipTol = 1e-3f;    // clipping tolerance at the reference face's sides
+constexpr float kKeepTol = 0.005f;   // last step's feature is kept while within this of the best
+constexpr float kMergeDist = 4e-3f;  // contact points closer than this are one point
 
 // Feature codes: 1-3 faces of a, 4-6 faces of b, 7-15 edge pairs.
 constexpr uint8_t faceFeature(bool ofB, int k) { return static_cast<uint8_t>(1 + (ofB ? 3 : 0) + k); }
@@ -36,10 +36,14 @@ struct ClipVertex {
 int clip(const ClipVertex* in, int n, ClipVertex* out, int p, float hu, float hv) {
     auto f = [&](const ClipVertex& v) {
         switch (p) {
-            case 0: return v.x - hu;
-            case 1: return -hu - v.x;
-            case 2: return v.y - hv;
-            default: return -hv - v.y;
+            case 0:
+                return v.x - hu;
+            case 1:
+                return -hu - v.x;
+            case 2:
+                return v.y - hv;
+            default:
+                return -hv - v.y;
         }
     };
     int m = 0;
@@ -271,7 +275,8 @@ int collideBoxes(const Box& a, const Box& b, float margin, Manifold& out, uint8_
 namespace {
 
 // Visits the 15 separating axes with the two boxes' projected radii; stops when fn says false.
-template <class F> bool allAxes(const Box& a, const Box& b, F&& fn) {
+template <class F>
+bool allAxes(const Box& a, const Box& b, F&& fn) {
     float AR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) AR[i][j] = std::fabs(glm::dot(a.ax[i], b.ax[j]));

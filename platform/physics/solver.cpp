@@ -36,7 +36,8 @@ void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float
         r.rB = glm::cross(rB, dir);
         r.aA = A.invI * r.rA;
         r.aB = B.invI * r.rB;
-        const float k = axisMass(A.invMass, dir) + axisMass(B.invMass, dir) + glm::dot(r.rA, r.aA) + glm::dot(r.rB, r.aB);
+        const float k =
+            axisMass(A.invMass, dir) + axisMass(B.invMass, dir) + glm::dot(r.rA, r.aA) + glm::dot(r.rB, r.aB);
         r.mass = k > 0.0f ? 1.0f / k : 0.0f;
         r.impulse = impulse;
     };

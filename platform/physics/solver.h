@@ -24,7 +24,7 @@ struct SolverBody {
 
 // Accumulated impulses of one contact, kept by its pair between steps (warm start).
 struct ContactImpulses {
-    uint32_t id[4] = {0, 0, 0, 0};   // feature keys of the points
+    uint32_t id[4] = {0, 0, 0, 0};  // feature keys of the points
     float n[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     float t1 = 0.0f, t2 = 0.0f, twist = 0.0f;
 };

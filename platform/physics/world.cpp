@@ -1,5 +1,6 @@
-// PhysicsWorld: registration of components, the order of a step, poses read from and written to
-// transforms, integration, mass properties and sleep. Pairs, contacts and events: pairs.cpp.
+// PhysicsWorld: registration of components, the order of a step, poses read from the
+// transforms and the bounds of the broad phase. Mass, integration, solve, write-back and sleep
+// are in motion.cpp; pairs, contacts and events in pairs.cpp.
 // Every loop runs over slot lists in an order fixed by the sequence of calls, never by addresses,
 // so the same inputs give the same results bit for bit.
 #include "platform/physics/world.h"
@@ -31,11 +32,26 @@ Quat unit(Quat q) {
 }
 
 // Pose of object `o` in the frame of its ancestor `root` (root's position and rotation, with
-// root's scale applied to what lies under it), and o's accumulated scale.
-void relativePose(const SceneObject* o, const SceneObject* root, Vec3& pos, Quat& rot, Vec3& scale) {
-    const SceneObject* chain[32];
+// root's scale applied to what lies under it), and o's accumulated scale. False when root is no
+// longer above o (o was re-parented).
+bool relativePose(const SceneObject* o, const SceneObject* root, Vec3& pos, Quat& rot, Vec3& scale) {
+    constexpr int kDeep = 32;
+    const SceneObject* chain[kDeep];
     int n = 0;
-    for (const SceneObject* x = o; x && x != root && n < 32; x = x->parent()) chain[n++] = x;
+    const SceneObject* x = o;
+    for (; x && x != root; x = x->parent()) {
+        if (n < kDeep) chain[n] = x;
+        ++n;
+    }
+    if (x != root) return false;
+    if (n > kDeep) {
+        // Deeper than any scene of ours: from the world transforms (a little less exact).
+        const Quat inv = glm::inverse(root->rotation());
+        pos = inv * (o->position() - root->position());
+        rot = inv * o->rotation();
+        scale = o->lossyScale();
+        return true;
+    }
     pos = Vec3(0.0f);
     rot = identityQuat();
     scale = root->lossyScale();
@@ -44,6 +60,7 @@ void relativePose(const SceneObject* o, const SceneObject* root, Vec3& pos, Quat
         rot = rot * chain[i]->localRotation();
         scale *= chain[i]->localScale();
     }
+    return true;
 }
 
 }  // namespace
@@ -86,7 +103,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     r = BodyRec{};
     r.comp = &b;
     r.obj = &b.object();
-    r.serial = w.nextSerial++;
     r.inUse = true;
     b.worldIndex_ = slot;
     b.sleeping_ = false;
@@ -163,6 +179,8 @@ void PhysicsWorld::Impl::joinCollider(int32_t slot) {
     r.hasSweep = false;
     r.body = -1;
     r.motion = kStatic;
+    r.rotSeen = Quat(0.0f, 0.0f, 0.0f, 0.0f);
+    r.scaleSeen = Vec3(0.0f);
     broad.proxy(slot).serial = r.serial;
     broad.add(slot);
 }
@@ -307,6 +325,8 @@ void PhysicsWorld::Impl::resolveAttachments() {
         }
         r.body = bs;
         r.geomDirty = r.relDirty = r.moved = true;
+        r.rotSeen = Quat(0.0f, 0.0f, 0.0f, 0.0f);  // the box is rebuilt in full
+        r.scaleSeen = Vec3(0.0f);
     }
 }
 
@@ -335,6 +355,12 @@ void PhysicsWorld::Impl::syncBodies() {
             if (finite(p) && finite(q)) {
                 b.pos = p;
                 b.rot = unit(q);
+                b.warnedNonFinite = false;
+            } else if (!b.warnedNonFinite) {
+                b.warnedNonFinite = true;
+                b.obj->engine().log().write(
+                    "physics: the body of '" + b.obj->name() +
+                    "' was moved to a position or rotation that is not a number; it stays where it was");
             }
             wakeBody(s);
             for (int32_t c : b.colliders) colliders[static_cast<size_t>(c)].geomDirty = true;
@@ -358,14 +384,16 @@ void PhysicsWorld::Impl::syncColliders() {
             r.sizeSeen = c.size;
             r.geomDirty = r.relDirty = true;
         }
-        if (c.isTrigger != r.triggerSeen || r.trigger != c.isTrigger) {
-            r.triggerSeen = r.trigger = c.isTrigger;
+        if (c.isTrigger != r.trigger) {
+            r.trigger = c.isTrigger;
             r.moved = true;
             if (r.body >= 0) bodies[static_cast<size_t>(r.body)].massDirty = true;
         }
         r.friction = c.friction > 0.0f ? c.friction : 0.0f;  // negative (or not a number): no friction
         if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
-        const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
+        const uint8_t motion = r.body < 0                                      ? kStatic
+                               : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic
+                                                                               : kDynamic;
         if (motion != r.motion) {
             r.motion = motion;
             r.moved = true;
@@ -373,12 +401,11 @@ void PhysicsWorld::Impl::syncColliders() {
         if (!r.geomDirty) continue;
         r.geomDirty = false;
         r.moved = true;
-        if (r.body >= 0) {
+        if (r.body >= 0 && r.relDirty) {
             BodyRec& b = bodies[static_cast<size_t>(r.body)];
-            if (r.relDirty) {
-                Vec3 pos, scale;
-                Quat rot;
-                relativePose(r.obj, b.obj, pos, rot, scale);
+            Vec3 pos, scale;
+            Quat rot;
+            if (relativePose(r.obj, b.obj, pos, rot, scale)) {
                 rot = unit(rot);
                 const Vec3 centre = pos + rot * (scale * c.center), half = glm::abs(scale * c.size) * 0.5f;
                 // A move of the whole body (the usual case) leaves this unchanged.
@@ -388,7 +415,17 @@ void PhysicsWorld::Impl::syncColliders() {
                     r.box.h = half;
                     b.massDirty = true;
                 }
+            } else {
+                // Taken out from under its body: static until the next look-up finds another.
+                detachFromBody(s);
+                r.motion = kStatic;
+                r.attachDirty = true;
+                r.rotSeen = Quat(0.0f, 0.0f, 0.0f, 0.0f);
+                r.scaleSeen = Vec3(0.0f);
             }
+        }
+        if (r.body >= 0) {
+            const BodyRec& b = bodies[static_cast<size_t>(r.body)];
             r.box.c = b.pos + b.rot * r.relCenter;
             r.box.setRotation(b.rot * r.relRot);
         } else {
@@ -406,93 +443,17 @@ void PhysicsWorld::Impl::syncColliders() {
         }
         r.relDirty = false;
         r.version = r.obj->transformVersion();
-        const bool ok = finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
+        const bool ok =
+            finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
         if (!ok && !r.warned) {
             r.warned = true;
-            r.obj->engine().log().write("physics: the collider of '" + r.obj->name() +
-                                        "' has a position, rotation or size that is not a number; it takes no part until "
-                                        "they are finite");
+            r.obj->engine().log().write(
+                "physics: the collider of '" + r.obj->name() +
+                "' has a position, rotation or size that is not a number; it takes no part until "
+                "they are finite");
         }
         if (ok) r.warned = false;
         r.valid = ok;
-    }
-}
-
-void PhysicsWorld::Impl::updateMass(BodyRec& b) {
-    b.massDirty = false;
-    // Mass spread over the solid colliders by volume (evenly when they have none); inertia per
-    // unit mass about the centre of mass, in the body frame.
-    float total = 0.0f;
-    int solids = 0;
-    for (int32_t s : b.colliders) {
-        const ColliderRec& r = colliders[static_cast<size_t>(s)];
-        if (r.trigger) continue;
-        ++solids;
-        total += 8.0f * r.box.h.x * r.box.h.y * r.box.h.z;
-    }
-    if (solids == 0) {
-        b.localCom = Vec3(0.0f);
-        b.invInertia = glm::mat3(6.0f);  // a unit cube
-        return;
-    }
-    auto weight = [&](const ColliderRec& r) {
-        return total > 0.0f ? 8.0f * r.box.h.x * r.box.h.y * r.box.h.z / total : 1.0f / static_cast<float>(solids);
-    };
-    Vec3 com(0.0f);
-    for (int32_t s : b.colliders) {
-        const ColliderRec& r = colliders[static_cast<size_t>(s)];
-        if (!r.trigger) com += weight(r) * r.relCenter;
-    }
-    glm::mat3 I(0.0f);
-    for (int32_t s : b.colliders) {
-        const ColliderRec& r = colliders[static_cast<size_t>(s)];
-        if (r.trigger) continue;
-        const float m = weight(r);
-        const Vec3 h2 = r.box.h * r.box.h;
-        const glm::mat3 local(glm::vec3(m / 3.0f * (h2.y + h2.z), 0, 0), glm::vec3(0, m / 3.0f * (h2.x + h2.z), 0),
-                              glm::vec3(0, 0, m / 3.0f * (h2.x + h2.y)));
-        const glm::mat3 R = glm::mat3_cast(r.relRot);
-        const Vec3 d = r.relCenter - com;
-        I += R * local * glm::transpose(R) + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
-    }
-    b.localCom = com;
-    const float det = glm::determinant(I);
-    if (std::isfinite(det) && det > 1e-12f) {
-        b.invInertia = glm::inverse(I);
-    } else {
-        // Flat or empty boxes: keep the axes that have inertia, lock the others.
-        b.invInertia = glm::mat3(0.0f);
-        for (int i = 0; i < 3; ++i) b.invInertia[i][i] = I[i][i] > 1e-9f ? 1.0f / I[i][i] : 0.0f;
-    }
-}
-
-void PhysicsWorld::Impl::integrateVelocities() {
-    const Vec3 g = world.gravity_;
-    const PhysicsSettings& set = world.settings_;
-    for (int32_t s : liveBodies) {
-        BodyRec& b = bodies[static_cast<size_t>(s)];
-        RigidBody& c = *b.comp;
-        if (b.kinematic) {
-            c.force_ = Vec3(0.0f);
-            continue;
-        }
-        if (b.sleeping) continue;
-        Vec3 v = c.velocity_, w = c.angularVelocity_;
-        if (!finite(v)) v = Vec3(0.0f);
-        if (!finite(w)) w = Vec3(0.0f);
-        v += c.force_ * (dt / c.mass_);
-        c.force_ = Vec3(0.0f);
-        if (c.useGravity_) v += g * dt;
-        v *= 1.0f / (1.0f + std::max(c.drag_, 0.0f) * dt);
-        w *= 1.0f / (1.0f + std::max(c.angularDrag_, 0.0f) * dt);
-        for (int i = 0; i < 3; ++i) {
-            if (c.constraints_.freezePosition[i]) v[i] = 0.0f;
-            if (c.constraints_.freezeRotation[i]) w[i] = 0.0f;
-        }
-        const float ws = glm::length(w);
-        if (ws > set.maxAngularSpeed) w *= set.maxAngularSpeed / ws;
-        b.v = v;
-        b.w = w;
     }
 }
 
@@ -536,144 +497,6 @@ void PhysicsWorld::Impl::updateBounds() {
             box.hi += Vec3(e);
         }
         p.box = box;
-    }
-}
-
-void PhysicsWorld::Impl::solveAndIntegrate() {
-    const PhysicsSettings& set = world.settings_;
-    solverBodies.clear();
-    solverOwner.clear();
-    solverBodies.emplace_back();  // slot 0: the immovable body
-    solverOwner.push_back(-1);
-    for (int32_t s : liveBodies) {
-        BodyRec& b = bodies[static_cast<size_t>(s)];
-        b.solver = 0;
-        if (b.kinematic || b.sleeping) continue;
-        const RigidBody& c = *b.comp;
-        SolverBody sb;
-        sb.v = b.v;
-        sb.w = b.w;
-        const float invM = 1.0f / c.mass_;
-        const glm::mat3 R = glm::mat3_cast(b.rot);
-        sb.invI = R * (b.invInertia * invM) * glm::transpose(R);
-        for (int i = 0; i < 3; ++i) {
-            sb.invMass[i] = c.constraints_.freezePosition[i] ? 0.0f : invM;
-            if (c.constraints_.freezeRotation[i]) {
-                for (int j = 0; j < 3; ++j) sb.invI[i][j] = sb.invI[j][i] = 0.0f;
-            }
-        }
-        b.solver = static_cast<int32_t>(solverBodies.size());
-        solverBodies.push_back(sb);
-        solverOwner.push_back(s);
-    }
-    const size_t n = solverBodies.size();
-    islandParent.resize(n);
-    for (size_t i = 0; i < n; ++i) islandParent[i] = static_cast<int32_t>(i);
-    auto find = [&](int32_t x) {
-        while (islandParent[static_cast<size_t>(x)] != x) {
-            islandParent[static_cast<size_t>(x)] = islandParent[static_cast<size_t>(islandParent[static_cast<size_t>(x)])];
-            x = islandParent[static_cast<size_t>(x)];
-        }
-        return x;
-    };
-
-    SolverSettings ss;
-    ss.velocityIterations = set.velocityIterations;
-    ss.positionIterations = set.positionIterations;
-    solver.begin(solverBodies, dt, ss);
-    for (Pair& p : pairs) {
-        if (p.trigger || p.m.count == 0) continue;
-        const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
-        const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
-        const int32_t sa = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].solver : 0;
-        const int32_t sb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].solver : 0;
-        if (sa == 0 && sb == 0) continue;
-        const Vec3 ca = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].com() : Vec3(0.0f);
-        const Vec3 cb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].com() : Vec3(0.0f);
-        solver.add(sa, sb, ca, cb, p.m, std::min(A.friction, B.friction), &p.imp);
-        if (sa != 0 && sb != 0) {
-            const int32_t ra = find(sa), rb = find(sb);
-            if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
-        }
-    }
-    solver.solve();
-    solver.finish();
-    for (size_t i = 0; i < n; ++i) islandParent[i] = find(static_cast<int32_t>(i));
-
-    for (size_t k = 1; k < n; ++k) {
-        BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
-        RigidBody& c = *b.comp;
-        const SolverBody& sb = solverBodies[k];
-        Vec3 v = sb.v, w = sb.w;
-        const Vec3 com = b.com() + (v + sb.vp) * dt;
-        const Quat rot = integrateRotation(b.rot, w + sb.wp, dt);
-        if (!finite(com) || !finite(rot) || !finite(v) || !finite(w)) {
-            if (!b.warnedNonFinite) {
-                b.warnedNonFinite = true;
-                b.obj->engine().log().write("physics: the body of '" + b.obj->name() +
-                                            "' got a velocity that is not a number; it was stopped");
-            }
-            v = w = Vec3(0.0f);
-        } else {
-            b.rot = rot;
-            b.pos = com - rot * b.localCom;
-        }
-        b.v = c.velocity_ = v;
-        b.w = c.angularVelocity_ = w;
-        b.obj->setPosition(b.pos);
-        b.obj->setRotation(b.rot);
-        b.version = b.obj->transformVersion();
-        placeColliders(b);
-    }
-}
-
-void PhysicsWorld::Impl::placeColliders(BodyRec& b) {
-    for (int32_t s : b.colliders) {
-        ColliderRec& r = colliders[static_cast<size_t>(s)];
-        r.box.c = b.pos + b.rot * r.relCenter;
-        r.box.setRotation(b.rot * r.relRot);
-        r.version = r.obj->transformVersion();
-    }
-}
-
-void PhysicsWorld::Impl::sleepIslands() {
-    const PhysicsSettings& set = world.settings_;
-    const size_t n = solverBodies.size();
-    if (n <= 1) return;
-    const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
-    const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
-    // Least rest time of each island, kept at its root's slot.
-    std::vector<float>& least = islandRest;
-    least.assign(n, 1e30f);
-    for (size_t k = 1; k < n; ++k) {
-        BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
-        const bool resting = glm::dot(b.v, b.v) < lin2 && glm::dot(b.w, b.w) < ang2;
-        b.restTime = resting ? b.restTime + dt : 0.0f;
-        const size_t root = static_cast<size_t>(islandParent[k]);
-        least[root] = std::min(least[root], b.restTime);
-    }
-    if (!set.allowSleep) return;
-    islandGroup.assign(n, -1);
-    for (size_t k = 1; k < n; ++k) {
-        const size_t root = static_cast<size_t>(islandParent[k]);
-        if (least[root] < set.sleepTime) continue;
-        const int32_t slot = solverOwner[k];
-        BodyRec& b = bodies[static_cast<size_t>(slot)];
-        if (islandGroup[root] < 0) {
-            if (!freeGroups.empty()) {
-                islandGroup[root] = freeGroups.back();
-                freeGroups.pop_back();
-            } else {
-                islandGroup[root] = static_cast<int32_t>(groups.size());
-                groups.emplace_back();
-            }
-        }
-        b.group = islandGroup[root];
-        groups[static_cast<size_t>(b.group)].push_back(slot);
-        b.sleeping = true;
-        b.comp->sleeping_ = true;
-        b.v = b.w = Vec3(0.0f);
-        b.comp->velocity_ = b.comp->angularVelocity_ = Vec3(0.0f);
     }
 }
 

@@ -30,8 +30,8 @@ struct PhysicsEvent {
 
 // Tuning of the simulation; the defaults suit the game (units, gravity 500, 0.02 s steps).
 struct PhysicsSettings {
-    int velocityIterations = 8;      // contact solver passes per step
-    int positionIterations = 3;      // penetration push-out passes per step
+    int velocityIterations = 8;  // contact solver passes per step
+    int positionIterations = 3;  // penetration push-out passes per step
     bool allowSleep = true;
     float sleepTime = 0.5f;          // seconds an island must rest before it sleeps
     float sleepLinearSpeed = 0.8f;   // u/s: slower counts as resting

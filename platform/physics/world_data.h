@@ -27,10 +27,10 @@ constexpr float kWarmMatch = 0.05f;    // u: an old contact point this near a ne
 struct ColliderRec {
     BoxCollider* comp = nullptr;
     SceneObject* obj = nullptr;
-    uint32_t serial = 0;      // registration order: the deterministic identity of pairs
-    uint32_t epoch = 0;       // bumps each time the collider joins the simulation
-    int32_t live = -1;        // index in the live list, -1 when not taking part
-    int32_t body = -1;        // attached live body slot, -1: static
+    uint32_t serial = 0;  // registration order: the deterministic identity of pairs
+    uint32_t epoch = 0;   // bumps each time the collider joins the simulation
+    int32_t live = -1;    // index in the live list, -1 when not taking part
+    int32_t body = -1;    // attached live body slot, -1: static
     bool inUse = false;
     bool removed = false;     // left the world; the slot is freed once its pairs have ended
     bool attachDirty = true;  // the attached body must be looked up again
@@ -43,39 +43,37 @@ struct ColliderRec {
     bool trigger = false;
     uint8_t motion = kStatic;
     float friction = 0.5f;
-    unsigned version = 0;     // transform version seen
+    unsigned version = 0;  // transform version seen
     Vec3 centerSeen{0.0f}, sizeSeen{1.0f};
-    bool triggerSeen = false;
     // Pose in the body frame (body colliders): centre, rotation and half size.
     Vec3 relCenter{0.0f};
     Quat relRot = identityQuat();
     Quat rotSeen{0.0f, 0.0f, 0.0f, 0.0f};  // static colliders: the rotation and scale the box was
-    Vec3 scaleSeen{0.0f};                   // built from (a pure move keeps axes and size)
-    Box box;                  // the world box at the current detection
-    Vec3 sweepFrom{0.0f};     // box centre at the previous detection
+    Vec3 scaleSeen{0.0f};                  // built from (a pure move keeps axes and size)
+    Box box;                               // the world box at the current detection
+    Vec3 sweepFrom{0.0f};                  // box centre at the previous detection
 };
 
 struct BodyRec {
     RigidBody* comp = nullptr;
     SceneObject* obj = nullptr;
-    uint32_t serial = 0;
     int32_t live = -1;
     bool inUse = false;
     bool removed = false;
     bool kinematic = false;  // as last seen on the component
     bool sleeping = false;
     bool massDirty = true;
-    bool poseDirty = true;   // read the pose from the transform at the next step
+    bool poseDirty = true;  // read the pose from the transform at the next step
     bool warnedNonFinite = false;
-    int32_t group = -1;      // sleeping group
+    int32_t group = -1;  // sleeping group
     unsigned version = 0;
-    Vec3 pos{0.0f};          // body frame: the object's world position and rotation
+    Vec3 pos{0.0f};  // body frame: the object's world position and rotation
     Quat rot = identityQuat();
-    Vec3 localCom{0.0f};     // centre of mass in the body frame
+    Vec3 localCom{0.0f};         // centre of mass in the body frame
     glm::mat3 invInertia{1.0f};  // per unit mass, about the centre of mass, body axes
     float restTime = 0.0f;
-    int32_t solver = 0;      // solver slot this step (0: immovable)
-    Vec3 v{0.0f}, w{0.0f};   // velocities during a step
+    int32_t solver = 0;              // solver slot this step (0: immovable)
+    Vec3 v{0.0f}, w{0.0f};           // velocities during a step
     std::vector<int32_t> colliders;  // attached live colliders
 
     Vec3 com() const { return pos + rot * localCom; }
@@ -85,9 +83,9 @@ struct Pair {
     uint64_t key = 0;
     int32_t a = -1, b = -1;  // collider slots; serial(a) < serial(b)
     uint32_t epochA = 0, epochB = 0;
-    bool trigger = false;    // a trigger pair: overlap and entry only, no response
-    bool touching = false;   // contact: touching; trigger: overlapping
-    bool seen = false;       // reported by this step's broad phase
+    bool trigger = false;   // a trigger pair: overlap and entry only, no response
+    bool touching = false;  // contact: touching; trigger: overlapping
+    bool seen = false;      // reported by this step's broad phase
     Manifold m;
     ContactImpulses imp;
 };

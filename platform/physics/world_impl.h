@@ -1,5 +1,6 @@
 // The physics world's state and the stages of a step, shared by world.cpp (registration, poses,
-// integration, sleep) and pairs.cpp (pairs, contacts, events). Internal to platform/physics.
+// bounds), motion.cpp (mass, integration, solve, sleep) and pairs.cpp (pairs, contacts, events).
+// Internal to platform/physics.
 #pragma once
 
 #include <vector>
@@ -53,9 +54,10 @@ struct PhysicsWorld::Impl {
     void resolveAttachments();
     void syncBodies();
     void syncColliders();
+    void updateBounds();
+    // (motion.cpp)
     void updateMass(phys::BodyRec& b);
     void integrateVelocities();
-    void updateBounds();
     void solveAndIntegrate();
     void placeColliders(phys::BodyRec& b);
     void sleepIslands();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,11 +39,17 @@ inline json body(bool kinematic = false) { return {{"type", "RigidBody"}, {"kine
 // Tests add their own hazards next to it.
 inline json rigAssets() {
     json clips = json::object();
-    for (auto [name, seconds] : {std::pair<const char*, double>{"marş", 18.0}, {"motor", 2.0}, {"tick", 0.2}, {"boom", 1.0},
-                                 {"ambiyans", 30.0}, {"sürtünme", 1.0}, {"doldur", 0.5}})
+    for (auto [name, seconds] : {std::pair<const char*, double>{"marş", 18.0},
+                                 {"motor", 2.0},
+                                 {"tick", 0.2},
+                                 {"boom", 1.0},
+                                 {"ambiyans", 30.0},
+                                 {"sürtünme", 1.0},
+                                 {"doldur", 0.5}})
         clips[name] = {{"seconds", seconds}, {"layers", json::array()}};
     json sprites = json::object();
-    for (int i = 1; i <= 5; ++i) sprites["R" + std::to_string(i)] = {{"size", {8, 8}}, {"shapes", json::array()}};
+    for (int i = 1; i <= 5; ++i)
+        sprites[std::string("R") + std::to_string(i)] = {{"size", {8, 8}}, {"shapes", json::array()}};
     return {{"clips", clips}, {"sprites", sprites}};
 }
 
@@ -55,7 +60,10 @@ inline json image(const std::string& id, bool enabled = true) {
     return object(id, {{"id", id}, {"components", json::array({{{"type", "Image"}, {"enabled", enabled}}})}});
 }
 inline json canvas(const std::string& name, bool enabled, json scripts = json::array(), json children = json::array()) {
-    return object(name, {{"id", name}, {"components", json::array({{{"type", "Canvas"}, {"enabled", enabled}}})}, {"scripts", scripts}, {"children", children}});
+    return object(name, {{"id", name},
+                         {"components", json::array({{{"type", "Canvas"}, {"enabled", enabled}}})},
+                         {"scripts", scripts},
+                         {"children", children}});
 }
 
 inline json rig() {
@@ -68,35 +76,64 @@ inline json rig() {
                                           {"components", json::array({body(true)})},
                                           {"scripts", json::array({script("Roket_Hız"), script("DostRokYokol")})},
                                           {"children", json::array({missileModel})}});
-    json vehicle = object("tankfbx", {{"id", "tankfbx"},
-                                      {"tag", "Tank"},
-                                      {"position", {-61, -39.71, 0}},
-                                      {"components", json::array({{{"type", "RigidBody"}, {"mass", 50}, {"freezeRotation", {true, true, true}}},
-                                                                  solid({8, 4, 6}),
-                                                                  {{"type", "AudioSource"}, {"clip", "sürtünme"}}})},
-                                      {"scripts", json::array({script("SürüsYap", {{"İtem_sesler", "@itemses"},
-                                                                                   {"Sesler", "@sesler"},
-                                                                                   {"Gösterge", "@HUD"},
-                                                                                   {"Restart", "@Results"},
-                                                                                   {"Sürtünme", "@tankfbx"}})})},
-                                      {"children", json::array({object("Koruma Kalkanı", {{"scale", {0, 0, 0}}}),
-                                                                object("Fırlatıcı", {{"position", {-8, 1, 0}},
-                                                                                     {"scripts", json::array({script("Tank_Ates", {{"Füze", "@sablon"}, {"Tank", "@tankfbx"}})})}})})}});
-    json hud = canvas("HUD", true,
-                      json::array({script("Göstergeler", {{"Puan", "@puan"}, {"Puan2", "@puan2"}, {"CanG", "@cang"}, {"ZırhG", "@zirhg"},
-                                                          {"FüzeG", "@fuzeg"}, {"R1", "R1"}, {"R2", "R2"}, {"R3", "R3"}, {"R4", "R4"}, {"R5", "R5"}})}),
-                      json::array({text("puan", "0"), text("puan2", "0"), image("cang"), image("zirhg"), image("fuzeg")}));
-    json restart = object("Restart", {{"components", json::array({{{"type", "Image"}},
-                                                                  {{"type", "Button"}, {"target", "@reset"}, {"class", "Reset"}, {"method", "Resetle"}}})}});
-    json results = canvas("Results", false,
-                          json::array({script("RestartKanvası", {{"As", "@Results"}, {"BarText", "@bartext"}, {"VarText", "@vartext"},
-                                                                 {"YolText", "@yoltext"}, {"RokText", "@roktext"}, {"TankText", "@tanktext"},
-                                                                 {"GPText", "@gptext"}, {"Gos", "@HUD"}, {"Btn", "@Butonlar"}, {"kupa", "@kupa"}})}),
-                          json::array({text("bartext", "-"), text("vartext", "-"), text("yoltext", "-"), text("roktext", "-"),
-                                       text("tanktext", "-"), text("gptext", "-"), image("kupa", false), restart}));
+    json vehicle = object(
+        "tankfbx",
+        {{"id", "tankfbx"},
+         {"tag", "Tank"},
+         {"position", {-61, -39.71, 0}},
+         {"components", json::array({{{"type", "RigidBody"}, {"mass", 50}, {"freezeRotation", {true, true, true}}},
+                                     solid({8, 4, 6}),
+                                     {{"type", "AudioSource"}, {"clip", "sürtünme"}}})},
+         {"scripts", json::array({script("SürüsYap", {{"İtem_sesler", "@itemses"},
+                                                      {"Sesler", "@sesler"},
+                                                      {"Gösterge", "@HUD"},
+                                                      {"Restart", "@Results"},
+                                                      {"Sürtünme", "@tankfbx"}})})},
+         {"children",
+          json::array({object("Koruma Kalkanı", {{"scale", {0, 0, 0}}}),
+                       object("Fırlatıcı",
+                              {{"position", {-8, 1, 0}},
+                               {"scripts",
+                                json::array({script("Tank_Ates", {{"Füze", "@sablon"}, {"Tank", "@tankfbx"}})})}})})}});
+    json hud =
+        canvas("HUD", true,
+               json::array({script("Göstergeler", {{"Puan", "@puan"},
+                                                   {"Puan2", "@puan2"},
+                                                   {"CanG", "@cang"},
+                                                   {"ZırhG", "@zirhg"},
+                                                   {"FüzeG", "@fuzeg"},
+                                                   {"R1", "R1"},
+                                                   {"R2", "R2"},
+                                                   {"R3", "R3"},
+                                                   {"R4", "R4"},
+                                                   {"R5", "R5"}})}),
+               json::array({text("puan", "0"), text("puan2", "0"), image("cang"), image("zirhg"), image("fuzeg")}));
+    json restart = object(
+        "Restart",
+        {{"components",
+          json::array({{{"type", "Image"}},
+                       {{"type", "Button"}, {"target", "@reset"}, {"class", "Reset"}, {"method", "Resetle"}}})}});
+    json results =
+        canvas("Results", false,
+               json::array({script("RestartKanvası", {{"As", "@Results"},
+                                                      {"BarText", "@bartext"},
+                                                      {"VarText", "@vartext"},
+                                                      {"YolText", "@yoltext"},
+                                                      {"RokText", "@roktext"},
+                                                      {"TankText", "@tanktext"},
+                                                      {"GPText", "@gptext"},
+                                                      {"Gos", "@HUD"},
+                                                      {"Btn", "@Butonlar"},
+                                                      {"kupa", "@kupa"}})}),
+               json::array({text("bartext", "-"), text("vartext", "-"), text("yoltext", "-"), text("roktext", "-"),
+                            text("tanktext", "-"), text("gptext", "-"), image("kupa", false), restart}));
     results["components"].push_back({{"type", "AudioSource"}, {"clip", "tick"}});
+    // The road under the vehicle: a dynamic body with nothing below it falls (the height lock
+    // puts it back each frame but keeps its falling speed), and the run stops.
+    json road = object("road", {{"position", {-61, -44.71, -15}}, {"components", json::array({solid({600, 10, 110})})}});
     return json::array({
         vehicle,
+        road,
         object("Şablonlar", {{"active", false}, {"children", json::array({missile})}}),
         hud,
         canvas("Butonlar", true),
@@ -104,16 +141,25 @@ inline json rig() {
         canvas("Loading", false),
         object("Sesler", {{"id", "sesler"},
                           {"components", json::array({{{"type", "AudioSource"}}})},
-                          {"scripts", json::array({script("Sesler", {{"Marş", "marş"}, {"Motor", "motor"}, {"Tank", "@tankfbx"}})})}}),
+                          {"scripts", json::array({script(
+                                          "Sesler", {{"Marş", "marş"}, {"Motor", "motor"}, {"Tank", "@tankfbx"}})})}}),
         object("İtem sesler", {{"id", "itemses"},
                                {"components", json::array({{{"type", "AudioSource"}}})},
-                               {"scripts", json::array({script("İtem_Sesler", {{"AS", "@itemses"}, {"Doldur", "doldur"}, {"Tamir", "doldur"}, {"Kalkan", "doldur"}})})}}),
-        object("Ambiyans", {{"id", "ambiyans"},
-                            {"components", json::array({{{"type", "AudioSource"}, {"clip", "ambiyans"}, {"loop", true}, {"playOnAwake", true}}})},
-                            {"scripts", json::array({script("Ambiyans_Kapat", {{"As", "@ambiyans"}})})}}),
-        object("Reset", {{"id", "reset"}, {"scripts", json::array({script("Reset", {{"g", "@ambiyans"}, {"load", "@Loading"}})})}}),
+                               {"scripts", json::array({script("İtem_Sesler", {{"AS", "@itemses"},
+                                                                               {"Doldur", "doldur"},
+                                                                               {"Tamir", "doldur"},
+                                                                               {"Kalkan", "doldur"}})})}}),
+        object("Ambiyans",
+               {{"id", "ambiyans"},
+                {"components",
+                 json::array({{{"type", "AudioSource"}, {"clip", "ambiyans"}, {"loop", true}, {"playOnAwake", true}}})},
+                {"scripts", json::array({script("Ambiyans_Kapat", {{"As", "@ambiyans"}})})}}),
+        object("Reset", {{"id", "reset"},
+                         {"scripts", json::array({script("Reset", {{"g", "@ambiyans"}, {"load", "@Loading"}})})}}),
         object("Füze", {{"position", {-61, -39.71, 0}}}),
-        object("Camera", {{"position", {-1, -20, 0}}, {"components", json::array({{{"type", "Camera"}}})}, {"scripts", json::array({script("CameraShake")})}}),
+        object("Camera", {{"position", {-1, -20, 0}},
+                          {"components", json::array({{{"type", "Camera"}}})},
+                          {"scripts", json::array({script("CameraShake")})}}),
     });
 }
 
@@ -130,8 +176,8 @@ class GameTest : public ::testing::Test {
 protected:
     std::filesystem::path sceneFile = [] {
         static int n = 0;
-        return std::filesystem::temp_directory_path() /
-               ("zy-game-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".scene.json");
+        return std::filesystem::temp_directory_path() / (std::string("zy-game-") + std::to_string(::getpid()) +
+                                                         std::string("-") + std::to_string(n++) + ".scene.json");
     }();
     static EngineDesc desc(const std::filesystem::path& scene) {
         EngineDesc d;
@@ -144,8 +190,10 @@ protected:
 
     void load(json objects, json assets = json::object()) {
         json doc = {{"objects", objects}};
-        if (!assets.empty()) doc["assets"] = assets;
-        else if (objects.size() > 0 && objects[0].value("name", "") == "tankfbx") doc["assets"] = rigAssets();
+        if (!assets.empty())
+            doc["assets"] = assets;
+        else if (objects.size() > 0 && objects[0].value("name", "") == "tankfbx")
+            doc["assets"] = rigAssets();
         std::ofstream(sceneFile) << doc.dump(1);
         engine.loadBuildScene(0);
     }
@@ -154,7 +202,8 @@ protected:
         if (!o) throw std::runtime_error("fixture has no object '" + name + "'");
         return *o;
     }
-    template <class T> T& get(const std::string& name) {
+    template <class T>
+    T& get(const std::string& name) {
         T* c = obj(name).get<T>();
         if (!c) throw std::runtime_error("'" + name + "' has no such component or script");
         return *c;
@@ -178,20 +227,32 @@ protected:
     void enter(SceneObject& self, SceneObject& other) {
         BoxCollider* c = other.get<BoxCollider>();
         if (!c) throw std::runtime_error("'" + other.name() + "' has no collider");
-        deliver(self, HookTrigger, [&](Script& s) { s.onTriggerEntry(TriggerHit{*c, other}); }, "onTriggerEntry");
+        deliver(
+            self, HookTrigger,
+            [&](Script& s) {
+                s.onTriggerEntry(TriggerHit{*c, other});
+            },
+            "onTriggerEntry");
     }
     // A solid contact begins between `self` and `other`.
     void touch(SceneObject& self, SceneObject& other) {
         BoxCollider* c = other.get<BoxCollider>();
         if (!c) throw std::runtime_error("'" + other.name() + "' has no collider");
-        deliver(self, HookContactBegin, [&](Script& s) { s.onContactBegin(ContactHit{other, *c}); }, "onContactBegin");
+        deliver(
+            self, HookContactBegin,
+            [&](Script& s) {
+                s.onContactBegin(ContactHit{other, *c});
+            },
+            "onContactBegin");
     }
 
 private:
-    template <class F> void deliver(SceneObject& self, Hook hook, F&& call, const char* name) {
+    template <class F>
+    void deliver(SceneObject& self, Hook hook, F&& call, const char* name) {
         std::vector<Script*> scripts;
         for (auto& c : self.components())
-            if (auto* s = dynamic_cast<Script*>(c.get()); s && s->classInfo().has(hook) && s->live()) scripts.push_back(s);
+            if (auto* s = dynamic_cast<Script*>(c.get()); s && s->classInfo().has(hook) && s->live())
+                scripts.push_back(s);
         for (Script* s : scripts) engine.runHook(*s, name, [&] { call(*s); });
     }
 };

@@ -6,6 +6,7 @@
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
+#include "tests/support/run_sim.h"
 
 namespace zy::test {
 namespace {
@@ -65,6 +66,23 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
     }
     EXPECT_LT(engine.pendingCalls(), 100u);
     EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+}  // namespace
+}  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+TEST(Autopilot, the_simulator_flag_starts_a_run_and_plays_it) {
+    const SimResult r = runSim("--autopilot --frames 2400 --quiet",
+                               "0 print Start.active\n"
+                               "2399 print Start.active\n"
+                               "2399 print int:Yürü\n"
+                               "2399 print tankfbx.SürüsYap.Can\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("tankfbx")), "Start.active = true\nStart.active = false\nint:Yürü = 1\n");
+    EXPECT_NE(r.out.find("tankfbx.SürüsYap.Can = "), std::string::npos);
 }
 
 }  // namespace

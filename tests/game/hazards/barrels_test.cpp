@@ -10,9 +10,10 @@ namespace zy::test {
 namespace {
 
 json barrel() {
-    return object("barrel", {{"tag", "varil"},
-                             {"components", json::array({trigger(), {{"type", "MeshRenderer"}, {"shape", "cylinder"}}})},
-                             {"scripts", json::array({script("Varil_Yokol")})}});
+    return object("barrel",
+                  {{"tag", "varil"},
+                   {"components", json::array({trigger(), {{"type", "MeshRenderer"}, {"shape", "cylinder"}}})},
+                   {"scripts", json::array({script("Varil_Yokol")})}});
 }
 json vehicle(const std::string& tag = "Tank") {
     return object("vehicle", {{"tag", tag}, {"position", {0, 100, 0}}, {"components", json::array({body(), solid()})}});
@@ -86,8 +87,12 @@ json segment(float x) {
                                       {"rotation", {0, 30, 0}},
                                       {"components", json::array({solid()})},
                                       {"scripts", json::array({script("Bariyer_Reset")})}});
-    return object("root", {{"position", {x, 0, 0}},
-                           {"children", json::array({object("hazards", {{"children", json::array({object("row", {{"children", json::array({barrier})}})})}})})}});
+    return object(
+        "root",
+        {{"position", {x, 0, 0}},
+         {"children",
+          json::array({object(
+              "hazards", {{"children", json::array({object("row", {{"children", json::array({barrier})}})})}})})}});
 }
 
 class BarrierTest : public GameTest {

@@ -12,14 +12,16 @@ namespace {
 
 // A stretch of road carrying hazards towards the vehicle at the road speed.
 json stretch(const std::string& name, float x, json hazards) {
-    return object(name, {{"position", {x, 0, 0}}, {"scripts", json::array({script("Tank_Hız")})}, {"children", hazards}});
+    return object(name,
+                  {{"position", {x, 0, 0}}, {"scripts", json::array({script("Tank_Hız")})}, {"children", hazards}});
 }
 json enemyTank(float z = 0) {
     json pieces = json::array();
     for (int i = 0; i < 4; ++i)
-        pieces.push_back(object("parça" + std::to_string(i), {{"position", {i * 2.0f - 3, 0, 0}},
-                                                               {"components", json::array({body(true), solid({2, 2, 6})})},
-                                                               {"scripts", json::array({script("Tank_Reset")})}}));
+        pieces.push_back(object(std::string("parça") + std::to_string(i),
+                                {{"position", {i * 2.0f - 3, 0, 0}},
+                                 {"components", json::array({body(true), solid({2, 2, 6})})},
+                                 {"scripts", json::array({script("Tank_Reset")})}}));
     json model = object("model", {{"id", "model"}, {"children", pieces}});
     json enemy = object("enemy", {{"tag", "Dus Tank"},
                                   {"position", {0, -39.71, z}},
@@ -33,7 +35,8 @@ class EncounterTest : public GameTest {
 protected:
     void start(json more) {
         // The road the vehicle rests on (its top at the ride height).
-        more.push_back(object("Zemin", {{"position", {-300, -41.71, -15.3}}, {"components", json::array({solid({1400, 4, 130})})}}));
+        more.push_back(object(
+            "Zemin", {{"position", {-300, -41.71, -15.3}}, {"components", json::array({solid({1400, 4, 130})})}}));
         load(rigWith(more));
         engine.prefs().setInt(keys::Yürü, 1);
         engine.setTimeScale(1.25f);  // full speed: the vehicle's ramp stands still
@@ -52,7 +55,7 @@ protected:
     }
     int loose() {
         int n = 0;
-        for (int i = 0; i < 4; ++i) n += !get<RigidBody>("parça" + std::to_string(i)).isKinematic();
+        for (int i = 0; i < 4; ++i) n += !get<RigidBody>(std::string("parça") + std::to_string(i)).isKinematic();
         return n;
     }
 };
@@ -95,10 +98,11 @@ TEST_F(EncounterTest, ramming_an_enemy_tank_ends_the_run_and_the_results_come_up
 }
 
 TEST_F(EncounterTest, a_barrel_costs_its_damage_vanishes_and_is_back_3_s_later) {
-    json barrel = object("barrel", {{"tag", "varil"},
-                                    {"position", {0, -39, 0}},
-                                    {"components", json::array({trigger({3, 4, 3}), {{"type", "MeshRenderer"}, {"shape", "cylinder"}}})},
-                                    {"scripts", json::array({script("Varil_Yokol")})}});
+    json barrel = object(
+        "barrel", {{"tag", "varil"},
+                   {"position", {0, -39, 0}},
+                   {"components", json::array({trigger({3, 4, 3}), {{"type", "MeshRenderer"}, {"shape", "cylinder"}}})},
+                   {"scripts", json::array({script("Varil_Yokol")})}});
     start(json::array({stretch("S", -100, json::array({barrel}))}));
     frames(40);
     EXPECT_EQ(vehicle().Can, 1975);
@@ -130,32 +134,40 @@ TEST_F(EncounterTest, the_vehicle_entering_a_rocket_detector_brings_the_rockets)
     json rockets = json::array();
     json settings = {{"Rampa", "@ramp"}};
     for (int i = 1; i <= 5; ++i) {
-        const std::string n = "R" + std::to_string(i);
-        rockets.push_back(object(n, {{"id", n}, {"tag", "Roket"}, {"active", false}, {"position", {-300, -30, i * 10.0f}},
-                                     {"components", json::array({trigger({3, 3, 3})})}, {"scripts", json::array({script("Roket_Yokol")})}}));
+        const std::string n = std::string("R") + std::to_string(i);
+        rockets.push_back(object(n, {{"id", n},
+                                     {"tag", "Roket"},
+                                     {"active", false},
+                                     {"position", {-300, -30, i * 10.0f}},
+                                     {"components", json::array({trigger({3, 3, 3})})},
+                                     {"scripts", json::array({script("Roket_Yokol")})}}));
         settings[n] = "@" + n;
     }
-    rockets.push_back(object("ramp", {{"id", "ramp"}, {"position", {-300, -30, -40}}, {"scripts", json::array({{{"class", "Roket_Hız"}, {"enabled", false}}})}}));
+    rockets.push_back(object("ramp", {{"id", "ramp"},
+                                      {"position", {-300, -30, -40}},
+                                      {"scripts", json::array({{{"class", "Roket_Hız"}, {"enabled", false}}})}}));
     rockets.push_back(object("detector", {{"position", {0, -39, 0}},
                                           {"components", json::array({trigger({4, 10, 200})})},
                                           {"scripts", json::array({script("Roket_Dedektör", settings)})}}));
     start(json::array({stretch("F1", -100, rockets)}));
     frames(40);
-    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(obj("R" + std::to_string(i)).activeSelf()) << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(obj(std::string("R") + std::to_string(i)).activeSelf()) << i;
 }
 
 TEST_F(EncounterTest, the_vehicle_drops_the_pieces_of_a_collapsing_segment) {
     json pieces = object("pieces", {{"id", "pieces"}, {"children", json::array()}});
     for (int i = 0; i < 3; ++i)
-        pieces["children"].push_back(object("piece" + std::to_string(i), {{"position", {0, -44, -40 + i * 30.0f}},
-                                                                            {"components", json::array({body(true), solid({30, 2, 28})})},
-                                                                            {"scripts", json::array({script("sg11dusme")})}}));
+        pieces["children"].push_back(object(std::string("piece") + std::to_string(i),
+                                            {{"position", {0, -44, -40 + i * 30.0f}},
+                                             {"components", json::array({body(true), solid({30, 2, 28})})},
+                                             {"scripts", json::array({script("sg11dusme")})}}));
     json detector = object("detector", {{"position", {20, -39, 0}},
                                         {"components", json::array({trigger({4, 10, 200})})},
                                         {"scripts", json::array({script("Dedektör", {{"yol", "@pieces"}})})}});
     start(json::array({stretch("PY1", -120, json::array({pieces, detector}))}));
     frames(40);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(get<RigidBody>("piece" + std::to_string(i)).isKinematic()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(get<RigidBody>(std::string("piece") + std::to_string(i)).isKinematic()) << i;
 }
 
 }  // namespace

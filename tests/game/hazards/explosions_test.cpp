@@ -14,11 +14,13 @@ json clipAssets() { return {{"clips", {{"boom", {{"seconds", 1.0}, {"layers", js
 
 json explosion(const std::string& name, const std::string& tag, json pos = {0, 0, 0}, json settings = json::object()) {
     settings["AS"] = "@" + name;
-    return object(name, {{"id", name},
-                         {"tag", tag},
-                         {"position", pos},
-                         {"components", json::array({trigger(), {{"type", "AudioSource"}, {"clip", "boom"}}, {{"type", "ParticleSystem"}}})},
-                         {"scripts", json::array({script("TraumaInducer", settings)})}});
+    return object(
+        name, {{"id", name},
+               {"tag", tag},
+               {"position", pos},
+               {"components",
+                json::array({trigger(), {{"type", "AudioSource"}, {"clip", "boom"}}, {{"type", "ParticleSystem"}}})},
+               {"scripts", json::array({script("TraumaInducer", settings)})}});
 }
 json receiver(const std::string& name, json pos, bool active = true) {
     return object(name, {{"position", pos}, {"active", active}, {"scripts", json::array({script("CameraShake")})}});
@@ -34,10 +36,11 @@ protected:
 };
 
 TEST_F(ExplosionTest, stress_falls_off_along_an_inverted_parabola_and_stops_at_the_range) {
-    load(json::array({explosion("boom", "Untagged", {10, 0, 0}), receiver("at0", {10, 0, 0}), receiver("half", {10, 250, 0}),
-                      receiver("edge", {10, 0, -500}), receiver("beyond", {510.5, 0, 0}), receiver("off", {10, 0, 0}, false),
-                      tagged("barrel", "varil")}),
-         clipAssets());
+    load(
+        json::array({explosion("boom", "Untagged", {10, 0, 0}), receiver("at0", {10, 0, 0}),
+                     receiver("half", {10, 250, 0}), receiver("edge", {10, 0, -500}), receiver("beyond", {510.5, 0, 0}),
+                     receiver("off", {10, 0, 0}, false), tagged("barrel", "varil")}),
+        clipAssets());
     enter(obj("boom"), obj("barrel"));
     EXPECT_FLOAT_EQ(trauma("at0"), 0.6f);
     EXPECT_FLOAT_EQ(trauma("half"), 0.45f);
@@ -64,15 +67,12 @@ TEST_F(ExplosionTest, each_tag_explodes_by_its_own_rule) {
     const Case cases[] = {
         {"Dus Tank", "Tank", 1.0f, true},   // two pulses of 0.6, clamped
         {"Untagged", "Tank", 0.6f, false},  // one silent pulse
-        {"Untagged", "varil", 0.6f, true},
-        {"Untagged", "Roket", 0.6f, true},
-        {"Untagged", "Rokett", 0.6f, true},
-        {"Dus Tank", "Rokett", 0.6f, true},
-        {"Untagged", "bariyer", 0.0f, false},
-        {"Dus Tank", "Untagged", 0.0f, false},
+        {"Untagged", "varil", 0.6f, true},  {"Untagged", "Roket", 0.6f, true},    {"Untagged", "Rokett", 0.6f, true},
+        {"Dus Tank", "Rokett", 0.6f, true}, {"Untagged", "bariyer", 0.0f, false}, {"Dus Tank", "Untagged", 0.0f, false},
     };
     for (const Case& c : cases) {
-        load(json::array({explosion("boom", c.selfTag), receiver("cam", {0, 0, 0}), tagged("other", c.otherTag)}), clipAssets());
+        load(json::array({explosion("boom", c.selfTag), receiver("cam", {0, 0, 0}), tagged("other", c.otherTag)}),
+             clipAssets());
         enter(obj("boom"), obj("other"));
         EXPECT_FLOAT_EQ(trauma("cam"), c.stress) << c.selfTag << " entered by " << c.otherTag;
         EXPECT_EQ(sound("boom").isPlaying(), c.sound) << c.selfTag << " entered by " << c.otherTag;
@@ -81,10 +81,13 @@ TEST_F(ExplosionTest, each_tag_explodes_by_its_own_rule) {
 
 TEST_F(ExplosionTest, particles_play_on_the_object_twice_and_on_its_active_descendants_once) {
     auto particles = [](const std::string& n, bool active, json children = json::array()) {
-        return object(n, {{"active", active}, {"components", json::array({{{"type", "ParticleSystem"}}})}, {"children", children}});
+        return object(
+            n,
+            {{"active", active}, {"components", json::array({{{"type", "ParticleSystem"}}})}, {"children", children}});
     };
     json boom = explosion("boom", "Untagged");
-    boom["children"] = json::array({particles("spark", true, json::array({particles("smoke", true)})), particles("hidden", false)});
+    boom["children"] =
+        json::array({particles("spark", true, json::array({particles("smoke", true)})), particles("hidden", false)});
     load(json::array({boom, tagged("barrel", "varil")}), clipAssets());
     enter(obj("boom"), obj("barrel"));
     EXPECT_EQ(get<ParticleSystem>("boom").playCount(), 2u);
@@ -105,7 +108,8 @@ TEST_F(ExplosionTest, an_object_tagged_YTank_explodes_with_sound_when_it_starts_
 }
 
 TEST_F(ExplosionTest, a_range_of_zero_is_reported_instead_of_shaking_with_undefined_stress) {
-    load(json::array({explosion("boom", "Untagged", {0, 0, 0}, {{"Range", 0}}), receiver("cam", {0, 0, 0}), tagged("barrel", "varil")}),
+    load(json::array({explosion("boom", "Untagged", {0, 0, 0}, {{"Range", 0}}), receiver("cam", {0, 0, 0}),
+                      tagged("barrel", "varil")}),
          clipAssets());
     enter(obj("boom"), obj("barrel"));
     EXPECT_FLOAT_EQ(trauma("cam"), 0.0f);
@@ -114,7 +118,8 @@ TEST_F(ExplosionTest, a_range_of_zero_is_reported_instead_of_shaking_with_undefi
 }
 
 TEST_F(ExplosionTest, Patlama_releases_its_body_while_K_is_held_and_leaves_it_loose) {
-    load(json::array({object("crate", {{"components", json::array({body(true), solid()})}, {"scripts", json::array({script("Patlama")})}})}));
+    load(json::array({object("crate", {{"components", json::array({body(true), solid()})},
+                                       {"scripts", json::array({script("Patlama")})}})}));
     frames(2);
     EXPECT_TRUE(get<RigidBody>("crate").isKinematic());
     engine.input().setKey(Key::K, true);

@@ -26,9 +26,7 @@ json tagged(const std::string& name, const std::string& tag, json pos = {0, 1000
 
 class MissileTest : public GameTest {
 protected:
-    SceneObject& fire(Vec3 at) {
-        return engine.instantiate(obj("Füze şablonu"), at, eulerToQuat(Vec3(0, 180, 0)));
-    }
+    SceneObject& fire(Vec3 at) { return engine.instantiate(obj("Füze şablonu"), at, eulerToQuat(Vec3(0, 180, 0))); }
 };
 
 TEST_F(MissileTest, a_copy_of_the_template_flies_straight_ahead_and_marks_tags_with_1) {
@@ -89,8 +87,8 @@ json yokOl(const std::string& name, const std::string& tag, float x) {
 
 TEST_F(MissileTest, Yok_Ol_removes_objects_of_the_tag_last_struck_once_past_450_beyond_Füze) {
     engine.prefs().setString(keys::tags, "hedef");
-    load(json::array({object("Füze", {{"position", {-100, 0, 0}}}), yokOl("at", "hedef", 350), yokOl("past", "hedef", 350.5f),
-                      yokOl("other", "başka", 1000)}));
+    load(json::array({object("Füze", {{"position", {-100, 0, 0}}}), yokOl("at", "hedef", 350),
+                      yokOl("past", "hedef", 350.5f), yokOl("other", "başka", 1000)}));
     frames(1);
     EXPECT_NE(engine.scene().find("at"), nullptr);
     EXPECT_EQ(engine.scene().find("past"), nullptr);

@@ -8,7 +8,9 @@ namespace zy::test {
 namespace {
 
 json pickup(const std::string& name, const std::string& tag) {
-    return object(name, {{"tag", tag}, {"components", json::array({solid({4, 4, 4})})}, {"scripts", json::array({script("İtem_Reset")})}});
+    return object(name, {{"tag", tag},
+                         {"components", json::array({solid({4, 4, 4})})},
+                         {"scripts", json::array({script("İtem_Reset")})}});
 }
 json vehicle(const std::string& tag = "Tank") {
     return object("vehicle", {{"tag", tag}, {"position", {0, 100, 0}}, {"components", json::array({body(), solid()})}});
@@ -39,13 +41,17 @@ TEST_F(PickupTest, the_hook_runs_even_when_the_vehicle_deactivated_the_pickup_fi
     for (auto& c : obj("p").components())
         if (auto* s = dynamic_cast<Script*>(c.get())) scripts.push_back(s);
     obj("p").setActive(false);
-    for (Script* s : scripts) engine.runHook(*s, "onContactBegin", [&] { s->onContactBegin(ContactHit{obj("vehicle"), get<BoxCollider>("vehicle")}); });
+    for (Script* s : scripts)
+        engine.runHook(*s, "onContactBegin", [&] {
+            s->onContactBegin(ContactHit{obj("vehicle"), get<BoxCollider>("vehicle")});
+        });
     frames(150);
     EXPECT_TRUE(obj("p").activeSelf());
 }
 
 TEST_F(PickupTest, two_touches_bring_two_returns_and_other_objects_none) {
-    load(json::array({pickup("p", "Tamir"), vehicle(), object("stone", {{"tag", "bariyer"}, {"components", json::array({solid()})}})}));
+    load(json::array({pickup("p", "Tamir"), vehicle(),
+                      object("stone", {{"tag", "bariyer"}, {"components", json::array({solid()})}})}));
     touch(obj("p"), obj("vehicle"));
     frames(50);
     touch(obj("p"), obj("vehicle"));
@@ -86,9 +92,11 @@ TEST_F(PickupTest, Kalkan_Dönme_turns_3_degrees_per_frame_even_at_time_scale_0)
 
 TEST_F(PickupTest, G_hides_every_mesh_with_Görünmez_Ol_once) {
     auto ghost = [](const std::string& n) {
-        return object(n, {{"components", json::array({{{"type", "MeshRenderer"}}})}, {"scripts", json::array({script("Görünmez_Ol")})}});
+        return object(n, {{"components", json::array({{{"type", "MeshRenderer"}}})},
+                          {"scripts", json::array({script("Görünmez_Ol")})}});
     };
-    load(json::array({ghost("a"), ghost("b"), object("keep", {{"components", json::array({{{"type", "MeshRenderer"}}})}})}));
+    load(json::array(
+        {ghost("a"), ghost("b"), object("keep", {{"components", json::array({{{"type", "MeshRenderer"}}})}})}));
     frames(2);
     EXPECT_TRUE(get<MeshRenderer>("a").enabled());
     engine.input().setKey(Key::G, true);

@@ -10,15 +10,17 @@ namespace zy::test {
 namespace {
 
 json vehicle() {
-    return object("tankfbx", {{"tag", "Tank"}, {"position", {-61, -39.71, 0}}, {"components", json::array({body(), solid()})}});
+    return object("tankfbx",
+                  {{"tag", "Tank"}, {"position", {-61, -39.71, 0}}, {"components", json::array({body(), solid()})}});
 }
 json rocket(const std::string& name, json pos = {-200, -30, 0}) {
-    return object(name, {{"id", name},
-                         {"tag", "Roket"},
-                         {"active", false},
-                         {"position", pos},
-                         {"components", json::array({trigger(), {{"type", "AudioSource"}, {"clip", "whoosh"}}})},
-                         {"scripts", json::array({script("Roket_Yokol"), script("Roket_Ses", {{"RoketSes", "@" + name}})})}});
+    return object(name,
+                  {{"id", name},
+                   {"tag", "Roket"},
+                   {"active", false},
+                   {"position", pos},
+                   {"components", json::array({trigger(), {{"type", "AudioSource"}, {"clip", "whoosh"}}})},
+                   {"scripts", json::array({script("Roket_Yokol"), script("Roket_Ses", {{"RoketSes", "@" + name}})})}});
 }
 json assets() { return {{"clips", {{"whoosh", {{"seconds", 0.5}, {"layers", json::array()}}}}}}; }
 
@@ -26,26 +28,30 @@ json rocketSegment() {
     json rockets = json::array();
     json settings = {{"Rampa", "@ramp"}};
     for (int i = 1; i <= 5; ++i) {
-        json r = rocket("R" + std::to_string(i), {-200 - i * 10, -30, 0});
+        json r = rocket(std::string("R") + std::to_string(i), {-200 - i * 10, -30, 0});
         rockets.push_back(r);
-        settings["R" + std::to_string(i)] = "@R" + std::to_string(i);
+        settings[std::string("R") + std::to_string(i)] = std::string("@R") + std::to_string(i);
     }
-    json ramp = object("ramp", {{"id", "ramp"},
-                                {"position", {-200, -35, 0}},
-                                {"rotation", {0, 0, 90}},
-                                {"scripts", json::array({{{"class", "Roket_Hız"}, {"enabled", false}}, script("Roket_Reset")})}});
-    json detector = object("detector", {{"components", json::array({trigger()})}, {"scripts", json::array({script("Roket_Dedektör", settings)})}});
+    json ramp = object(
+        "ramp", {{"id", "ramp"},
+                 {"position", {-200, -35, 0}},
+                 {"rotation", {0, 0, 90}},
+                 {"scripts", json::array({{{"class", "Roket_Hız"}, {"enabled", false}}, script("Roket_Reset")})}});
+    json detector = object("detector", {{"components", json::array({trigger()})},
+                                        {"scripts", json::array({script("Roket_Dedektör", settings)})}});
     json seg = object("F1", {{"children", json::array({ramp, detector})}});
     for (auto& r : rockets) seg["children"].push_back(r);
     return seg;
 }
-json stranger(const std::string& tag) { return object("stranger", {{"tag", tag}, {"components", json::array({solid()})}}); }
+json stranger(const std::string& tag) {
+    return object("stranger", {{"tag", tag}, {"components", json::array({solid()})}});
+}
 
 class RocketTest : public GameTest {
 protected:
     int activeRockets() {
         int n = 0;
-        for (int i = 1; i <= 5; ++i) n += obj("R" + std::to_string(i)).activeSelf();
+        for (int i = 1; i <= 5; ++i) n += obj(std::string("R") + std::to_string(i)).activeSelf();
         return n;
     }
     bool rampMoving() {
@@ -76,7 +82,8 @@ TEST_F(RocketTest, the_mover_takes_a_fixed_step_along_its_own_axis_whatever_the_
     auto mover = [](const std::string& name, const std::string& tag, json rot) {
         return object(name, {{"tag", tag}, {"rotation", rot}, {"scripts", json::array({script("Roket_Hız")})}});
     };
-    load(json::array({mover("missile", "Rokett", {0, 180, 0}), mover("rocket", "Roket", {0, 0, 0}), mover("tilted", "Roket", {0, 0, 90})}));
+    load(json::array({mover("missile", "Rokett", {0, 180, 0}), mover("rocket", "Roket", {0, 0, 0}),
+                      mover("tilted", "Roket", {0, 0, 90})}));
     frames(4);  // 4 steps
     auto near = [](Vec3 a, Vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); };
     EXPECT_TRUE(near(obj("missile").position(), Vec3(-10, 0, 0))) << formatVec3(obj("missile").position());

@@ -11,23 +11,28 @@ namespace zy::test {
 namespace {
 
 json debris(int i) {
-    return object("parça" + std::to_string(i), {{"position", {i * 2.0f - 3, 1, 0}},
-                                                 {"rotation", {0, i * 20.0f, 0}},
-                                                 {"components", json::array({body(true), solid({2, 2, 2})})},
-                                                 {"scripts", json::array({script("Tank_Reset")})}});
+    return object(std::string("parça") + std::to_string(i),
+                  {{"position", {i * 2.0f - 3, 1, 0}},
+                   {"rotation", {0, i * 20.0f, 0}},
+                   {"components", json::array({body(true), solid({2, 2, 2})})},
+                   {"scripts", json::array({script("Tank_Reset")})}});
 }
 // Segment root > hazards > enemy (trigger, Tank_Patla) > model > debris pieces.
 json tankSegment(float x, json patla = json::object()) {
     patla["Tank"] = "@model";
-    json model = object("model", {{"id", "model"}, {"children", json::array({debris(0), debris(1), debris(2), debris(3)})}});
+    json model =
+        object("model", {{"id", "model"}, {"children", json::array({debris(0), debris(1), debris(2), debris(3)})}});
     json enemy = object("enemy", {{"tag", "Dus Tank"},
                                   {"position", {0, -38, 0}},
                                   {"components", json::array({trigger({12, 6, 8})})},
                                   {"scripts", json::array({script("Tank_Patla", patla)})},
                                   {"children", json::array({model})}});
-    return object("T1", {{"position", {x, 0, 0}}, {"children", json::array({object("hazards", {{"children", json::array({enemy})}})})}});
+    return object("T1", {{"position", {x, 0, 0}},
+                         {"children", json::array({object("hazards", {{"children", json::array({enemy})}})})}});
 }
-json missile() { return object("missile", {{"tag", "Rokett"}, {"position", {0, 300, 0}}, {"components", json::array({solid()})}}); }
+json missile() {
+    return object("missile", {{"tag", "Rokett"}, {"position", {0, 300, 0}}, {"components", json::array({solid()})}});
+}
 
 class TankTest : public GameTest {
 protected:
@@ -41,7 +46,7 @@ protected:
     game::Göstergeler& hud() { return get<game::Göstergeler>("HUD"); }
     int loose() {
         int n = 0;
-        for (int i = 0; i < 4; ++i) n += !get<RigidBody>("parça" + std::to_string(i)).isKinematic();
+        for (int i = 0; i < 4; ++i) n += !get<RigidBody>(std::string("parça") + std::to_string(i)).isKinematic();
         return n;
     }
     bool armed() { return get<BoxCollider>("enemy").enabled(); }
@@ -49,7 +54,9 @@ protected:
 
 TEST_F(TankTest, the_debris_pieces_are_collected_in_child_order_at_creation) {
     ASSERT_EQ(tank().chsay, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(tank().parcalar[static_cast<size_t>(i)].get(), &get<RigidBody>("parça" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tank().parcalar[static_cast<size_t>(i)].get(),
+                  &get<RigidBody>(std::string("parça") + std::to_string(i)));
     EXPECT_EQ(tank().TankAsıl.get(), &obj("tankfbx"));
 }
 
@@ -87,7 +94,8 @@ TEST_F(TankTest, ramming_a_tank_breaks_it_scores_it_and_ends_the_run_unless_shie
 }
 
 TEST_F(TankTest, other_tags_leave_the_tank_alone) {
-    load(rigWith(json::array({tankSegment(-300), object("barrel", {{"tag", "varil"}, {"components", json::array({trigger()})}})})));
+    load(rigWith(json::array(
+        {tankSegment(-300), object("barrel", {{"tag", "varil"}, {"components", json::array({trigger()})}})})));
     enter(obj("enemy"), obj("barrel"));
     EXPECT_EQ(loose(), 0);
     EXPECT_TRUE(armed());
@@ -134,15 +142,16 @@ TEST_F(TankTest, loose_debris_is_back_in_place_once_per_pass_of_the_segment) {
 
 TEST_F(TankTest, a_preset_piece_count_is_used_as_it_is) {
     load(rigWith(json::array({[] {
-        json seg = tankSegment(-300);
-        auto& enemy = seg["children"][0]["children"][0];
-        enemy["scripts"][0]["settings"]["chsay"] = 2;
-        enemy["scripts"][0]["settings"]["parcalar"] = {"@p3", "@p1"};
-        auto& pieces = enemy["children"][0]["children"];
-        pieces[3]["id"] = "p3";
-        pieces[1]["id"] = "p1";
-        return seg;
-    }(), missile()})));
+                                  json seg = tankSegment(-300);
+                                  auto& enemy = seg["children"][0]["children"][0];
+                                  enemy["scripts"][0]["settings"]["chsay"] = 2;
+                                  enemy["scripts"][0]["settings"]["parcalar"] = {"@p3", "@p1"};
+                                  auto& pieces = enemy["children"][0]["children"];
+                                  pieces[3]["id"] = "p3";
+                                  pieces[1]["id"] = "p1";
+                                  return seg;
+                              }(),
+                              missile()})));
     EXPECT_EQ(tank().chsay, 2);
     ASSERT_EQ(tank().parcalar.size(), 2u);
     enter(obj("enemy"), obj("missile"));
@@ -154,8 +163,9 @@ TEST_F(TankTest, a_preset_piece_count_is_used_as_it_is) {
 class TankHelpersTest : public GameTest {};
 
 TEST_F(TankHelpersTest, Tank_Süre_counts_game_time_per_step_while_the_run_goes_on) {
-    load(json::array({object("label", {{"id", "label"}, {"components", json::array({{{"type", "Text"}, {"text", "x"}}})}}),
-                      object("clock", {{"scripts", json::array({script("Tank_Süre", {{"YolTxt", "@label"}})})}})}));
+    load(json::array(
+        {object("label", {{"id", "label"}, {"components", json::array({{{"type", "Text"}, {"text", "x"}}})}}),
+         object("clock", {{"scripts", json::array({script("Tank_Süre", {{"YolTxt", "@label"}})})}})}));
     frames(3);
     EXPECT_EQ(get<Text>("label").text, "x") << "no run yet";
     engine.prefs().setInt(keys::Yürü, 1);
@@ -174,8 +184,8 @@ TEST_F(TankHelpersTest, the_Tank_Süre_label_cuts_to_two_decimals_and_uses_a_poi
         char sep;
         std::string label;
     };
-    for (const Case& c : {Case{"12.3456", '.', "12.34"}, Case{"0.201", '.', "0.20"}, Case{"7,899", ',', "7.89"}, Case{"3", '.', "3.00"},
-                          Case{"2.5", '.', "2.50"}})
+    for (const Case& c : {Case{"12.3456", '.', "12.34"}, Case{"0.201", '.', "0.20"}, Case{"7,899", ',', "7.89"},
+                          Case{"3", '.', "3.00"}, Case{"2.5", '.', "2.50"}})
         EXPECT_EQ(game::Tank_Süre::label(c.general, c.sep), c.label) << c.general;
 }
 
@@ -191,7 +201,8 @@ TEST_F(TankHelpersTest, Tank_Giriş_pulls_at_500_per_second_and_holds_the_point)
 }
 
 TEST_F(TankHelpersTest, Asıl_Tank_Reset_returns_a_moved_object_only_while_RESET_is_1) {
-    load(json::array({object("main", {{"position", {-61, -39.71, 5}}, {"scripts", json::array({script("Asıl_Tank_Reset")})}})}));
+    load(json::array(
+        {object("main", {{"position", {-61, -39.71, 5}}, {"scripts", json::array({script("Asıl_Tank_Reset")})}})}));
     obj("main").setPosition(Vec3(-61, -39.71f, 20));
     frames(2);
     EXPECT_EQ(obj("main").position().z, 20);

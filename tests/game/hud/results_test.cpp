@@ -59,7 +59,8 @@ TEST_F(ResultsTest, the_categories_appear_one_by_one_over_3_75_s_of_real_time) {
     EXPECT_FALSE(get<Canvas>("HUD").enabled());
     EXPECT_FALSE(get<Canvas>("Butonlar").enabled());
     const auto& rk = get<game::RestartKanvası>("Results");
-    EXPECT_EQ(std::vector<int32_t>({rk.bar, rk.var, rk.yol, rk.rok, rk.tank}), std::vector<int32_t>({2, 15, 41, 45, 75}));
+    EXPECT_EQ(std::vector<int32_t>({rk.bar, rk.var, rk.yol, rk.rok, rk.tank}),
+              std::vector<int32_t>({2, 15, 41, 45, 75}));
     EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 178);
     EXPECT_TRUE(trophy());
     frames(120, 1.0f / 60);
@@ -72,8 +73,8 @@ TEST_F(ResultsTest, counts_divide_by_the_line_weight_and_the_tank_line_by_50) {
         int32_t weight, points;
         std::string text;
     };
-    for (const Case& c : {Case{1, 2, "1 x 2 : 2"}, Case{5, 15, "5 x 3 : 15"}, Case{15, 45, "15 x 3 : 45"}, Case{50, 25, "50 x 0 : 25"},
-                          Case{50, 75, "50 x 1 : 75"}, Case{5, -7, "5 x -1 : -7"}})
+    for (const Case& c : {Case{1, 2, "1 x 2 : 2"}, Case{5, 15, "5 x 3 : 15"}, Case{15, 45, "15 x 3 : 45"},
+                          Case{50, 25, "50 x 0 : 25"}, Case{50, 75, "50 x 1 : 75"}, Case{5, -7, "5 x -1 : -7"}})
         EXPECT_EQ(game::RestartKanvası::line(c.weight, c.points), c.text);
 }
 
@@ -96,7 +97,8 @@ TEST_F(ResultsTest, an_equal_total_keeps_the_record_and_one_more_stores_it_with_
 TEST_F(ResultsTest, all_zero_shows_zero_lines_and_writes_no_record) {
     stop();
     frames(240, 1.0f / 60);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 0 : 0", "5 x 0 : 0", "1 x 0 : 0", "15 x 0 : 0", "50 x 0 : 0", "TOTAL : 0"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 0 : 0", "5 x 0 : 0", "1 x 0 : 0", "15 x 0 : 0", "50 x 0 : 0",
+                                                 "TOTAL : 0"}));
     EXPECT_FALSE(engine.prefs().hasKey(keys::Rekor));
     EXPECT_FALSE(trophy());
 }
@@ -115,7 +117,8 @@ TEST_F(ResultsTest, a_long_frame_still_reveals_every_stage_it_carried_past_in_or
     EXPECT_EQ(line("gptext"), "TOTAL : 58") << "the road total includes the barrels";
     EXPECT_EQ(ticks(), 3u);
     frames(1, 5.0f);  // far past the end: rockets and tanks, and the record from the full total
-    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 2 : 2", "5 x 3 : 15", "1 x 41 : 41", "15 x 3 : 45", "50 x 1 : 75", "TOTAL : 178"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 2 : 2", "5 x 3 : 15", "1 x 41 : 41", "15 x 3 : 45", "50 x 1 : 75",
+                                                 "TOTAL : 178"}));
     EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 178);
     EXPECT_TRUE(trophy());
 }
@@ -124,7 +127,8 @@ TEST_F(ResultsTest, a_single_hitch_over_the_whole_screen_reveals_everything_at_o
     counters(0.1f, 5, 3.2f, 15, 25);
     stop();
     frames(1, 4.0f);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 0 : 0", "5 x 1 : 5", "1 x 3 : 3", "15 x 1 : 15", "50 x 0 : 25", "TOTAL : 48"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 0 : 0", "5 x 1 : 5", "1 x 3 : 3", "15 x 1 : 15", "50 x 0 : 25",
+                                                 "TOTAL : 48"}));
     EXPECT_EQ(ticks(), 5u);
     EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 48);
 }

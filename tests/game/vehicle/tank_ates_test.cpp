@@ -13,7 +13,8 @@ namespace {
 class LauncherTest : public GameTest {
 protected:
     void SetUp() override {
-        load(rigWith(json::array({object("ammo", {{"tag", "Füze"}, {"position", {0, 300, 0}}, {"components", json::array({solid()})}})})));
+        load(rigWith(json::array(
+            {object("ammo", {{"tag", "Füze"}, {"position", {0, 300, 0}}, {"components", json::array({solid()})}})})));
         engine.prefs().setInt(keys::Yürü, 1);
     }
     game::SürüsYap& vehicle() { return get<game::SürüsYap>("tankfbx"); }

@@ -9,13 +9,15 @@ namespace zy::test {
 namespace {
 
 json piece(int i) {
-    return object("piece" + std::to_string(i), {{"position", {i * 10.0f, 0, 0}},
-                                                 {"rotation", {0, 0, i * 5.0f}},
-                                                 {"components", json::array({body(true), solid({10, 1, 10})})},
-                                                 {"scripts", json::array({script("sg11dusme")})}});
+    return object(std::string("piece") + std::to_string(i),
+                  {{"position", {i * 10.0f, 0, 0}},
+                   {"rotation", {0, 0, i * 5.0f}},
+                   {"components", json::array({body(true), solid({10, 1, 10})})},
+                   {"scripts", json::array({script("sg11dusme")})}});
 }
 json pieceSegment() {
-    json pieces = object("pieces", {{"id", "pieces"}, {"children", json::array({piece(0), piece(1), piece(2), piece(3)})}});
+    json pieces =
+        object("pieces", {{"id", "pieces"}, {"children", json::array({piece(0), piece(1), piece(2), piece(3)})}});
     json detector = object("detector", {{"components", json::array({trigger({20, 20, 60})})},
                                         {"scripts", json::array({script("Dedektör", {{"yol", "@pieces"}})})}});
     return object("PY1", {{"position", {-200, -29, -49.3}}, {"children", json::array({pieces, detector})}});
@@ -27,7 +29,7 @@ json tagged(const std::string& name, const std::string& tag) {
 class CollapseTest : public GameTest {
 protected:
     game::Dedektör& detector() { return get<game::Dedektör>("detector"); }
-    RigidBody& bodyOf(int i) { return get<RigidBody>("piece" + std::to_string(i)); }
+    RigidBody& bodyOf(int i) { return get<RigidBody>(std::string("piece") + std::to_string(i)); }
     void SetUp() override { engine.prefs().setInt(keys::Yürü, 1); }
 };
 
@@ -101,7 +103,9 @@ TEST_F(CollapseTest, the_fall_timer_stands_still_while_the_segment_is_off_the_ro
 
 TEST_F(CollapseTest, YolCokme_freezes_a_body_below_y_minus_5_but_not_at_it) {
     auto sinker = [](const std::string& n, float y) {
-        return object(n, {{"position", {0, y, 0}}, {"components", json::array({body(false)})}, {"scripts", json::array({script("YolCokme")})}});
+        return object(n, {{"position", {0, y, 0}},
+                          {"components", json::array({body(false)})},
+                          {"scripts", json::array({script("YolCokme")})}});
     };
     load(json::array({sinker("at", -5.0f), sinker("below", -5.001f)}));
     engine.setTimeScale(0.0f);
@@ -114,9 +118,10 @@ TEST_F(CollapseTest, YolCokme_freezes_a_body_below_y_minus_5_but_not_at_it) {
 
 TEST_F(CollapseTest, K_swaps_the_look_only_while_the_segment_is_at_x_70_or_beyond) {
     auto part = [](const std::string& n) { return object(n, {{"id", n}}); };
-    json seg = object("PY2", {{"position", {80, 0, 0}},
-                              {"scripts", json::array({script("Parça_Yol_Reset", {{"g", "@g"}, {"p", "@p"}, {"y", "@y"}})})},
-                              {"children", json::array({part("g"), part("p"), part("y")})}});
+    json seg =
+        object("PY2", {{"position", {80, 0, 0}},
+                       {"scripts", json::array({script("Parça_Yol_Reset", {{"g", "@g"}, {"p", "@p"}, {"y", "@y"}})})},
+                       {"children", json::array({part("g"), part("p"), part("y")})}});
     load(json::array({seg}));
     EXPECT_EQ(obj("y").localScale(), Vec3(0.0f));
     engine.input().setKey(Key::K, true);
@@ -133,8 +138,9 @@ TEST_F(CollapseTest, K_swaps_the_look_only_while_the_segment_is_at_x_70_or_beyon
 }
 
 TEST_F(CollapseTest, Deymedeneme_logs_OOOO_for_each_missile_entry) {
-    load(json::array({object("probe", {{"components", json::array({trigger()})}, {"scripts", json::array({script("Deymedeneme")})}}),
-                      tagged("missile", "Rokett"), tagged("vehicle", "Tank")}));
+    load(json::array(
+        {object("probe", {{"components", json::array({trigger()})}, {"scripts", json::array({script("Deymedeneme")})}}),
+         tagged("missile", "Rokett"), tagged("vehicle", "Tank")}));
     enter(obj("probe"), obj("missile"));
     enter(obj("probe"), obj("vehicle"));
     enter(obj("probe"), obj("missile"));

@@ -9,7 +9,7 @@ namespace {
 struct Motion {
     const char* name;
     float mass, drag;
-    Vec3 force;     // applied before every step (a continuous force)
+    Vec3 force;  // applied before every step (a continuous force)
     bool gravity;
     Vec3 v0;
 };

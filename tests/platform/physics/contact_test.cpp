@@ -7,7 +7,7 @@ namespace zy::test {
 TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
     for (bool sleep : {true, false}) {
         SCOPED_TRACE(sleep ? "sleeping allowed" : "never sleeping");
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& ground = s->create("ground");
         ground.setLocalPosition({0, -1, 0});
@@ -32,9 +32,10 @@ TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
         float fastest = 0.0f;
         for (int i = 0; i < 1000; ++i) {
             e.frame(0.02f);
-            fastest = std::max({fastest, glm::length(a.get<RigidBody>()->velocity()), glm::length(b.get<RigidBody>()->velocity())});
+            fastest = std::max(
+                {fastest, glm::length(a.get<RigidBody>()->velocity()), glm::length(b.get<RigidBody>()->velocity())});
         }
-        EXPECT_LT(fastest, 0.01f);  // no jitter
+        EXPECT_LT(fastest, 0.01f);                         // no jitter
         EXPECT_LT(glm::length(a.position() - pa), 1e-3f);  // no drift
         EXPECT_LT(glm::length(b.position() - pb), 1e-3f);
         EXPECT_EQ(a.get<RigidBody>()->sleeping(), sleep);
@@ -78,7 +79,7 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
                  {"destroyed", Removal::Destroy}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         // A held box (no gravity, frozen) with a static pad touching its side.
         SceneObject& held = s->create("held");
@@ -98,10 +99,18 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
         ASSERT_EQ(heard.count("begin"), 1);
         ASSERT_EQ(heard.count("stay"), 4);
         switch (c.how) {
-            case Removal::Deactivate: pad.setActive(false); break;
-            case Removal::Disable: pad.get<BoxCollider>()->setEnabled(false); break;
-            case Removal::DeactivateParent: holder.setActive(false); break;
-            case Removal::Destroy: e.destroy(pad); break;
+            case Removal::Deactivate:
+                pad.setActive(false);
+                break;
+            case Removal::Disable:
+                pad.get<BoxCollider>()->setEnabled(false);
+                break;
+            case Removal::DeactivateParent:
+                holder.setActive(false);
+                break;
+            case Removal::Destroy:
+                e.destroy(pad);
+                break;
         }
         e.frame(0.02f);
         EXPECT_EQ(heard.lines.back(), "6 end pad");
@@ -109,9 +118,15 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
         EXPECT_EQ(heard.lines.back(), "6 end pad");  // nothing more while it is gone
         if (c.how == Removal::Destroy) continue;
         switch (c.how) {
-            case Removal::Deactivate: pad.setActive(true); break;
-            case Removal::Disable: pad.get<BoxCollider>()->setEnabled(true); break;
-            default: holder.setActive(true); break;
+            case Removal::Deactivate:
+                pad.setActive(true);
+                break;
+            case Removal::Disable:
+                pad.get<BoxCollider>()->setEnabled(true);
+                break;
+            default:
+                holder.setActive(true);
+                break;
         }
         e.frame(0.02f);
         EXPECT_EQ(heard.lines.back(), "8 begin pad");
@@ -160,6 +175,52 @@ TEST_F(PhysicsTest, contacts_need_a_dynamic_body_and_name_the_other_body_object)
     EXPECT_TRUE(hits(rider).has(at(20, "stay", "k2")));
     EXPECT_TRUE(hits(cart).has(at(20, "stay", "ground")));
     EXPECT_NEAR(cart.position().y, 1.0f, 0.003f);
+}
+
+}  // namespace zy::test
+
+namespace zy::test {
+
+TEST_F(PhysicsTest, collider_changes_made_while_running_take_effect_at_the_next_step) {
+    SceneObject& pad = box("pad", {0, -0.5f, 0}, {4, 1, 4});
+    SceneObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    addBody(crate);
+    log(crate);
+    // A cart held up and upright, its collider on a child, a ball resting on that collider.
+    SceneObject& cart = building->create("cart");
+    RigidBody& cartBody = addBody(cart);
+    cartBody.setUseGravity(false);
+    Constraints held;
+    held.freezePosition[1] = true;
+    for (bool& f : held.freezeRotation) f = true;
+    cartBody.setConstraints(held);
+    SceneObject& hull = box("hull", {20, 10, 0}, {2, 1, 2}, &cart);
+    SceneObject& ball = box("ball", {20, 11.0f, 0}, {1, 1, 1});
+    addBody(ball);
+    start();
+    steps(5);
+    // Resized: the pad's top rises by one, and the crate with it.
+    col(pad).size.y = 3.0f;
+    steps(15);
+    EXPECT_NEAR(crate.position().y, 1.5f, 0.01f);
+    // Turned into a trigger: the contact ends, the crate (resting a hair inside) enters the
+    // volume, in the same step, and falls through.
+    col(pad).isTrigger = true;
+    steps(1);
+    const auto& l = hits(crate).lines;
+    EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()),
+              (std::vector<std::string>{at(21, "end", "pad"), at(21, "enter", "pad")}));
+    steps(10);
+    EXPECT_LT(crate.position().y, 0.0f);
+    // Re-parented away from its body: the collider stays where it is, static, and holds the
+    // ball up; the body drives on without it.
+    hull.setParent(nullptr);
+    cartBody.setVelocity({0, 0, 10});
+    steps(10);
+    EXPECT_NEAR(cart.position().z, 2.0f, 1e-3f);
+    EXPECT_EQ(hull.position(), Vec3(20, 10, 0));
+    EXPECT_NEAR(ball.position().y, 11.0f, 0.01f);
+    EXPECT_NEAR(ball.position().z, 0.0f, 0.01f);
 }
 
 }  // namespace zy::test

@@ -20,7 +20,7 @@ struct Outcome {
 };
 
 Outcome busyScene() {
-    Engine e(testRegistry(), EngineDesc{});
+    Engine e(physicsRegistry(), EngineDesc{});
     std::unique_ptr<Scene> s = e.newScene();
     auto make = [&](const char* name, Vec3 pos, Vec3 size, Vec3 euler) -> SceneObject& {
         SceneObject& o = s->create(name);

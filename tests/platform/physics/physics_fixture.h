@@ -49,7 +49,7 @@ struct StepMover : Script {
     Vec3 perStep{0.0f};
 };
 
-inline const Registry& testRegistry() {
+inline const Registry& physicsRegistry() {
     static const Registry r = [] {
         Registry reg;
         reg.add<HitLog>("HitLog");
@@ -60,8 +60,9 @@ inline const Registry& testRegistry() {
 }
 
 // Adds a script of a registered test class to an object.
-template <class T> T& attach(SceneObject& o, const char* cls) {
-    auto s = testRegistry().find(cls)->make();
+template <class T>
+T& attach(SceneObject& o, const char* cls) {
+    auto s = physicsRegistry().find(cls)->make();
     T& r = static_cast<T&>(*s);
     o.attach(std::move(s));
     return r;
@@ -69,7 +70,7 @@ template <class T> T& attach(SceneObject& o, const char* cls) {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    Engine engine{testRegistry(), EngineDesc{}};
+    Engine engine{physicsRegistry(), EngineDesc{}};
     std::unique_ptr<Scene> building = engine.newScene();
 
     // A box collider on a new object (a root unless a parent is given). Before start() it goes

@@ -68,11 +68,11 @@ TEST_F(PhysicsTest, a_trigger_that_comes_back_while_overlapping_is_entered_again
 namespace {
 struct Fast {
     const char* name;
-    float moverSize;   // along x
-    Vec3 moverStep;    // per physics step
-    float zoneSize;    // along x
-    Vec3 zoneStep;     // the zone's own motion per step (a scrolling road, a rocket)
-    float start;       // the mover's starting x (the zone starts at 0)
+    float moverSize;  // along x
+    Vec3 moverStep;   // per physics step
+    float zoneSize;   // along x
+    Vec3 zoneStep;    // the zone's own motion per step (a scrolling road, a rocket)
+    float start;      // the mover's starting x (the zone starts at 0)
     int entries;
     bool skipsAtSteps;  // no step finds the two overlapping: only a sweep sees the pass
 };
@@ -92,7 +92,7 @@ TEST_F(PhysicsTest, fast_movers_do_not_pass_through_a_trigger) {
     };
     for (const Fast& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine e(testRegistry(), EngineDesc{});
+        Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& zone = s->create("zone");
         auto& zc = zone.add<BoxCollider>();

@@ -114,7 +114,7 @@ TEST(VehicleRide, rides_the_scrolling_road_steers_and_stays_within_its_bounds) {
     run(2.5f);
     EXPECT_FLOAT_EQ(drive.lowestZ, -62.0f);
     EXPECT_GE(drive.lowest, kRideY - 0.01f);  // never near the steering gate
-    EXPECT_LT(drive.fastestAlong, 0.01f);    // seams do not kick it along the road
+    EXPECT_LT(drive.fastestAlong, 0.01f);     // seams do not kick it along the road
 
     drive.reset();
     drive.steer = 0;

@@ -122,8 +122,10 @@ struct Walker {
             const Vec3 pos = origin + dir * speed * t + Vec3(0, -0.5f * p.gravity * t * t, 0);
             const float s = size * (0.7f + 0.6f * unit(hash(h2)));
             if (frustum.outside(pos, s)) continue;
+            // Fire at first, smoke by the end of the burst.
+            const float glow = std::clamp(1.0f - along * 1.6f, 0.0f, 1.0f);
             out.particles.push_back(BillboardInstance{pos, view.right * (s * 0.5f), view.up * (s * 0.5f), colour,
-                                                      nullptr, glm::dot(pos - view.eye, view.forward)});
+                                                      nullptr, glm::dot(pos - view.eye, view.forward), glow});
         }
     }
 };

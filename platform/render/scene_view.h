@@ -46,6 +46,7 @@ struct BillboardInstance {
     Color color;
     const Sprite* sprite = nullptr;  // particles: none (a soft disc)
     float depth;
+    float glow = 0.0f;  // particles: 1 glows like fire (adds light), 0 covers like smoke
 };
 
 struct SceneDraw {

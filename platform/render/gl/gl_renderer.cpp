@@ -21,9 +21,9 @@ namespace {
 
 using namespace gl;  // the shader sources
 
-constexpr GLsizei kInstanceFloats = 25;  // 3 model rows (12), 3 normal rows (9), colour (4)
-constexpr GLsizei kBillboardFloats = 9;  // position 3, uv 2, colour 4
-constexpr GLsizei kUiFloats = 12;        // position 2, uv 2, colour 4, outline colour 4
+constexpr GLsizei kInstanceFloats = 25;   // 3 model rows (12), 3 normal rows (9), colour (4)
+constexpr GLsizei kBillboardFloats = 10;  // position 3, uv 2, colour 4, glow 1
+constexpr GLsizei kUiFloats = 12;         // position 2, uv 2, colour 4, outline colour 4
 
 GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
@@ -105,6 +105,9 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float),
                           reinterpret_cast<const void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kBillboardFloats * sizeof(float),
+                          reinterpret_cast<const void*>(9 * sizeof(float)));
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -531,7 +534,7 @@ void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, boo
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k = 0; k < 4; ++k) {
             scratch_.insert(scratch_.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], b.color.r,
-                                             b.color.g, b.color.b, b.color.a});
+                                             b.color.g, b.color.b, b.color.a, b.glow});
         }
     }
     glBindVertexArray(billboardVao_);

@@ -145,14 +145,17 @@ inline constexpr const char* kBillboardVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlow;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+out float vGlow;
 void main() {
     vWorld = aPos;
     vUv = aUv;
     vColor = aColor;
+    vGlow = aGlow;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -161,19 +164,23 @@ inline constexpr const char* kBillboardFs = R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in float vGlow;
 uniform sampler2D uTex;
 uniform int uMode;  // 0: sprite texture, 1: soft disc
 out vec4 oColor;
 void main() {
-    vec4 t;
+    vec4 c;
     if (uMode == 0) {
-        t = texture(uTex, vUv);
+        c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
     } else {
+        // A soft disc with a hot middle. A glowing particle (fire, early in its burst) adds its
+        // light to what is behind it: premultiplied, that is an alpha lowered towards 0.
         float r = length(vUv * 2.0 - 1.0);
-        t = vec4(1.0 - smoothstep(0.35, 1.0, r));
+        float a = (1.0 - smoothstep(0.2, 1.0, r)) * vColor.a;
+        vec3 rgb = vColor.rgb * (1.0 + vGlow * 0.8 * (1.0 - r));
+        c = vec4(rgb * a, a * (1.0 - 0.7 * vGlow));
     }
-    vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
-    if (c.a < 0.004) discard;
+    if (c.a < 0.004 && dot(c.rgb, c.rgb) < 0.0001) discard;
     oColor = vec4(fogged(c.rgb, vWorld, c.a), c.a);
 }
 )";

@@ -17,7 +17,8 @@ std::string usage() {
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
            ")\n"
-           "  --timeline FILE    actions and probes by frame, as zirhli-sim reads them\n"
+           "  --timeline FILE    actions and probes by frame, as zirhli-sim reads them; frames then last\n"
+           "                     1/60 s each (or what its dt lines say)\n"
            "  --autopilot        the built-in player plays\n"
            "  --screenshot FILE  run --frames frames of 1/60 s each, write the last one as a PNG and exit\n"
            "  --frames N         run N frames, then exit\n"

@@ -343,6 +343,24 @@ int run(const Options& opts, Clock::time_point started) {
         return 1;
     }
     glfwMakeContextCurrent(win.handle);
+    // Smooth edges cost little on a graphics card and a lot in a software renderer: by default
+    // the window is multisampled only when the context turns out to be a card's.
+    if (opts.msaa < 0 && !screenshotMode && !opts.bench) {
+        const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = r ? r : "";
+        const bool software = name.find("llvmpipe") != std::string::npos ||
+                              name.find("softpipe") != std::string::npos ||
+                              name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos;
+        if (!software) {
+            glfwWindowHint(GLFW_SAMPLES, 4);
+            if (GLFWwindow* again = glfwCreateWindow(opts.width, opts.height, "Zırhlı Yol", nullptr, nullptr)) {
+                glfwMakeContextCurrent(nullptr);
+                glfwDestroyWindow(win.handle);
+                win.handle = again;
+                glfwMakeContextCurrent(win.handle);
+            }
+        }
+    }
     glfwSwapInterval(opts.bench ? 0 : 1);
     if (opts.fullscreen && !screenshotMode) {
         win.toggleFullscreen();

@@ -15,7 +15,7 @@ struct Options {
     std::string screenshot;          // PNG to write after the last frame; empty: none
     int64_t frames = -1;             // frames to run before exiting; -1: until closed
     int width = 1280, height = 720;  // window (or screenshot) size in pixels
-    int msaa = -1;                   // samples; -1: 4 for screenshots, none in the window
+    int msaa = -1;                   // samples; -1: 4 for screenshots and on a card, none in software
     std::optional<uint64_t> seed;    // default: from the clock (1 for screenshots and benches)
     std::optional<char> decimal;     // default: the user's locale
     bool bench = false;              // fixed 1/60 s frames, no vsync, figures at the end

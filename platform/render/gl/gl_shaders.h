@@ -40,12 +40,12 @@ void main() {
     vec3 h = normalize(l + v);
     float s = max(dot(n, h), 0.0);
     s *= s; s *= s; s *= s; s *= s; s *= s;  // s^32
-    float spec = ndl > 0.0 ? s * 0.3 : 0.0;
+    float specular = ndl > 0.0 ? s * 0.3 : 0.0;
     // Sky light from above, a darker bounce from below, a faint rim of sky at grazing angles.
     vec3 ambient = uAmbient * mix(0.55, 1.1, 0.5 + 0.5 * n.y);
     float r = 1.0 - max(dot(n, v), 0.0);
     vColor = vec4(iColor.rgb * ambient + uSky * (r * r * r * 0.12), iColor.a);
-    vDirect = iColor.rgb * uLightColor * max(ndl, 0.0) + uLightColor * spec;
+    vDirect = iColor.rgb * uLightColor * max(ndl, 0.0) + uLightColor * specular;
     // Moved a little along the normal so a lit face does not shadow itself.
     vShadow = (uShadowMatrix * vec4(vWorld + n * 0.25, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);

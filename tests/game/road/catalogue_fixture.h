@@ -11,12 +11,12 @@
 
 namespace zy::test {
 
-struct SegmentSpec {
+struct SegmentEntry {
     std::string setting, name;
 };
 
-inline std::vector<SegmentSpec> catalogueSpecs() {
-    std::vector<SegmentSpec> out;
+inline std::vector<SegmentEntry> catalogueEntries() {
+    std::vector<SegmentEntry> out;
     out.push_back({"yolbos", "xyolbos"});
     for (int i = 1; i <= 30; ++i) out.push_back({num("yolbos", i), num("xyolbos", i)});
     for (int i = 1; i <= 4; ++i) out.push_back({num("PY", i), num("PY", i)});
@@ -42,9 +42,9 @@ inline std::vector<SegmentSpec> catalogueSpecs() {
 inline json catalogueObjects(bool withRoadScripts = false, json generatorSettings = json::object()) {
     json objects = json::array();
     json settings = generatorSettings;
-    const auto specs = catalogueSpecs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const auto& s = specs[i];
+    const auto entries = catalogueEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& s = entries[i];
         const bool start = i < 7;
         const bool piece = s.name[0] == 'P';
         json o = object(s.name, {{"id", num("s", i)}, {"active", start}});

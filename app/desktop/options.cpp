@@ -1,9 +1,9 @@
 // The desktop game's command line.
 #include "app/desktop/options.h"
 
-#include <charconv>  // std::from_chars for numbers
 
 #include "app/sim/simulator.h"
+#include "app/sim/option_number.h"
 #include "platform/core/errors.h"
 #include "platform/prefs/prefs.h"
 
@@ -37,18 +37,6 @@ std::string usage() {
            "developer keys. The mouse (or a touch) works the on-screen controls.\n";
 }
 
-namespace {
-
-template <class N>
-N number(const std::string& opt, const std::string& v) {
-    N out{};
-    auto r = std::from_chars(v.data(), v.data() + v.size(), out);
-    if (r.ec != std::errc() || r.ptr != v.data() + v.size()) throw InputError(opt + " needs a number, not '" + v + "'");
-    return out;
-}
-
-}  // namespace
-
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
     Options o;
     o.scene = sim::defaultScenePath();
@@ -71,21 +59,21 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {
-            o.frames = number<int64_t>(a, value());
+            o.frames = sim::optionNumber<int64_t>(a, value());
             if (o.frames < 1) throw InputError("--frames must be 1 or more");
         } else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
             if (x == std::string::npos) throw InputError("--size takes WIDTHxHEIGHT, such as 1280x720");
-            o.width = number<int>(a, v.substr(0, x));
-            o.height = number<int>(a, v.substr(x + 1));
+            o.width = sim::optionNumber<int>(a, v.substr(0, x));
+            o.height = sim::optionNumber<int>(a, v.substr(x + 1));
             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                 throw InputError("--size: each side must be 16 to 8192 pixels");
         } else if (a == "--msaa") {
-            o.msaa = number<int>(a, value());
+            o.msaa = sim::optionNumber<int>(a, value());
             if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
         } else if (a == "--seed")
-            o.seed = number<uint64_t>(a, value());
+            o.seed = sim::optionNumber<uint64_t>(a, value());
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");

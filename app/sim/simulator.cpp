@@ -1,7 +1,7 @@
 // The simulator: arguments, the frame loop, timeline actions and probe answers.
 #include "app/sim/simulator.h"
+#include "app/sim/option_number.h"
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,17 +33,6 @@ std::string usage() {
            "  --decimal C      decimal separator for number texts (default .)\n";
 }
 
-namespace {
-
-template <class N> N number(const std::string& opt, const std::string& v) {
-    N out{};
-    auto r = std::from_chars(v.data(), v.data() + v.size(), out);
-    if (r.ec != std::errc() || r.ptr != v.data() + v.size()) throw InputError(opt + " needs a number, not '" + v + "'");
-    return out;
-}
-
-}  // namespace
-
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
     Options o;
     o.scene = defaultScenePath();
@@ -58,12 +47,12 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         else if (a == "--scene") o.scene = value();
         else if (a == "--prefs") o.prefs = value();
         else if (a == "--frames") {
-            o.frames = number<int64_t>(a, value());
+            o.frames = optionNumber<int64_t>(a, value());
             if (o.frames < 0) throw InputError("--frames must be 0 or more");
         } else if (a == "--fps") {
-            o.fps = number<double>(a, value());
+            o.fps = optionNumber<double>(a, value());
             if (!(o.fps > 0)) throw InputError("--fps must be above 0");
-        } else if (a == "--seed") o.seed = number<uint64_t>(a, value());
+        } else if (a == "--seed") o.seed = optionNumber<uint64_t>(a, value());
         else if (a == "--timeline") o.timeline = value();
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--quiet") o.quiet = true;

@@ -1,4 +1,4 @@
-// Runs the zirhli-sim binary as a user would, capturing stdout, stderr and the exit code.
+// Runs the zirhli-sim binary (or any command) as a user would, capturing stdout, stderr and the exit code.
 #pragma once
 
 #include <array>
@@ -22,16 +22,16 @@ inline std::string shellQuote(const std::string& s) {
     return q + "'";
 }
 
-// `args` are passed as they are; `timeline`, when given, is fed on standard input (--timeline -).
-inline SimResult runSim(const std::string& args, const std::string& timeline = {}) {
+// Runs a shell command line with `input` on standard input, capturing stdout, stderr and the exit code.
+inline SimResult runCommand(const std::string& command, const std::string& input = {}) {
     namespace fs = std::filesystem;
     static int n = 0;
-    const fs::path dir = fs::temp_directory_path() / ("zy-sim-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    const fs::path dir = fs::temp_directory_path() / ("zy-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::create_directories(dir);
-    const fs::path in = dir / "timeline.txt", out = dir / "out.txt", err = dir / "err.txt";
-    std::ofstream(in) << timeline;
-    std::string cmd = std::string(ZY_SIM_BINARY) + " " + args + (timeline.empty() ? "" : " --timeline -") + " < " +
-                      shellQuote(in.string()) + " > " + shellQuote(out.string()) + " 2> " + shellQuote(err.string());
+    const fs::path in = dir / "stdin.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << input;
+    const std::string cmd = command + " < " + shellQuote(in.string()) + " > " + shellQuote(out.string()) + " 2> " +
+                            shellQuote(err.string());
     const int status = std::system(cmd.c_str());
     SimResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -45,6 +45,11 @@ inline SimResult runSim(const std::string& args, const std::string& timeline = {
     r.err = slurp(err);
     fs::remove_all(dir);
     return r;
+}
+
+// Runs zirhli-sim with `args` as they are; `timeline`, when given, is fed on standard input (--timeline -).
+inline SimResult runSim(const std::string& args, const std::string& timeline = {}) {
+    return runCommand(std::string(ZY_SIM_BINARY) + " " + args + (timeline.empty() ? "" : " --timeline -"), timeline);
 }
 
 }  // namespace zy::test

@@ -23,35 +23,13 @@ namespace fs = std::filesystem;
 
 const std::string kScene = std::string(ZY_TEST_DATA) + "/render_scene.json";
 
-struct GameRun {
-    int code = -1;
-    std::string out, err;
-};
+using GameRun = SimResult;
 
 // Runs zirhli with `args` under `prefix` (an environment or xvfb-run), capturing its output.
 GameRun runGame(const std::string& prefix, const std::string& args) {
 #ifdef ZY_DESKTOP_BINARY
-    static int n = 0;
-    const fs::path dir =
-        fs::temp_directory_path() / ("zy-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::create_directories(dir);
-    const fs::path out = dir / "out.txt", err = dir / "err.txt";
     // Under AddressSanitizer the GL driver's and X libraries' own leaks are not ours to report.
-    const std::string cmd = prefix + " env ASAN_OPTIONS=detect_leaks=0 " + std::string(ZY_DESKTOP_BINARY) + " " + args +
-                            " > " + shellQuote(out.string()) + " 2> " + shellQuote(err.string()) + " < /dev/null";
-    const int status = std::system(cmd.c_str());
-    GameRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const fs::path& p) {
-        std::ifstream f(p);
-        std::stringstream b;
-        b << f.rdbuf();
-        return b.str();
-    };
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove_all(dir);
-    return r;
+    return runCommand(prefix + " env ASAN_OPTIONS=detect_leaks=0 " + std::string(ZY_DESKTOP_BINARY) + " " + args);
 #else
     (void)prefix;
     (void)args;

@@ -169,6 +169,13 @@ ViewSetup viewFor(const Scene& scene, float aspect) {
         v.eye = Vec3(0, 30, 0);
     }
     fov = std::clamp(fov, 1.0f, 179.0f);
+    // On a screen narrower than 16:9 (portrait above all) the view keeps the width it has at
+    // 16:9, so the road stays in sight across; it grows taller instead, up to 110 degrees.
+    constexpr float kWideAspect = 16.0f / 9.0f;
+    if (aspect > 0.0f && aspect < kWideAspect) {
+        const float widened = 2.0f * std::atan(std::tan(glm::radians(fov) * 0.5f) * kWideAspect / aspect);
+        fov = std::max(fov, std::min(glm::degrees(widened), 110.0f));
+    }
     nearPlane = std::max(nearPlane, 1e-3f);
     farPlane = std::max(farPlane, nearPlane * 1.01f);
     v.forward = glm::normalize(rot * Vec3(0, 0, 1));

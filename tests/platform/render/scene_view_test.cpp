@@ -56,6 +56,18 @@ TEST_F(SceneViewTest, looking_along_minus_x_shows_plus_z_on_the_right_and_plus_y
     EXPECT_LT(up.y, 300) << "+y must be up";
 }
 
+TEST_F(SceneViewTest, a_narrow_screen_keeps_the_width_of_the_view_and_a_wide_one_its_height) {
+    load(json::array({camera()}));
+    auto ndc = [&](Vec3 p, float aspect) {
+        const glm::vec4 c = viewFor(engine.scene(), aspect).viewProj * glm::vec4(p, 1.0f);
+        return glm::vec2(c.x / c.w, c.y / c.w);
+    };
+    const Vec3 side(-100, 0, 60), top(-100, 50, 0);
+    EXPECT_NEAR(ndc(side, 9.0f / 16.0f).x, ndc(side, 16.0f / 9.0f).x, 0.3f) << "portrait: nearly as wide as 16:9";
+    EXPECT_LT(ndc(side, 9.0f / 16.0f).x, 1.0f) << "a point beside the road stays in sight in portrait";
+    EXPECT_NEAR(ndc(top, 21.0f / 9.0f).y, ndc(top, 16.0f / 9.0f).y, 1e-5f) << "wider than 16:9: the same height";
+}
+
 TEST_F(SceneViewTest, the_view_follows_the_first_live_camera_and_its_shaken_transform) {
     load(json::array({camera({{"name", "Off"}, {"active", false}, {"position", {0, 500, 0}}}), camera()}));
     EXPECT_NEAR(screenOf({-100, 0, 0}).y, 360, 0.5) << "the inactive camera is not used";

@@ -66,6 +66,12 @@ segment appears about 360 units ahead, nearly four seconds before it arrives):
   each of the four segments), marked in the road's safety colours; the detector stands ahead of
   the segment so the tiles drop while the vehicle is still 40 units away.
 * The items segment: the three pickups (ammunition, repair, armour), twice each, and coins.
+
+Classes that no object here carries, on purpose: YolCokme (it freezes any body below world y -5,
+and the whole road lies near y -40, so every piece would freeze at once and never fall), Yok_Ol
+(nothing of ours lies 450 beyond the "Füze" marker: segments leave the road at x 70), Tank_Giriş
+(it would hold a tank at the left edge of the lanes, 67 ahead, for good), Tank_Hız, Deymedeneme
+(a log line per missile) and Patlama (a debug key with nothing to reset what it drops).
 """
 
 import random

@@ -57,6 +57,19 @@ struct FontAtlas::Impl {
             }
         return false;
     }
+
+    // Where the glyph of c was packed; a character the atlas lacks becomes the replacement.
+    void findOrReplace(char32_t& c, int& range, int& index) const {
+        if (find(c, range, index)) return;
+        c = kReplacement;
+        find(c, range, index);
+    }
+
+    // Kerning between two characters, in baked pixels.
+    float kern(char32_t prev, char32_t c) const {
+        if (!prev) return 0.0f;
+        return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(prev), static_cast<int>(c))) * scale;
+    }
 };
 
 FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::make_unique<Impl>()) {
@@ -157,14 +170,8 @@ float FontAtlas::lineWidth(std::u32string_view line, float size) const {
     char32_t prev = 0;
     for (char32_t c : line) {
         int r, i;
-        if (!impl_->find(c, r, i)) {
-            c = kReplacement;
-            impl_->find(c, r, i);
-        }
-        if (prev)
-            w += static_cast<float>(
-                     stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(c))) *
-                 impl_->scale * k;
+        impl_->findOrReplace(c, r, i);
+        w += impl_->kern(prev, c) * k;
         w += impl_->chars[r][static_cast<size_t>(i)].xadvance * k;
         prev = c;
     }
@@ -178,14 +185,8 @@ void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float 
     char32_t prev = 0;
     for (char32_t c : line) {
         int r, i;
-        if (!impl_->find(c, r, i)) {
-            c = kReplacement;
-            impl_->find(c, r, i);
-        }
-        if (prev)
-            pen += static_cast<float>(
-                       stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(c))) *
-                   impl_->scale;
+        impl_->findOrReplace(c, r, i);
+        pen += impl_->kern(prev, c);
         float px = pen, py = 0.0f;
         stbtt_aligned_quad q;
         stbtt_GetPackedQuad(impl_->chars[r].data(), kSide, kSide, i, &px, &py, &q, 0);

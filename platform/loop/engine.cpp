@@ -229,10 +229,9 @@ SceneObject& contactObject(BoxCollider& c) {
 void Engine::dispatchEvents() {
     // Each event's receivers are chosen before any of its hooks run, so a handler that
     // deactivates its partner does not keep the partner from hearing the same event.
-    struct Delivery { Script* s; BoxCollider* other; };
-    std::vector<Delivery> deliveries;
-    const std::vector<PhysicsEvent> events = events_;
-    for (const PhysicsEvent& e : events) {
+    // Handlers cannot run a physics step, so events_ stays as it is while they run.
+    auto& deliveries = deliveries_;
+    for (const PhysicsEvent& e : events_) {
         deliveries.clear();
         const unsigned hook = e.kind == PhysicsEvent::TriggerEnter ? HookTrigger
                             : e.kind == PhysicsEvent::ContactBegin ? HookContactBegin

@@ -151,6 +151,11 @@ private:
     std::vector<PointerEvent> pointer_;
     std::vector<Script*> startQueue_;
     std::vector<PhysicsEvent> events_;
+    struct Delivery {
+        Script* s;
+        BoxCollider* other;
+    };
+    std::vector<Delivery> deliveries_;  // scratch of dispatchEvents
     std::vector<Script*> hookScratch_;
 
     void startScene();

@@ -153,7 +153,7 @@ def barrel(uid, x, z):
                c.part("cylinder", [0, 5.0, 0], [5.35, 0.7, 5.35], BARREL_BAND),
                c.part("cylinder", [0, 7.3, 0], [4.4, 0.2, 4.4], "#8e2a20")),
         audio("hz_patlama", volume=0.9),
-        particles(28, 34, 2.6, "#ffb040", "#40404000", 0.9, -20),
+        particles(40, 44, 4.0, "#ffb040", "#40404000", 1.1, -20),
     ], scripts=[c.script("Varil_Yokol"), explosion_scripts(sid, 0.35)])
 
 
@@ -391,7 +391,7 @@ def rocket(uid, z, i):
                c.part("box", [-4.6, 0, 0], [2.0, 7.0, 0.4], ROCKET_NOSE),
                c.part("sphere", [-6.2, 0, 0], [2.6, 2.6, 2.6], "#ffb040")),
         audio("hz_roket", volume=0.7),
-        particles(20, 26, 2.2, "#ffa030", "#50505000", 0.8),
+        particles(30, 36, 3.4, "#ffa030", "#50505000", 0.9),
     ], scripts=[c.script("Roket_Yokol"), c.script("Roket_Ses", {"RoketSes": c.ref(sid)}),
                 explosion_scripts(sid + "_s", 0.3)],
         children=[c.obj("Patlama Sesi", id=sid + "_s", components=[audio("hz_patlama", volume=0.9)])])
@@ -473,7 +473,7 @@ def enemy_tank(uid, dx, z):
     return std("Düşman Tank", dx, DY_TOP, z, id=sid, tag="Dus Tank", components=[
         c.box_collider([23, 9, 14], center=[0, 4.5, 0], trigger=True),
         audio("hz_patlama", volume=1.0),
-        particles(48, 48, 3.4, "#ffb040", "#30303000", 1.3, -30),
+        particles(70, 60, 5.0, "#ffb040", "#30303000", 1.5, -30),
     ], scripts=[c.script("Tank_Patla", {"Tank": c.ref(sid + "_model")}), explosion_scripts(sid), c.script("DusTankDedek")],
         children=[dict(model, id=sid + "_model")])
 

@@ -319,10 +319,10 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
     SceneObject& copy = scene_->clone(original, nullptr);
     copy.setPosition(position);
     copy.setRotation(rotation);
-    std::vector<Script*> before = scene_->scripts();
+    const size_t before = scene_->scripts().size();
     scene_->addToScene(copy);
     // The copy's scripts are the ones added at the end of the list.
-    std::vector<Script*> added(scene_->scripts().begin() + static_cast<long>(before.size()), scene_->scripts().end());
+    std::vector<Script*> added(scene_->scripts().begin() + static_cast<long>(before), scene_->scripts().end());
     for (Script* s : added) {
         s->created_ = true;
         runHookUnstarted(*s, "onCreate", [s] { s->onCreate(); });

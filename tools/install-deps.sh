@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3 clang-format git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+bash tools/check-sources.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset native-debug >/dev/null
 cmake --build --preset native-debug -j "$jobs"

@@ -1,9 +1,8 @@
 // The desktop game's command line.
 #include "app/desktop/options.h"
 
-
-#include "app/sim/simulator.h"
 #include "app/sim/option_number.h"
+#include "app/sim/simulator.h"
 #include "platform/core/errors.h"
 #include "platform/prefs/prefs.h"
 

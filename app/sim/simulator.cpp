@@ -1,12 +1,12 @@
 // The simulator: arguments, the frame loop, timeline actions and probe answers.
 #include "app/sim/simulator.h"
-#include "app/sim/option_number.h"
 
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 
+#include "app/sim/option_number.h"
 #include "game/register_scripts.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/body.h"
@@ -43,24 +43,32 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             if (i + 1 >= args.size()) throw InputError(a + " needs a value");
             return args[++i];
         };
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--prefs") o.prefs = value();
+        if (a == "--help" || a == "-h")
+            help = true;
+        else if (a == "--scene")
+            o.scene = value();
+        else if (a == "--prefs")
+            o.prefs = value();
         else if (a == "--frames") {
             o.frames = optionNumber<int64_t>(a, value());
             if (o.frames < 0) throw InputError("--frames must be 0 or more");
         } else if (a == "--fps") {
             o.fps = optionNumber<double>(a, value());
             if (!(o.fps > 0)) throw InputError("--fps must be above 0");
-        } else if (a == "--seed") o.seed = optionNumber<uint64_t>(a, value());
-        else if (a == "--timeline") o.timeline = value();
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--quiet") o.quiet = true;
+        } else if (a == "--seed")
+            o.seed = optionNumber<uint64_t>(a, value());
+        else if (a == "--timeline")
+            o.timeline = value();
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--quiet")
+            o.quiet = true;
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
             o.decimal = v[0];
-        } else throw InputError("unknown option '" + a + "'");
+        } else
+            throw InputError("unknown option '" + a + "'");
     }
     return o;
 }
@@ -125,7 +133,8 @@ Script* scriptByClass(SceneObject& o, const std::string& cls) {
     return nullptr;
 }
 
-std::string evalObject(Engine& e, SceneObject& o, const std::vector<std::string>& p, size_t i, const std::string& expr) {
+std::string evalObject(Engine& e, SceneObject& o, const std::vector<std::string>& p, size_t i,
+                       const std::string& expr) {
     auto bad = [&](const std::string& why) -> std::string { throw InputError("'" + expr + "': " + why); };
     if (i >= p.size()) return o.name();
     const std::string& k = p[i];
@@ -218,19 +227,26 @@ struct TimelinePlayer::Impl {
 
     void apply(const Action& a, std::vector<const Action*>& prints) {
         const std::string& v = a.verb;
-        if (v == "dt") dt = std::stof(a.args[0]);
-        else if (v == "click") engine.click(object(a, a.args[0]));
-        else if (v == "press") engine.pointerPress(object(a, a.args[0]));
-        else if (v == "release") engine.pointerRelease(object(a, a.args[0]), true);
+        if (v == "dt")
+            dt = std::stof(a.args[0]);
+        else if (v == "click")
+            engine.click(object(a, a.args[0]));
+        else if (v == "press")
+            engine.pointerPress(object(a, a.args[0]));
+        else if (v == "release")
+            engine.pointerRelease(object(a, a.args[0]), true);
         else if (v == "keydown" || v == "keyup" || v == "tap") {
             const Key k = *keyFromName(a.args[0]);
             engine.input().setKey(k, v != "keyup");
             if (v == "tap") tapsToRelease.push_back(k);
-        } else if (v == "setint") engine.prefs().setInt(a.args[0], std::stoi(a.args[1]));
-        else if (v == "setstr") engine.prefs().setString(a.args[0], a.args[1]);
+        } else if (v == "setint")
+            engine.prefs().setInt(a.args[0], std::stoi(a.args[1]));
+        else if (v == "setstr")
+            engine.prefs().setString(a.args[0], a.args[1]);
         else if (v == "set" || v == "call") {
             const auto p = splitPath(a.args[0]);
-            if (p.size() != 3) fail(a, "expected <object>.<Class>.<" + std::string(v == "set" ? "field" : "method") + ">");
+            if (p.size() != 3)
+                fail(a, "expected <object>.<Class>.<" + std::string(v == "set" ? "field" : "method") + ">");
             SceneObject& o = object(a, p[0]);
             Script* s = scriptByClass(o, p[1]);
             if (!s) fail(a, "'" + o.name() + "' has no script " + p[1]);
@@ -250,13 +266,16 @@ struct TimelinePlayer::Impl {
             }
         } else if (v == "move") {
             object(a, a.args[0]).setPosition(Vec3(std::stof(a.args[1]), std::stof(a.args[2]), std::stof(a.args[3])));
-        } else if (v == "activate") object(a, a.args[0]).setActive(true);
-        else if (v == "deactivate") object(a, a.args[0]).setActive(false);
-        else if (v == "ads") engine.ads().forceReady(a.args[0] == "ready");
-        else if (v == "print") prints.push_back(&a);
+        } else if (v == "activate")
+            object(a, a.args[0]).setActive(true);
+        else if (v == "deactivate")
+            object(a, a.args[0]).setActive(false);
+        else if (v == "ads")
+            engine.ads().forceReady(a.args[0] == "ready");
+        else if (v == "print")
+            prints.push_back(&a);
     }
 };
-
 
 TimelinePlayer::TimelinePlayer(Engine& engine, std::vector<Action> actions, float dt)
     : impl_(new Impl{engine, std::move(actions), {}, {}, {}, dt}) {

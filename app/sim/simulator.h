@@ -16,14 +16,14 @@
 namespace zy::sim {
 
 struct Options {
-    std::string scene;          // default: the shipped main scene
-    std::string prefs;          // default: in memory only
+    std::string scene;  // default: the shipped main scene
+    std::string prefs;  // default: in memory only
     int64_t frames = 600;
     double fps = 60.0;
     uint64_t seed = 1;
-    std::string timeline;       // file, or "-" for standard input; empty: none
+    std::string timeline;  // file, or "-" for standard input; empty: none
     bool autopilot = false;
-    bool quiet = false;         // leave out the engine log; probe answers still print
+    bool quiet = false;  // leave out the engine log; probe answers still print
     char decimal = '.';
 };
 

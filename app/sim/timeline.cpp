@@ -60,10 +60,10 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
     static const std::map<std::string, Shape> m = {
-        {"dt", {1, 1}},       {"click", {1, 1}},   {"press", {1, 1}},      {"release", {1, 1}},
-        {"keydown", {1, 1}},  {"keyup", {1, 1}},   {"tap", {1, 1}},        {"setint", {2, 2}},
-        {"setstr", {2, 2}},   {"set", {2, 2}},     {"call", {1, 1}},       {"move", {4, 4}},
-        {"activate", {1, 1}}, {"deactivate", {1, 1}}, {"ads", {1, 1}},     {"print", {1, 1}},
+        {"dt", {1, 1}},       {"click", {1, 1}},      {"press", {1, 1}}, {"release", {1, 1}},
+        {"keydown", {1, 1}},  {"keyup", {1, 1}},      {"tap", {1, 1}},   {"setint", {2, 2}},
+        {"setstr", {2, 2}},   {"set", {2, 2}},        {"call", {1, 1}},  {"move", {4, 4}},
+        {"activate", {1, 1}}, {"deactivate", {1, 1}}, {"ads", {1, 1}},   {"print", {1, 1}},
     };
     return m;
 }
@@ -75,11 +75,13 @@ std::vector<std::string> splitPath(const std::string& path) {
     std::string cur;
     bool inQuote = false;
     for (char c : path) {
-        if (c == '"') inQuote = !inQuote;
+        if (c == '"')
+            inQuote = !inQuote;
         else if (c == '.' && !inQuote) {
             parts.push_back(cur);
             cur.clear();
-        } else cur += c;
+        } else
+            cur += c;
     }
     if (inQuote) throw InputError("unterminated quote in '" + path + "'");
     parts.push_back(cur);
@@ -122,8 +124,8 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
             args[1] = joined;
         }
         if (static_cast<int>(args.size()) < it->second.min || static_cast<int>(args.size()) > it->second.max)
-            fail("'" + a.verb + "' takes " + std::to_string(it->second.min) + " argument" + (it->second.min == 1 ? "" : "s") +
-                 ", found " + std::to_string(args.size()));
+            fail("'" + a.verb + "' takes " + std::to_string(it->second.min) + " argument" +
+                 (it->second.min == 1 ? "" : "s") + ", found " + std::to_string(args.size()));
         // Paths keep their quotes for splitPath; plain arguments lose them.
         const bool pathArg = a.verb == "set" || a.verb == "call" || a.verb == "print";
         for (size_t i = 0; i < args.size(); ++i) a.args.push_back(pathArg && i == 0 ? args[i] : unquote(args[i]));

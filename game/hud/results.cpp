@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/hud/gostergeler.h"
 #include "game/common/lookup.h"
+#include "game/hud/gostergeler.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {

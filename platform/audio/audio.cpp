@@ -34,12 +34,17 @@ void AudioSource::stop() {
 
 void AudioSource::advance(float realDt) {
     if (!playing_) return;
-    if (!clip) { playing_ = false; return; }
+    if (!clip) {
+        playing_ = false;
+        return;
+    }
     const float len = clip->length();
     time_ += realDt * std::max(pitch, 0.0f);
     if (time_ >= len) {
-        if (loop && len > 0.0f) time_ = std::fmod(time_, len);
-        else stop();
+        if (loop && len > 0.0f)
+            time_ = std::fmod(time_, len);
+        else
+            stop();
     }
 }
 

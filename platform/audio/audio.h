@@ -21,7 +21,7 @@ public:
     bool playOnAwake = false;  // starts whenever its object becomes active
     bool spatial = false;      // fades with distance from the listener
 
-    void play();   // from the start of the clip
+    void play();  // from the start of the clip
     void stop();
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }  // seconds into the clip

@@ -13,14 +13,23 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* p) : p_(p) {}  // NOLINT: implicit from a pointer, like a plain reference setting
+    Ref(T* p) : p_(p) {}   // NOLINT: implicit from a pointer, like a plain reference setting
     Ref(T& r) : p_(&r) {}  // NOLINT
 
-    Ref& operator=(T* p) { p_ = p; return *this; }
-    Ref& operator=(T& r) { p_ = &r; return *this; }
+    Ref& operator=(T* p) {
+        p_ = p;
+        return *this;
+    }
+    Ref& operator=(T& r) {
+        p_ = &r;
+        return *this;
+    }
     // Assigning another Ref copies the target, never the field name of this setting.
     Ref(const Ref& o) : p_(o.p_), field_(o.field_) {}
-    Ref& operator=(const Ref& o) { p_ = o.p_; return *this; }
+    Ref& operator=(const Ref& o) {
+        p_ = o.p_;
+        return *this;
+    }
 
     T* operator->() const { return &require(); }
     T& operator*() const { return require(); }

@@ -71,20 +71,29 @@ namespace detail {
 
 std::string jsonKind(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
 namespace {
-template <class N> N parseNumber(const std::string& t, const char* what) {
+template <class N>
+N parseNumber(const std::string& t, const char* what) {
     N v{};
     const char* b = t.data();
     const char* e = t.data() + t.size();
@@ -141,7 +150,8 @@ Vec3 Conv<Vec3>::fromText(const std::string& t, RefResolver&) {
     std::istringstream in(s);
     std::string a, b, c, extra;
     if (!(in >> a >> b >> c) || (in >> extra)) throw InputError("'" + t + "' is not three numbers x y z");
-    return Vec3(parseNumber<float>(a, "a number"), parseNumber<float>(b, "a number"), parseNumber<float>(c, "a number"));
+    return Vec3(parseNumber<float>(a, "a number"), parseNumber<float>(b, "a number"),
+                parseNumber<float>(c, "a number"));
 }
 
 Quat Conv<Quat>::fromJson(const nlohmann::json& v, RefResolver& r) { return eulerToQuat(Conv<Vec3>::fromJson(v, r)); }

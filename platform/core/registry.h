@@ -89,7 +89,8 @@ public:
     std::unique_ptr<Script> make() const;
 
 private:
-    template <class T> friend class ClassBuilder;
+    template <class T>
+    friend class ClassBuilder;
     friend class Registry;
     std::string name_;
     unsigned hooks_ = 0;
@@ -100,44 +101,61 @@ private:
 
 namespace detail {
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
-template <class T> struct IsRefVector : std::false_type {};
-template <class T> struct IsRefVector<std::vector<Ref<T>>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+struct IsRefVector : std::false_type {};
+template <class T>
+struct IsRefVector<std::vector<Ref<T>>> : std::true_type {};
 
 std::string jsonKind(const nlohmann::json& v);
 
 // Value conversions for one field type.
-template <class V> struct Conv;
+template <class V>
+struct Conv;
 
-template <> struct Conv<int32_t> {
+template <>
+struct Conv<int32_t> {
     static int32_t fromJson(const nlohmann::json& v, RefResolver&);
     static int32_t fromText(const std::string& t, RefResolver&);
     static std::string print(int32_t v) { return std::to_string(v); }
 };
-template <> struct Conv<float> {
+template <>
+struct Conv<float> {
     static float fromJson(const nlohmann::json& v, RefResolver&);
     static float fromText(const std::string& t, RefResolver&);
     static std::string print(float v) { return formatFloat(v); }
 };
-template <> struct Conv<bool> {
+template <>
+struct Conv<bool> {
     static bool fromJson(const nlohmann::json& v, RefResolver&);
     static bool fromText(const std::string& t, RefResolver&);
     static std::string print(bool v) { return v ? "true" : "false"; }
 };
-template <> struct Conv<std::string> {
+template <>
+struct Conv<std::string> {
     static std::string fromJson(const nlohmann::json& v, RefResolver&);
     static std::string fromText(const std::string& t, RefResolver&) { return t; }
     static std::string print(const std::string& v) { return v; }
 };
-template <> struct Conv<Vec3> {
+template <>
+struct Conv<Vec3> {
     static Vec3 fromJson(const nlohmann::json& v, RefResolver&);
     static Vec3 fromText(const std::string& t, RefResolver&);
     static std::string print(Vec3 v) { return formatVec3(v); }
 };
-template <> struct Conv<Quat> {  // written as Euler degrees [x, y, z]
+template <>
+struct Conv<Quat> {  // written as Euler degrees [x, y, z]
     static Quat fromJson(const nlohmann::json& v, RefResolver&);
     static Quat fromText(const std::string& t, RefResolver&);
     static std::string print(Quat q);
@@ -148,12 +166,17 @@ SceneObject* resolveObjectText(const std::string& t, RefResolver& r);
 [[noreturn]] void missingComponent(const SceneObject& o, const char* type);
 
 // Components name their type in a `kType` constant; scripts use their class name at run time.
-template <class T, class = void> struct TypeLabel { static const char* get() { return "script"; } };
-template <class T> struct TypeLabel<T, std::void_t<decltype(T::kType)>> {
+template <class T, class = void>
+struct TypeLabel {
+    static const char* get() { return "script"; }
+};
+template <class T>
+struct TypeLabel<T, std::void_t<decltype(T::kType)>> {
     static const char* get() { return T::kType; }
 };
 
-template <class T> struct Conv<Ref<T>> {
+template <class T>
+struct Conv<Ref<T>> {
     static T* pick(SceneObject* o) {
         if (!o) return nullptr;
         if constexpr (std::is_same_v<T, SceneObject>) {
@@ -196,13 +219,17 @@ template <class T> struct Conv<Ref<T>> {
     }
     static std::string print(const Ref<T>& v) {
         if (!v) return "";
-        if constexpr (std::is_same_v<T, SceneObject>) return v.get()->name();
-        else if constexpr (std::is_base_of_v<Asset, T>) return v.get()->name();
-        else return v.get()->object().name();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return v.get()->name();
+        else if constexpr (std::is_base_of_v<Asset, T>)
+            return v.get()->name();
+        else
+            return v.get()->object().name();
     }
 };
 
-template <class E> struct Conv<std::vector<E>> {
+template <class E>
+struct Conv<std::vector<E>> {
     static std::vector<E> fromJson(const nlohmann::json& v, RefResolver& r) {
         if (!v.is_array()) throw InputError("expected a list, found " + jsonKind(v));
         std::vector<E> out;
@@ -271,11 +298,15 @@ public:
 
 private:
     V T::*m_;
-    template <class R> static R remap(const R& r, const ObjectMap& map) {
+    template <class R>
+    static R remap(const R& r, const ObjectMap& map) {
         using Target = typename IsRef<R>::Target;
-        if constexpr (std::is_same_v<Target, SceneObject>) return R(map.map(r.get()));
-        else if constexpr (std::is_base_of_v<Component, Target>) return R(map.mapComponent(r.get()));
-        else return r;
+        if constexpr (std::is_same_v<Target, SceneObject>)
+            return R(map.map(r.get()));
+        else if constexpr (std::is_base_of_v<Component, Target>)
+            return R(map.mapComponent(r.get()));
+        else
+            return r;
     }
     void assign(Script& s, V v) const {
         V& field = static_cast<T&>(s).*m_;
@@ -300,12 +331,14 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
     // A field the scene (and the simulator's `set`) may fill in.
-    template <class V> ClassBuilder& setting(const char* name, V T::*m) {
+    template <class V>
+    ClassBuilder& setting(const char* name, V T::*m) {
         info_.fields_.push_back(std::make_unique<detail::MemberField<T, V>>(name, true, m));
         return *this;
     }
     // Private state: readable by probes and writable by the simulator, never by the scene.
-    template <class V> ClassBuilder& state(const char* name, V T::*m) {
+    template <class V>
+    ClassBuilder& state(const char* name, V T::*m) {
         info_.fields_.push_back(std::make_unique<detail::MemberField<T, V>>(name, false, m));
         return *this;
     }
@@ -321,7 +354,8 @@ private:
 
 class Registry {
 public:
-    template <class T> void add(const char* name) {
+    template <class T>
+    void add(const char* name) {
         auto info = std::make_unique<ClassInfo>();
         info->name_ = name;
         info->factory_ = [] { return std::unique_ptr<Script>(new T()); };

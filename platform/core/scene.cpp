@@ -114,7 +114,10 @@ public:
 SceneObject& Scene::clone(const SceneObject& original, SceneObject* parent) {
     CloneMap map;
     // Pass 1: the object tree.
-    struct Item { const SceneObject* from; SceneObject* to; };
+    struct Item {
+        const SceneObject* from;
+        SceneObject* to;
+    };
     std::vector<Item> items;
     std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{&original, parent}};
     SceneObject* root = nullptr;
@@ -145,8 +148,10 @@ SceneObject& Scene::clone(const SceneObject& original, SceneObject* parent) {
     for (auto& it : items) {
         for (auto& c : it.from->components_) {
             std::unique_ptr<Component> copy;
-            if (auto* s = dynamic_cast<const Script*>(c.get())) copy = s->classInfo().make();
-            else copy = c->clone(map);
+            if (auto* s = dynamic_cast<const Script*>(c.get()))
+                copy = s->classInfo().make();
+            else
+                copy = c->clone(map);
             copy->enabled_ = c->enabled_;
             copy->owner_ = it.to;
             it.to->components_.push_back(std::move(copy));

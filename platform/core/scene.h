@@ -36,7 +36,7 @@ public:
     const std::vector<SceneObject*>& roots() const { return roots_; }
     // Every object, in scene order (depth first). Rebuilt after structural changes.
     const std::vector<SceneObject*>& objects() const;
-    SceneObject* find(std::string_view name) const;  // first in scene order, active or not
+    SceneObject* find(std::string_view name) const;      // first in scene order, active or not
     SceneObject* findByTag(std::string_view tag) const;  // first active in scene order
 
     // Scripts in scene order (creation order for run-time copies).
@@ -58,7 +58,8 @@ public:
 
     // Components of one kind that want to be found without walking the scene (camera-shake
     // receivers, audio sources, cameras). Registered by the components themselves.
-    template <class T> std::vector<T*>& registry();
+    template <class T>
+    std::vector<T*>& registry();
 
 private:
     friend class SceneObject;
@@ -73,8 +74,13 @@ private:
     uint64_t zombieStep_ = 0;
     std::vector<std::unique_ptr<Sprite>> sprites_;
     std::vector<std::unique_ptr<AudioClip>> clips_;
-    struct RegistryBase { virtual ~RegistryBase() = default; };
-    template <class T> struct TypedRegistry : RegistryBase { std::vector<T*> items; };
+    struct RegistryBase {
+        virtual ~RegistryBase() = default;
+    };
+    template <class T>
+    struct TypedRegistry : RegistryBase {
+        std::vector<T*> items;
+    };
     std::vector<std::pair<const void*, std::unique_ptr<RegistryBase>>> registries_;
 
     void registerScripts(SceneObject& o);
@@ -83,7 +89,8 @@ private:
     void structureChanged() { orderDirty_ = true; }
 };
 
-template <class T> std::vector<T*>& Scene::registry() {
+template <class T>
+std::vector<T*>& Scene::registry() {
     static const char key = 0;
     for (auto& [k, r] : registries_)
         if (k == &key) return static_cast<TypedRegistry<T>*>(r.get())->items;

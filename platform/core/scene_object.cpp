@@ -30,13 +30,17 @@ char16_t SceneObject::firstNameUnit() const {
     const auto* s = reinterpret_cast<const unsigned char*>(name_.data());
     const size_t n = name_.size();
     uint32_t cp;
-    if (s[0] < 0x80) cp = s[0];
-    else if ((s[0] & 0xE0) == 0xC0 && n >= 2) cp = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
-    else if ((s[0] & 0xF0) == 0xE0 && n >= 3) cp = ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+    if (s[0] < 0x80)
+        cp = s[0];
+    else if ((s[0] & 0xE0) == 0xC0 && n >= 2)
+        cp = ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+    else if ((s[0] & 0xF0) == 0xE0 && n >= 3)
+        cp = ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
     else if ((s[0] & 0xF8) == 0xF0 && n >= 4) {
         cp = ((s[0] & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
         return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));  // high surrogate
-    } else cp = 0xFFFD;
+    } else
+        cp = 0xFFFD;
     return static_cast<char16_t>(cp);
 }
 
@@ -93,24 +97,43 @@ void SceneObject::updateWorld() const {
     worldDirty_ = false;
 }
 
-void SceneObject::setLocalPosition(Vec3 p) { localPos_ = p; markDirty(); }
-void SceneObject::setLocalRotation(Quat q) { localRot_ = q; markDirty(); }
-void SceneObject::setLocalScale(Vec3 s) { localScale_ = s; markDirty(); }
+void SceneObject::setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    markDirty();
+}
+void SceneObject::setLocalRotation(Quat q) {
+    localRot_ = q;
+    markDirty();
+}
+void SceneObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markDirty();
+}
 
-Vec3 SceneObject::position() const { updateWorld(); return worldPos_; }
-Quat SceneObject::rotation() const { updateWorld(); return worldRot_; }
-Vec3 SceneObject::lossyScale() const { updateWorld(); return worldScale_; }
+Vec3 SceneObject::position() const {
+    updateWorld();
+    return worldPos_;
+}
+Quat SceneObject::rotation() const {
+    updateWorld();
+    return worldRot_;
+}
+Vec3 SceneObject::lossyScale() const {
+    updateWorld();
+    return worldScale_;
+}
 
 void SceneObject::setPosition(Vec3 p) {
-    if (!parent_) { setLocalPosition(p); return; }
+    if (!parent_) {
+        setLocalPosition(p);
+        return;
+    }
     const Vec3 s = parent_->lossyScale();
     const Vec3 local = glm::inverse(parent_->rotation()) * (p - parent_->position());
     setLocalPosition(Vec3(s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0));
 }
 
-void SceneObject::setRotation(Quat q) {
-    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void SceneObject::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void SceneObject::translateSelf(Vec3 v) { setPosition(position() + rotation() * v); }
 

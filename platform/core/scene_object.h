@@ -22,7 +22,8 @@ public:
     virtual ~ObjectMap() = default;
     // The copy of `o` when o lies in the copied subtree, otherwise o itself.
     virtual SceneObject* map(SceneObject* o) const = 0;
-    template <class T> T* mapComponent(T* c) const;
+    template <class T>
+    T* mapComponent(T* c) const;
 };
 
 class Component {
@@ -113,17 +114,20 @@ public:
     unsigned transformVersion() const { return transformVersion_; }
 
     // Components
-    template <class T> T* get() const {
+    template <class T>
+    T* get() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T> void getAll(std::vector<T*>& out) const {
+    template <class T>
+    void getAll(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    template <class T, class... A> T& add(A&&... args) {
+    template <class T, class... A>
+    T& add(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& r = *c;
         attach(std::move(c));
@@ -163,7 +167,8 @@ private:
     void refreshActive();
 };
 
-template <class T> T* ObjectMap::mapComponent(T* c) const {
+template <class T>
+T* ObjectMap::mapComponent(T* c) const {
     if (!c) return nullptr;
     SceneObject* o = map(&c->object());
     return o == &c->object() ? c : o->template get<T>();

@@ -27,7 +27,11 @@ public:
             held_[i] = raw_[i];
         }
     }
-    void reset() { raw_ = {}; held_ = {}; pressed_ = {}; }
+    void reset() {
+        raw_ = {};
+        held_ = {};
+        pressed_ = {};
+    }
 
 private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }

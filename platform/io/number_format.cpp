@@ -23,14 +23,16 @@ std::string fixed(double v, int decimals) {
     if (s == "-0" || s.rfind("-0.", 0) == 0) {
         // A value that rounds to zero shows no sign.
         bool allZero = true;
-        for (char c : s) if (c >= '1' && c <= '9') allZero = false;
+        for (char c : s)
+            if (c >= '1' && c <= '9') allZero = false;
         if (allZero) s.erase(0, 1);
     }
     return s;
 }
 
 std::string withSeparator(std::string s, char sep) {
-    for (auto& c : s) if (c == '.') c = sep;
+    for (auto& c : s)
+        if (c == '.') c = sep;
     return s;
 }
 

@@ -25,7 +25,8 @@ int32_t Random::range(int32_t lo, int32_t hiExclusive) {
     // Rejection keeps every value equally likely.
     const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t r;
-    do r = next(); while (r >= limit);
+    do r = next();
+    while (r >= limit);
     return static_cast<int32_t>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % span));
 }
 

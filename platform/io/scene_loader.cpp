@@ -28,9 +28,12 @@ namespace {
 std::string escapePointer(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -62,7 +65,10 @@ SceneObject* lookup(Scope* scope, const std::string& ref) {
         bool ok = true;
         for (auto slash = rest.find('/'); slash != std::string::npos; slash = rest.find('/')) {
             auto it = cur->uses.find(rest.substr(0, slash));
-            if (it == cur->uses.end()) { ok = false; break; }
+            if (it == cur->uses.end()) {
+                ok = false;
+                break;
+            }
             cur = it->second;
             rest = rest.substr(slash + 1);
         }
@@ -153,7 +159,8 @@ private:
             if (!a["clips"].is_object()) wc.fail("\"clips\" must be an object of recipes by name");
             for (auto& [name, recipe] : a["clips"].items()) {
                 if (!recipe.is_object()) wc.at(name).fail("a clip recipe must be an object");
-                if (!recipe.contains("seconds") || !recipe["seconds"].is_number() || recipe["seconds"].get<double>() <= 0)
+                if (!recipe.contains("seconds") || !recipe["seconds"].is_number() ||
+                    recipe["seconds"].get<double>() <= 0)
                     wc.at(name).fail("a clip recipe needs \"seconds\", a positive number");
                 if (AudioClip* c = scene_.clip(name)) {
                     if (c->recipe() != recipe) wc.at(name).fail("clip '" + name + "' is defined twice, differently");
@@ -192,16 +199,24 @@ private:
         for (auto& [k, v] : patch.items()) {
             if ((k == "components" || k == "scripts") && v.is_object()) {
                 const char* key = k == "components" ? "type" : "class";
-                if (!target.contains(k) || !target[k].is_array()) w.at(k).fail("the prefab object has no " + k + " to override");
+                if (!target.contains(k) || !target[k].is_array())
+                    w.at(k).fail("the prefab object has no " + k + " to override");
                 for (auto& [which, sub] : v.items()) {
                     json* hit = nullptr;
                     for (auto& c : target[k])
-                        if (c.is_object() && c.value(key, "") == which) { hit = &c; break; }
-                    if (!hit) w.at(k).at(which).fail("the prefab object has no " + std::string(k == "components" ? "component " : "script ") + which);
+                        if (c.is_object() && c.value(key, "") == which) {
+                            hit = &c;
+                            break;
+                        }
+                    if (!hit)
+                        w.at(k).at(which).fail("the prefab object has no " +
+                                               std::string(k == "components" ? "component " : "script ") + which);
                     if (!sub.is_object()) w.at(k).at(which).fail("an override must be an object");
                     for (auto& [sk, sv] : sub.items()) {
-                        if (sk == "settings" && sv.is_object() && hit->contains("settings")) (*hit)["settings"].merge_patch(sv);
-                        else (*hit)[sk] = sv;
+                        if (sk == "settings" && sv.is_object() && hit->contains("settings"))
+                            (*hit)["settings"].merge_patch(sv);
+                        else
+                            (*hit)[sk] = sv;
                     }
                 }
             } else {
@@ -220,7 +235,10 @@ private:
             if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
             json* next = nullptr;
             for (auto& ch : (*cur)["children"])
-                if (ch.is_object() && ch.value("name", "") == name) { next = &ch; break; }
+                if (ch.is_object() && ch.value("name", "") == name) {
+                    next = &ch;
+                    break;
+                }
             if (!next) return nullptr;
             cur = next;
         }
@@ -230,7 +248,9 @@ private:
     SceneObject* node(const json& j, const Where& w, const std::string& baseDir, Scope* scope, SceneObject* parent) {
         if (!j.is_object()) w.fail("an object must be a JSON object");
         if (j.contains("prefab")) return prefabUse(j, w, baseDir, scope, parent);
-        checkKeys(j, w, {"id", "name", "tag", "active", "position", "rotation", "scale", "components", "scripts", "children"});
+        checkKeys(
+            j, w,
+            {"id", "name", "tag", "active", "position", "rotation", "scale", "components", "scripts", "children"});
         std::string name = "Object";
         if (j.contains("name")) {
             if (!j["name"].is_string()) w.at("name").fail("\"name\" must be a string");
@@ -238,7 +258,8 @@ private:
         }
         SceneObject& o = scene_.create(name, parent);
         if (j.contains("id")) {
-            if (!j["id"].is_string() || j["id"].get<std::string>().empty()) w.at("id").fail("\"id\" must be a non-empty string");
+            if (!j["id"].is_string() || j["id"].get<std::string>().empty())
+                w.at("id").fail("\"id\" must be a non-empty string");
             const std::string id = j["id"].get<std::string>();
             if (id.find('/') != std::string::npos) w.at("id").fail("an id may not contain '/'");
             if (!scope->ids.emplace(id, &o).second) w.at("id").fail("id '" + id + "' is used twice");
@@ -272,7 +293,8 @@ private:
         return &o;
     }
 
-    SceneObject* prefabUse(const json& j, const Where& w, const std::string& baseDir, Scope* scope, SceneObject* parent) {
+    SceneObject* prefabUse(const json& j, const Where& w, const std::string& baseDir, Scope* scope,
+                           SceneObject* parent) {
         if (!j["prefab"].is_string()) w.at("prefab").fail("\"prefab\" must be a file name");
         const std::string rel = j["prefab"].get<std::string>();
         const std::string file = (fs::path(baseDir) / rel).lexically_normal().string();
@@ -304,7 +326,8 @@ private:
         Scope* us = use.get();
         scope->owned.push_back(std::move(use));
         if (j.contains("id")) {
-            if (!j["id"].is_string() || j["id"].get<std::string>().empty()) w.at("id").fail("\"id\" must be a non-empty string");
+            if (!j["id"].is_string() || j["id"].get<std::string>().empty())
+                w.at("id").fail("\"id\" must be a non-empty string");
             const std::string id = j["id"].get<std::string>();
             if (scope->ids.count(id) || scope->uses.count(id)) w.at("id").fail("id '" + id + "' is used twice");
             scope->uses[id] = us;
@@ -338,7 +361,8 @@ private:
                     w.fail("'" + s + "' is not a colour #rrggbb or #rrggbbaa");
                 }
                 if (s.size() == 7) n = (n << 8) | 0xFF;
-                return Color(((n >> 24) & 0xFF) / 255.0f, ((n >> 16) & 0xFF) / 255.0f, ((n >> 8) & 0xFF) / 255.0f, (n & 0xFF) / 255.0f);
+                return Color(((n >> 24) & 0xFF) / 255.0f, ((n >> 16) & 0xFF) / 255.0f, ((n >> 8) & 0xFF) / 255.0f,
+                             (n & 0xFF) / 255.0f);
             }
         } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             Color c(1.0f);
@@ -358,7 +382,10 @@ private:
         const json& j;
         const Where& w;
         std::set<std::string> seen{"type", "enabled", "id"};
-        bool has(const char* k) { seen.insert(k); return j.contains(k); }
+        bool has(const char* k) {
+            seen.insert(k);
+            return j.contains(k);
+        }
         float num(const char* k, float def) {
             if (!has(k)) return def;
             if (!j[k].is_number()) w.at(k).fail(std::string("\"") + k + "\" must be a number");
@@ -391,9 +418,11 @@ private:
         void bools3(const char* k, bool* out) {
             if (!has(k)) return;
             const json& v = j[k];
-            if (!v.is_array() || v.size() != 3) w.at(k).fail(std::string("\"") + k + "\" must be three booleans [x, y, z]");
+            if (!v.is_array() || v.size() != 3)
+                w.at(k).fail(std::string("\"") + k + "\" must be three booleans [x, y, z]");
             for (int i = 0; i < 3; ++i) {
-                if (!v[static_cast<size_t>(i)].is_boolean()) w.at(k).at(static_cast<size_t>(i)).fail("expected true or false");
+                if (!v[static_cast<size_t>(i)].is_boolean())
+                    w.at(k).at(static_cast<size_t>(i)).fail("expected true or false");
                 out[i] = v[static_cast<size_t>(i)].get<bool>();
             }
         }
@@ -478,7 +507,8 @@ private:
             auto& m = o.add<MeshRenderer>();
             if (k.has("parts")) {
                 if (!j["parts"].is_array()) w.at("parts").fail("\"parts\" must be a list");
-                for (size_t i = 0; i < j["parts"].size(); ++i) m.parts.push_back(part(j["parts"][i], w.at("parts").at(i)));
+                for (size_t i = 0; i < j["parts"].size(); ++i)
+                    m.parts.push_back(part(j["parts"][i], w.at("parts").at(i)));
             } else {
                 json single = json::object();
                 for (const char* key : {"shape", "position", "rotation", "scale", "color"})
@@ -542,10 +572,14 @@ private:
             t.fontSize = k.num("fontSize", t.fontSize);
             t.color = k.col("color", t.color);
             const std::string al = k.str("align", "center");
-            if (al == "left") t.align = TextAlign::Left;
-            else if (al == "center") t.align = TextAlign::Center;
-            else if (al == "right") t.align = TextAlign::Right;
-            else w.at("align").fail("\"align\" must be left, center or right");
+            if (al == "left")
+                t.align = TextAlign::Left;
+            else if (al == "center")
+                t.align = TextAlign::Center;
+            else if (al == "right")
+                t.align = TextAlign::Right;
+            else
+                w.at("align").fail("\"align\" must be left, center or right");
             made = &t;
         } else if (type == "Image") {
             auto& im = o.add<Image>();
@@ -554,9 +588,12 @@ private:
             im.color = k.col("color", im.color);
             im.filled = k.flag("filled", false);
             const std::string fm = k.str("fillMethod", "horizontal");
-            if (fm == "horizontal") im.fillMethod = FillMethod::Horizontal;
-            else if (fm == "vertical") im.fillMethod = FillMethod::Vertical;
-            else w.at("fillMethod").fail("\"fillMethod\" must be horizontal or vertical");
+            if (fm == "horizontal")
+                im.fillMethod = FillMethod::Horizontal;
+            else if (fm == "vertical")
+                im.fillMethod = FillMethod::Vertical;
+            else
+                w.at("fillMethod").fail("\"fillMethod\" must be horizontal or vertical");
             im.setFill(k.num("fill", 1.0f));
             made = &im;
         } else if (type == "Button") {
@@ -603,7 +640,8 @@ private:
             for (auto& [k, v] : st.items()) {
                 const FieldAccess* f = info->field(k);
                 if (!f) w.at("settings").at(k).fail(cls + " has no setting '" + k + "'");
-                if (!f->isSetting()) w.at("settings").at(k).fail("'" + k + "' of " + cls + " is private state, not a setting");
+                if (!f->isSetting())
+                    w.at("settings").at(k).fail("'" + k + "' of " + cls + " is private state, not a setting");
                 settings_.push_back({sp, f, v, scope, w.at("settings").at(k)});
             }
         }

@@ -15,7 +15,7 @@ namespace zy {
 namespace {
 // Frame durations arrive as floats: a delay that ends within a microsecond of now is due now.
 constexpr double kTimeEpsilon = 1e-6;
-}
+}  // namespace
 
 Engine::Engine(const Registry& registry, EngineDesc desc)
     : registry_(registry),
@@ -157,7 +157,8 @@ void Engine::frame(float realDt) {
             ++n;
         }
         // Surplus game time beyond the cap runs no steps.
-        if (stepAccumulator_ >= fixedStep_) stepAccumulator_ = std::fmod(stepAccumulator_, static_cast<double>(fixedStep_));
+        if (stepAccumulator_ >= fixedStep_)
+            stepAccumulator_ = std::fmod(stepAccumulator_, static_cast<double>(fixedStep_));
         if (stepAccumulator_ < 0) stepAccumulator_ = 0;
         time_ += scaled;
         runDueCalls();
@@ -174,7 +175,10 @@ void Engine::frame(float realDt) {
     if (audio_) {
         SceneObject* listener = nullptr;
         for (Camera* c : scene_->registry<Camera>())
-            if (c->live()) { listener = &c->object(); break; }
+            if (c->live()) {
+                listener = &c->object();
+                break;
+            }
         audio_->sync(sources, listener ? listener->position() : Vec3(0.0f));
     }
 
@@ -233,10 +237,10 @@ void Engine::dispatchEvents() {
     auto& deliveries = deliveries_;
     for (const PhysicsEvent& e : events_) {
         deliveries.clear();
-        const unsigned hook = e.kind == PhysicsEvent::TriggerEnter ? HookTrigger
-                            : e.kind == PhysicsEvent::ContactBegin ? HookContactBegin
-                            : e.kind == PhysicsEvent::ContactStay  ? HookContactStay
-                                                                   : HookContactEnd;
+        const unsigned hook = e.kind == PhysicsEvent::TriggerEnter   ? HookTrigger
+                              : e.kind == PhysicsEvent::ContactBegin ? HookContactBegin
+                              : e.kind == PhysicsEvent::ContactStay  ? HookContactStay
+                                                                     : HookContactEnd;
         for (int side = 0; side < 2; ++side) {
             BoxCollider* self = side == 0 ? e.a : e.b;
             BoxCollider* other = side == 0 ? e.b : e.a;
@@ -289,7 +293,8 @@ void Engine::runDueCalls() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(due.begin(), due.end(),
+              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& c : due) {
         Script* s = c.script;
         if (s->object().destroyed()) continue;
@@ -335,7 +340,9 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
 void Engine::destroy(SceneObject& obj) { scene_->destroyLater(obj); }
 
 void Engine::pointerPress(SceneObject& control) { pointer_.push_back({PointerEvent::Press, &control, false}); }
-void Engine::pointerRelease(SceneObject& control, bool click) { pointer_.push_back({PointerEvent::Release, &control, click}); }
+void Engine::pointerRelease(SceneObject& control, bool click) {
+    pointer_.push_back({PointerEvent::Release, &control, click});
+}
 void Engine::click(SceneObject& control) {
     pointer_.push_back({PointerEvent::Press, &control, false});
     pointer_.push_back({PointerEvent::Release, &control, true});
@@ -367,7 +374,8 @@ void Engine::deliverPointer() {
             // The release reaches the control that was pressed, even if it is hidden by now.
             for (auto& c : o.components()) {
                 auto* s = dynamic_cast<Script*>(c.get());
-                if (s && s->classInfo().has(HookRelease) && s->live()) runHook(*s, "onRelease", [s] { s->onRelease(); });
+                if (s && s->classInfo().has(HookRelease) && s->live())
+                    runHook(*s, "onRelease", [s] { s->onRelease(); });
             }
             if (!ev.click || !controlShown(o)) continue;
             Button* b = o.get<Button>();
@@ -376,15 +384,20 @@ void Engine::deliverPointer() {
             Script* script = nullptr;
             for (auto& c : target->components()) {
                 auto* s = dynamic_cast<Script*>(c.get());
-                if (s && s->classInfo().name() == b->targetClass) { script = s; break; }
+                if (s && s->classInfo().name() == b->targetClass) {
+                    script = s;
+                    break;
+                }
             }
             if (!script) {
-                log_.write("error: control '" + o.name() + "': no script " + b->targetClass + " on '" + target->name() + "'");
+                log_.write("error: control '" + o.name() + "': no script " + b->targetClass + " on '" + target->name() +
+                           "'");
                 continue;
             }
             const ClassInfo::Method* m = script->classInfo().method(b->method);
             if (!m) {
-                log_.write("error: control '" + o.name() + "': " + b->targetClass + " has no method '" + b->method + "'");
+                log_.write("error: control '" + o.name() + "': " + b->targetClass + " has no method '" + b->method +
+                           "'");
                 continue;
             }
             runHook(*script, b->method.c_str(), [script, m] { (*m)(*script); });
@@ -412,7 +425,9 @@ SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y) c
             }
             if (!e->screenRect(screenW, screenH).contains(x, y)) continue;
             const int order = e->canvas() ? e->canvas()->order : 0;
-            if (!top || order > topOrder || (order == topOrder && (o->sceneIndex() > topIndex || (o->sceneIndex() == topIndex && i > topComponent)))) {
+            if (!top || order > topOrder ||
+                (order == topOrder &&
+                 (o->sceneIndex() > topIndex || (o->sceneIndex() == topIndex && i > topComponent)))) {
                 top = e;
                 topOrder = order;
                 topIndex = o->sceneIndex();

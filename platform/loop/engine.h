@@ -29,9 +29,9 @@ struct EngineDesc {
     uint64_t seed = 1;
     char decimalSeparator = '.';
     AdService::Settings ads;
-    float fixedStep = 0.02f;    // seconds of game time per physics step
-    int maxStepsPerFrame = 8;   // a hitch cannot spiral: surplus game time runs no steps
-    bool keepLog = false;       // keep log lines in memory (tests)
+    float fixedStep = 0.02f;   // seconds of game time per physics step
+    int maxStepsPerFrame = 8;  // a hitch cannot spiral: surplus game time runs no steps
+    bool keepLog = false;      // keep log lines in memory (tests)
 };
 
 class Engine {
@@ -84,8 +84,8 @@ public:
 
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    double time() const { return time_; }           // scaled game time since the scene loaded
-    double realTime() const { return realTime_; }   // real time since the engine started
+    double time() const { return time_; }          // scaled game time since the scene loaded
+    double realTime() const { return realTime_; }  // real time since the engine started
     float deltaTime() const { return inStep_ ? fixedStep_ : frameDelta_; }
     float unscaledDeltaTime() const { return realDelta_; }
     float fixedStep() const { return fixedStep_; }

@@ -1,17 +1,18 @@
 // Prefs: a JSON file {"ints": {...}, "strings": {...}} replaced atomically on every change.
 #include "platform/prefs/prefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zy {
 
@@ -24,9 +25,12 @@ Prefs::Prefs(std::string path, Logger log) : path_(std::move(path)), log_(std::m
 std::string Prefs::defaultPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
-    if (xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-    else base = ".";
+    if (xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.local/share";
+    else
+        base = ".";
     return base + "/zirhli-yol/prefs.json";
 }
 
@@ -137,7 +141,10 @@ void Prefs::save() {
     // Make the rename itself durable.
     if (p.has_parent_path()) {
         const int dfd = ::open(p.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) { ::fsync(dfd); ::close(dfd); }
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
     }
     ++writes_;
 }

@@ -36,7 +36,9 @@ class SpriteRenderer : public Component {
 public:
     static constexpr const char* kType = "SpriteRenderer";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<SpriteRenderer>(*this); }
+    std::unique_ptr<Component> clone(const ObjectMap&) const override {
+        return std::make_unique<SpriteRenderer>(*this);
+    }
     Ref<Sprite> sprite;
     Color color{1, 1, 1, 1};
     glm::vec2 size{10.0f, 10.0f};  // world units
@@ -47,7 +49,9 @@ class ParticleSystem : public Component {
 public:
     static constexpr const char* kType = "ParticleSystem";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<ParticleSystem>(*this); }
+    std::unique_ptr<Component> clone(const ObjectMap&) const override {
+        return std::make_unique<ParticleSystem>(*this);
+    }
     int count = 24;
     float duration = 1.0f;  // seconds of game time
     float speed = 30.0f;

@@ -28,9 +28,7 @@ void CameraShake::onDetached() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-void CameraShake::onCreate() {
-    seed_ = static_cast<float>(random().range(0, 1000)) * 0.731f;
-}
+void CameraShake::onCreate() { seed_ = static_cast<float>(random().range(0, 1000)) * 0.731f; }
 
 void CameraShake::addStress(float s) { trauma_ = std::clamp(trauma_ + s, 0.0f, 1.0f); }
 

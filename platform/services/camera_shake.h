@@ -7,7 +7,8 @@
 
 namespace zy {
 
-template <class T> class ClassBuilder;
+template <class T>
+class ClassBuilder;
 
 class CameraShake : public Script {
 public:

@@ -27,7 +27,10 @@ SceneObject* ObjectPool::take(Vec3 position, Quat rotation) {
     if (!filled_) fill();
     SceneObject* pick = nullptr;
     for (SceneObject* m : members_)
-        if (!m->destroyed() && !m->activeSelf()) { pick = m; break; }
+        if (!m->destroyed() && !m->activeSelf()) {
+            pick = m;
+            break;
+        }
     if (!pick) {
         if (!grow) return nullptr;
         pick = &object().engine().instantiate(*prefab, position, rotation);

@@ -88,9 +88,9 @@ public:
     static constexpr const char* kType = "Button";
     const char* typeName() const override { return kType; }
     std::unique_ptr<Component> clone(const ObjectMap& map) const override;
-    Ref<SceneObject> target;   // object carrying the script; its own object when unset
-    std::string targetClass;   // script class on target
-    std::string method;        // method registered on that class; empty: no click action
+    Ref<SceneObject> target;  // object carrying the script; its own object when unset
+    std::string targetClass;  // script class on target
+    std::string method;       // method registered on that class; empty: no click action
     bool interactable = true;
 };
 

@@ -130,7 +130,8 @@ inline json rig() {
     results["components"].push_back({{"type", "AudioSource"}, {"clip", "tick"}});
     // The road under the vehicle: a dynamic body with nothing below it falls (the height lock
     // puts it back each frame but keeps its falling speed), and the run stops.
-    json road = object("road", {{"position", {-61, -44.71, -15}}, {"components", json::array({solid({600, 10, 110})})}});
+    json road =
+        object("road", {{"position", {-61, -44.71, -15}}, {"components", json::array({solid({600, 10, 110})})}});
     return json::array({
         vehicle,
         road,

@@ -1,13 +1,14 @@
 // Runs the zirhli-sim binary (or any command) as a user would, capturing stdout, stderr and the exit code.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace zy::test {
 
@@ -26,7 +27,8 @@ inline std::string shellQuote(const std::string& s) {
 inline SimResult runCommand(const std::string& command, const std::string& input = {}) {
     namespace fs = std::filesystem;
     static int n = 0;
-    const fs::path dir = fs::temp_directory_path() / ("zy-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zy-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     fs::create_directories(dir);
     const fs::path in = dir / "stdin.txt", out = dir / "out.txt", err = dir / "err.txt";
     std::ofstream(in) << input;

@@ -12,7 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Simulator, start_control_sets_the_run_flag_and_disappears) {
-    const SimResult r = runSim("--frames 2 --quiet", "0 click Start\n0 print int:Yürü\n1 print Start.active\n1 print frame\n");
+    const SimResult r =
+        runSim("--frames 2 --quiet", "0 click Start\n0 print int:Yürü\n1 print Start.active\n1 print frame\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "int:Yürü = 1\nStart.active = false\nframe = 1\n");
 }
@@ -39,11 +40,14 @@ TEST(Simulator, timeline_actions_and_probes_round_trip) {
                                "2 print Start.active\n"
                                "2 print frame\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "int:Rekor = 41\nstr:tags = Dus Tank\nStart.position = (1.5, -2, 3)\nStart.active = false\nframe = 2\n");
+    EXPECT_EQ(r.out,
+              "int:Rekor = 41\nstr:tags = Dus Tank\nStart.position = (1.5, -2, 3)\nStart.active = false\nframe = 2\n");
 }
 
 TEST(Simulator, bad_input_exits_2_with_a_message_naming_what_and_where) {
-    struct Case { std::string args, timeline, needle; };
+    struct Case {
+        std::string args, timeline, needle;
+    };
     const std::vector<Case> cases = {
         {"--frobnicate", "", "unknown option '--frobnicate'"},
         {"--frames", "", "--frames needs a value"},
@@ -54,9 +58,11 @@ TEST(Simulator, bad_input_exits_2_with_a_message_naming_what_and_where) {
         {"", "0 keydown Up\n", "(stdin):1: unknown key 'Up'"},
         {"", "0 move Start 1 2\n", "(stdin):1: 'move' takes 4 arguments, found 3"},
         {"", "5 click Nobody\n", "timeline line 1: no object 'Nobody'"},
-        {"", "0 print Start.StartButonu.nothing\n", "timeline line 1: 'Start.StartButonu.nothing': StartButonu has no field 'nothing'"},
+        {"", "0 print Start.StartButonu.nothing\n",
+         "timeline line 1: 'Start.StartButonu.nothing': StartButonu has no field 'nothing'"},
         {"", "0 set Start.Nope.x 1\n", "timeline line 1: 'Start' has no script Nope"},
-        {"", "0 print Start.wings\n", "timeline line 1: 'Start.wings': 'Start' has no property, component or script 'wings'"},
+        {"", "0 print Start.wings\n",
+         "timeline line 1: 'Start.wings': 'Start' has no property, component or script 'wings'"},
     };
     for (auto& c : cases) {
         const SimResult r = runSim("--frames 10 --quiet " + c.args, c.timeline);

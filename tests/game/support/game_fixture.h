@@ -1,5 +1,5 @@
-// A fixture for the game's scripts (ScriptTest: frames of 1/60 s, scripts fetched by class): an engine with every game class, scenes built in code (as
-// JSON), and a few helpers to drive frames and reach scripts.
+// A fixture for the game's scripts (ScriptTest: frames of 1/60 s, scripts fetched by class): an engine with every game
+// class, scenes built in code (as JSON), and a few helpers to drive frames and reach scripts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,7 +39,8 @@ protected:
         if (!o) throw std::runtime_error("fixture has no object " + name);
         return *o;
     }
-    template <class T> T& script(const std::string& name) {
+    template <class T>
+    T& script(const std::string& name) {
         T* s = obj(name).get<T>();
         if (!s) throw std::runtime_error("object " + name + " has no such script");
         return *s;
@@ -84,6 +85,8 @@ inline bool near3(Vec3 a, Vec3 b, float eps = 1e-4f) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
 }
 // Same rotation (q and -q are one rotation).
-inline bool sameRotation(Quat a, Quat b, float eps = 1e-5f) { return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) <= eps; }
+inline bool sameRotation(Quat a, Quat b, float eps = 1e-5f) {
+    return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) <= eps;
+}
 
 }  // namespace zy::test

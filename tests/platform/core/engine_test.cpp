@@ -12,7 +12,9 @@ namespace {
 using nlohmann::json;
 
 json rec(const std::string& label, bool active = true, json extra = json::object()) {
-    json o = {{"name", label}, {"active", active}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", label}}}}})}};
+    json o = {{"name", label},
+              {"active", active},
+              {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", label}}}}})}};
     o.update(extra);
     return o;
 }
@@ -27,7 +29,8 @@ protected:
 
 TEST_F(EngineTest, load_runs_every_onCreate_before_any_onSceneStart_and_skips_inactive_starts) {
     load(json::array({rec("a"), rec("b", false), rec("c")}));
-    EXPECT_EQ(journal(), (std::vector<std::string>{"a.onCreate", "b.onCreate", "c.onCreate", "a.onSceneStart", "c.onSceneStart"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"a.onCreate", "b.onCreate", "c.onCreate", "a.onSceneStart", "c.onSceneStart"}));
 }
 
 TEST_F(EngineTest, late_first_activation_starts_before_the_first_hook_and_only_once) {
@@ -65,8 +68,14 @@ TEST_F(EngineTest, inactive_objects_and_disabled_scripts_get_no_hooks) {
 
 TEST_F(EngineTest, physics_steps_follow_the_time_scale) {
     load(json::array({rec("a")}));
-    struct Case { float scale; int frames; double fps; double stepsPerSecond; };
-    for (Case c : {Case{0.0f, 120, 60, 0.0}, Case{1.0f, 600, 60, 50.0}, Case{1.25f, 600, 60, 62.5}, Case{0.5f, 300, 30, 25.0}}) {
+    struct Case {
+        float scale;
+        int frames;
+        double fps;
+        double stepsPerSecond;
+    };
+    for (Case c :
+         {Case{0.0f, 120, 60, 0.0}, Case{1.0f, 600, 60, 50.0}, Case{1.25f, 600, 60, 62.5}, Case{0.5f, 300, 30, 25.0}}) {
         engine.setTimeScale(c.scale);
         const uint64_t before = engine.stepCount();
         for (int i = 0; i < c.frames; ++i) engine.frame(static_cast<float>(1.0 / c.fps));
@@ -152,9 +161,11 @@ TEST_F(EngineTest, an_error_in_one_hook_is_one_log_line_and_the_next_hook_still_
 }
 
 TEST_F(EngineTest, instantiate_copies_children_and_settings_and_remaps_inner_references) {
-    json tmpl = {{"name", "template"}, {"id", "t"},
-                 {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "copy"}, {"target", "@inner"}}}}})},
-                 {"children", json::array({{{"name", "inner"}, {"id", "inner"}}})}};
+    json tmpl = {
+        {"name", "template"},
+        {"id", "t"},
+        {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "copy"}, {"target", "@inner"}}}}})},
+        {"children", json::array({{{"name", "inner"}, {"id", "inner"}}})}};
     json holder = {{"name", "holder"}, {"active", false}, {"children", json::array({tmpl})}};
     load(json::array({holder}));
     journal().clear();
@@ -173,7 +184,8 @@ TEST_F(EngineTest, instantiate_copies_children_and_settings_and_remaps_inner_ref
 TEST_F(EngineTest, pointer_click_reaches_press_release_and_the_bound_method) {
     json control = rec("btn");
     control["components"] = json::array({{{"type", "Button"}, {"class", "Recorder"}, {"method", "Ping"}}});
-    json canvas = {{"name", "canvas"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", json::array({control})}};
+    json canvas = {
+        {"name", "canvas"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", json::array({control})}};
     load(json::array({canvas}));
     journal().clear();
     engine.click(*engine.scene().find("btn"));

@@ -38,17 +38,27 @@ protected:
 };
 
 TEST_F(LoaderTest, prefabs_take_overrides_and_keep_references_inside_each_use) {
-    write("prefabs/pair.json",
-          {{"object", {{"name", "Pair"},
-                       {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "p"}, {"target", "@b"}}}}})},
-                       {"children", json::array({{{"name", "A"}, {"components", json::array({{{"type", "MeshRenderer"}, {"color", "#ff0000"}}})}},
-                                                 {{"name", "B"}, {"id", "b"}}})}}}});
-    write("s.json", {{"objects", json::array({
-                         {{"prefab", "prefabs/pair.json"}, {"id", "one"}, {"name", "First"}, {"position", {1, 2, 3}}},
-                         {{"prefab", "prefabs/pair.json"}, {"id", "two"}, {"name", "Second"},
-                          {"overrides", {{"A", {{"active", false}}}, {"", {{"scripts", {{"Recorder", {{"settings", {{"label", "q"}}}}}}}}}}}},
-                         {{"name", "Watcher"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "w"}, {"target", "@two/b"}}}}})}},
-                     })}});
+    write(
+        "prefabs/pair.json",
+        {{"object",
+          {{"name", "Pair"},
+           {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "p"}, {"target", "@b"}}}}})},
+           {"children", json::array({{{"name", "A"},
+                                      {"components", json::array({{{"type", "MeshRenderer"}, {"color", "#ff0000"}}})}},
+                                     {{"name", "B"}, {"id", "b"}}})}}}});
+    write("s.json",
+          {{"objects",
+            json::array({
+                {{"prefab", "prefabs/pair.json"}, {"id", "one"}, {"name", "First"}, {"position", {1, 2, 3}}},
+                {{"prefab", "prefabs/pair.json"},
+                 {"id", "two"},
+                 {"name", "Second"},
+                 {"overrides",
+                  {{"A", {{"active", false}}}, {"", {{"scripts", {{"Recorder", {{"settings", {{"label", "q"}}}}}}}}}}}},
+                {{"name", "Watcher"},
+                 {"scripts",
+                  json::array({{{"class", "Recorder"}, {"settings", {{"label", "w"}, {"target", "@two/b"}}}}})}},
+            })}});
     engine.loadSceneFile((dir / "s.json").string());
     Scene& s = engine.scene();
     SceneObject* first = s.find("First");
@@ -68,23 +78,36 @@ TEST_F(LoaderTest, a_broken_file_names_the_file_the_path_and_the_reason_and_load
     write("good.json", {{"objects", json::array({{{"name", "Kept"}}})}});
     engine.loadSceneFile((dir / "good.json").string());
     const std::string file = (dir / "s.json").string();
-    struct Case { json doc; std::string expected; };
+    struct Case {
+        json doc;
+        std::string expected;
+    };
     const json recorder = {{"class", "Recorder"}, {"settings", {{"label", "x"}}}};
     std::vector<Case> cases = {
         {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Nope"}}})}}})}},
          file + ": /objects/0/scripts/0/class: unknown script class 'Nope'"},
-        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"target", "@ghost"}}}}})}}})}},
+        {{{"objects",
+           json::array({{{"name", "A"},
+                         {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"target", "@ghost"}}}}})}}})}},
          file + ": /objects/0/scripts/0/settings/target: unknown reference '@ghost'"},
-        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"failInFrame", 3}}}}})}}})}},
+        {{{"objects",
+           json::array({{{"name", "A"},
+                         {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"failInFrame", 3}}}}})}}})}},
          file + ": /objects/0/scripts/0/settings/failInFrame: expected true or false, found an integer"},
-        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"count", 3}}}}})}}})}},
+        {{{"objects",
+           json::array(
+               {{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"count", 3}}}}})}}})}},
          file + ": /objects/0/scripts/0/settings/count: 'count' of Recorder is private state, not a setting"},
-        {{{"objects", json::array({{{"name", "A"}, {"position", {1, 2}}}})}}, file + ": /objects/0/position: expected three numbers [x, y, z], found a list"},
-        {{{"objects", json::array({{{"name", "A"}, {"components", json::array({{{"type", "BoxCollider"}, {"sise", {1, 1, 1}}}})}}})}},
+        {{{"objects", json::array({{{"name", "A"}, {"position", {1, 2}}}})}},
+         file + ": /objects/0/position: expected three numbers [x, y, z], found a list"},
+        {{{"objects", json::array({{{"name", "A"},
+                                    {"components", json::array({{{"type", "BoxCollider"}, {"sise", {1, 1, 1}}}})}}})}},
          file + ": /objects/0/components/0/sise: unknown key \"sise\" for this component"},
         {{{"objects", json::array({{{"id", "a"}}, {{"id", "a"}}})}}, file + ": /objects/1/id: id 'a' is used twice"},
-        {{{"objects", json::array({{{"prefab", "prefabs/missing.json"}}})}}, file + ": /objects/0/prefab: cannot read prefab file " + (dir / "prefabs/missing.json").string()},
-        {{{"objects", json::array({{{"name", "A"}, {"components", json::array({{{"type", "AudioSource"}, {"clip", "boom"}}})}}})}},
+        {{{"objects", json::array({{{"prefab", "prefabs/missing.json"}}})}},
+         file + ": /objects/0/prefab: cannot read prefab file " + (dir / "prefabs/missing.json").string()},
+        {{{"objects",
+           json::array({{{"name", "A"}, {"components", json::array({{{"type", "AudioSource"}, {"clip", "boom"}}})}}})}},
          file + ": /objects/0/components/0/clip: unknown clip 'boom'"},
         {{{"objects", json::array({{{"name", "A"}, {"children", json::array({{{"name", "B"}, {"scale", "big"}}})}}})}},
          file + ": /objects/0/children/0/scale: expected three numbers [x, y, z], found a string"},
@@ -99,7 +122,7 @@ TEST_F(LoaderTest, a_broken_file_names_the_file_the_path_and_the_reason_and_load
         EXPECT_EQ(std::string(e.what()).rfind(file + ": /: not valid JSON", 0), 0u) << e.what();
     }
     EXPECT_NE(engine.scene().find("Kept"), nullptr);  // the scene before stays
-    EXPECT_TRUE(journal().empty());                    // and no script of a broken file ran
+    EXPECT_TRUE(journal().empty());                   // and no script of a broken file ran
 }
 
 TEST_F(LoaderTest, a_prefab_that_contains_itself_is_an_error_not_a_hang) {

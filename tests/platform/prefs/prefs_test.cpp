@@ -60,9 +60,12 @@ TEST_F(PrefsTest, writing_an_unchanged_value_costs_no_write) {
 }
 
 TEST_F(PrefsTest, an_unreadable_file_is_set_aside_with_a_log_line_and_the_store_starts_empty) {
-    struct Case { const char* name; const char* content; };
-    for (Case c : {Case{"not json", "{\"ints\": {\"Rekor\": 5"}, Case{"wrong type", "{\"ints\": {\"Rekor\": \"five\"}}"},
-                   Case{"not an object", "[1, 2]"}}) {
+    struct Case {
+        const char* name;
+        const char* content;
+    };
+    for (Case c : {Case{"not json", "{\"ints\": {\"Rekor\": 5"},
+                   Case{"wrong type", "{\"ints\": {\"Rekor\": \"five\"}}"}, Case{"not an object", "[1, 2]"}}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(file) << c.content;
@@ -79,7 +82,11 @@ TEST_F(PrefsTest, an_unreadable_file_is_set_aside_with_a_log_line_and_the_store_
 }
 
 TEST_F(PrefsTest, the_store_survives_a_scene_reload) {
-    Engine e(testRegistry(), [&] { auto d = quietDesc(); d.prefsPath = file; return d; }());
+    Engine e(testRegistry(), [&] {
+        auto d = quietDesc();
+        d.prefsPath = file;
+        return d;
+    }());
     e.loadSceneJson({{"objects", nlohmann::json::array()}}, "a.json");
     e.prefs().setInt("Rekor", 77);
     e.loadSceneJson({{"objects", nlohmann::json::array()}}, "b.json");

@@ -44,8 +44,11 @@ Registry& shakeRegistry() {
 
 TEST(CameraShake, trauma_is_clamped_decays_one_per_game_second_and_leaves_no_offset) {
     Engine e(shakeRegistry(), quietDesc());
-    e.loadSceneJson({{"objects", json::array({{{"name", "cam"}, {"position", {1, 2, 3}}, {"scripts", json::array({{{"class", "CameraShake"}}})}}})}},
-                    "shake.json");
+    e.loadSceneJson(
+        {{"objects",
+          json::array(
+              {{{"name", "cam"}, {"position", {1, 2, 3}}, {"scripts", json::array({{{"class", "CameraShake"}}})}}})}},
+        "shake.json");
     SceneObject& cam = *e.scene().find("cam");
     CameraShake& shake = *cam.get<CameraShake>();
     shake.addStress(0.6f);
@@ -71,7 +74,9 @@ TEST(CameraShake, trauma_is_clamped_decays_one_per_game_second_and_leaves_no_off
 
 TEST(CameraShake, a_position_written_by_another_script_is_kept_under_the_shake) {
     Engine e(shakeRegistry(), quietDesc());
-    e.loadSceneJson({{"objects", json::array({{{"name", "cam"}, {"scripts", json::array({{{"class", "CameraShake"}}})}}})}}, "shake.json");
+    e.loadSceneJson(
+        {{"objects", json::array({{{"name", "cam"}, {"scripts", json::array({{{"class", "CameraShake"}}})}}})}},
+        "shake.json");
     SceneObject& cam = *e.scene().find("cam");
     cam.get<CameraShake>()->addStress(1.0f);
     e.frame(0.02f);
@@ -88,7 +93,9 @@ TEST(ObjectPool, hands_out_free_copies_then_grows_only_when_allowed) {
         Engine e(testRegistry(), quietDesc());
         json tmpl = {{"name", "piece"}, {"id", "t"}};
         json holder = {{"name", "templates"}, {"active", false}, {"children", json::array({tmpl})}};
-        json pool = {{"name", "pool"}, {"components", json::array({{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 2}, {"grow", grow}}})}};
+        json pool = {
+            {"name", "pool"},
+            {"components", json::array({{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 2}, {"grow", grow}}})}};
         e.loadSceneJson({{"objects", json::array({holder, pool})}}, "pool.json");
         ObjectPool& p = *e.scene().find("pool")->get<ObjectPool>();
         SceneObject* a = p.take(Vec3(0, -18.6f, -15.306f), eulerToQuat(Vec3(-90, 0, 90)));

@@ -181,9 +181,10 @@ std::string readJsonFile(const std::string& path, const SceneLimits& limits, jso
     std::ifstream in(path, std::ios::binary);
     if (!in) return kUnreadable;
     // Read one byte past the limit, so that a file growing meanwhile is caught too.
-    std::string text(limits.fileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text;
+    char chunk[65536];
+    while (text.size() <= limits.fileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     if (text.size() > limits.fileBytes)
         return "it is larger than the limit of " + std::to_string(limits.fileBytes >> 20) + " MiB";
     BoundedParser parser(path, limits.jsonDepth);

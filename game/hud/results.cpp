@@ -37,8 +37,10 @@ void RestartKanvası::onSceneStart() {
     b = v = y = r = t = true;
 }
 
+bool RestartKanvası::showing() const { return need<Canvas>(object(), "Canvas").live() && izin; }
+
 void RestartKanvası::onFrame() {
-    if (!need<Canvas>(object(), "Canvas").live() || !izin) return;
+    if (!showing()) return;
     Gos->setEnabled(false);
     Btn->setEnabled(false);
     süre += unscaledDeltaTime();
@@ -48,6 +50,15 @@ void RestartKanvası::onFrame() {
     if (y && static_cast<double>(süre) > kYolFrom) yolyaz();
     if (r && static_cast<double>(süre) > kRokFrom) rokyaz();
     if (t && static_cast<double>(süre) > kTankFrom) tankyaz();
+}
+
+void RestartKanvası::Kalanları_Yaz() {
+    if (!showing()) return;
+    if (b) baryaz();
+    if (v) varyaz();
+    if (y) yolyaz();
+    if (r) rokyaz();
+    if (t) tankyaz();
 }
 
 void RestartKanvası::reveal(float counter, int32_t& field, int32_t weight, Ref<Text>& label, int32_t totalSoFar) {

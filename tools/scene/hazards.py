@@ -698,7 +698,8 @@ def scene_objects():
               components=[c.box_collider([10, 200, 800], trigger=True)]),
         # The reference Yok_Ol measures against: at the vehicle's place on the road.
         c.obj("Füze", position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z]),
-        c.obj("Reset", id="hz_reset", scripts=[c.script("Reset", {"g": c.ref("ambiyans"), "load": c.ref("hz_loading")})]),
+        c.obj("Reset", id="hz_reset", scripts=[c.script("Reset", {"g": c.ref("ambiyans"), "load": c.ref("hz_loading"),
+                                                               "sonuç": c.ref("results")})]),
         control_canvas(),
         warning_canvas(),
         results_canvas(),

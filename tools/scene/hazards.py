@@ -61,7 +61,9 @@ segment appears about 360 units ahead, nearly four seconds before it arrives):
   road's speed, from about 370 units ahead: 1.8 s to dodge. The rockets leave two corridors. The
   gantry passes 500 beyond the vehicle (its reset) while its segment is still on the road.
 * Tank segments: one to three enemy tanks whose debris pieces are the children of their model,
-  leaving free corridors; and a distant explosion ("YTank") the first time the segment is laid.
+  leaving free corridors, none ahead of its segment's root (so that a destroyed tank passes x 60
+  and re-arms before the segment leaves the road); and a distant explosion ("YTank") the first
+  time the segment is laid.
 * Piece segments: the road is tiles that give way, except one solid strip (a different strip on
   each of the four segments), marked in the road's safety colours; the detector stands ahead of
   the segment so the tiles drop while the vehicle is still 40 units away.
@@ -436,13 +438,18 @@ def _gantry_mesh_at(m):
 
 # --- tank segments -----------------------------------------------------------------------------
 
+# A destroyed tank re-arms once its own x passes 60, and its segment leaves the road once the root
+# passes 70: a tank must stand at least TANK_MIN_DX beyond its root, so that it passes 60 while the
+# root still has 10 units of road to go (six frames at full speed, three at 30 frames a second).
+TANK_MIN_DX = 0.0
+
 TANKS = [
     # (dx, world z) of each enemy tank
     [(0, -15)],
-    [(-10, -45), (12, 22)],
-    [(5, -52), (-5, 10)],
-    [(-18, -20), (18, 25)],
-    [(-22, 18), (0, -56), (22, -8)],
+    [(2, -45), (14, 22)],
+    [(6, -52), (0, 10)],
+    [(0, -20), (18, 25)],
+    [(0, 18), (10, -56), (22, -8)],
 ]
 
 
@@ -760,4 +767,14 @@ def check_full_layouts_differ():
         seen[sig] = i
 
 
+def check_tanks_rearm():
+    """Every enemy tank passes x 60 (and re-arms) while its segment is still on the road."""
+    for i, layout in enumerate(TANKS):
+        for dx, _z in layout:
+            if dx < TANK_MIN_DX:
+                raise SystemExit("hazards.py: tank layout %d: the tank at dx %g would leave the road before it re-arms"
+                                 " (dx must be at least %g)" % (i, dx, TANK_MIN_DX))
+
+
 check_full_layouts_differ()
+check_tanks_rearm()

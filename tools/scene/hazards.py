@@ -30,6 +30,10 @@ vehicle_children() -> list of objects
     Extra children of the vehicle `tankfbx` (the launcher with Tank_Ates, say). The vehicle's id
     is "tank"; it faces -x, its origin is the bottom centre of its collider (22 x 8 x 12).
 
+vehicle_scripts() -> list of scripts
+    Extra scripts on the vehicle `tankfbx` itself, after its own: those that hear what the
+    vehicle runs into (its trigger entries), such as the explosion of a barrel or rocket it hits.
+
 scene_objects() -> list of root objects
     The results canvas (name "Results", id "results", a Canvas that starts disabled, carrying
     RestartKanvası and the `Restart` control), the missile template, explosions and the like.
@@ -601,9 +605,23 @@ def road_surface(kind, name, index):
 
 
 def vehicle_children():
-    # The launcher at the muzzle, ahead of the vehicle's collider (which ends at local x -11).
+    # The launcher at the muzzle, ahead of the vehicle's collider (which ends at local x -11), and
+    # the burst and the sound of what the vehicle runs into, at its front.
     return [c.obj("Fırlatıcı", id="hz_firlatici", position=[-16, 6.3, 0],
-                  scripts=[c.script("Tank_Ates", {"Füze": c.ref("hz_fuze_sablon"), "Tank": c.ref("tank")})])]
+                  scripts=[c.script("Tank_Ates", {"Füze": c.ref("hz_fuze_sablon"), "Tank": c.ref("tank")})]),
+            c.obj("Çarpma Patlaması", id="hz_carpma", position=[-10, 4, 0], components=[
+                audio("hz_patlama", volume=0.9),
+                particles(30, 40, 3.5, "#ffb040", "#40404000", 0.9, -20),
+            ])]
+
+
+def vehicle_scripts():
+    # A barrel or a rocket runs into an explosion that hears its tag: the vehicle's own. The
+    # explosions on the barrels and rockets hear only the vehicle ("Tank"), and that branch is
+    # silent, so without this one nothing would sound when the vehicle hits them (and a rocket,
+    # taken out of play by the same touch, shows no burst of its own). A light shake: the hit
+    # object's own explosion shakes too.
+    return [explosion_scripts("hz_carpma", 0.2)]
 
 
 def missile_template():

@@ -1,15 +1,22 @@
 // The shipped scene in play: hazards as the road brings them, pass after pass. Enemy tanks are
-// armed again on every pass of their segment.
+// armed again on every pass of their segment; every explosion on the road sounds, those of the
+// barrels and rockets the vehicle runs into included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/hazards/explosions.h"
 #include "game/hazards/tanks.h"
+#include "game/vehicle/surus_yap.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/components.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace zy::test {
@@ -81,6 +88,90 @@ TEST_F(HazardsInPlayTest, every_enemy_tank_is_armed_again_before_its_segment_lea
         EXPECT_GE(w.passes, 2) << t->object().parent()->name() << " at x " << t->object().localPosition().x;
     EXPECT_TRUE(unarmed.empty()) << "left unarmed: " << testing::PrintToString(unarmed);
     EXPECT_EQ(prefInt("Yürü"), 1);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// A shield-mode run weaving across the road and firing now and then, so that the vehicle runs into
+// barrels and rockets and its missiles into tanks, barrels and rockets. In every frame, each
+// explosion seen (an explosion's particles played on an active object) and each barrel or rocket
+// the vehicle meets must come with an explosion's sound started in that frame close by.
+TEST_F(HazardsInPlayTest, every_explosion_seen_sounds_those_of_what_the_vehicle_runs_into_included) {
+    startShieldRun();
+    game::SürüsYap& vehicle = script<game::SürüsYap>("tankfbx");
+    struct Burst {
+        ParticleSystem* p;
+        unsigned plays;
+    };
+    struct Sound {
+        AudioSource* s;
+        unsigned serial;
+    };
+    std::vector<Burst> bursts;
+    std::vector<Sound> sounds;
+    for (game::TraumaInducer* e : all<game::TraumaInducer>()) {
+        std::vector<ParticleSystem*> ps;
+        std::vector<SceneObject*> todo{&e->object()};
+        while (!todo.empty()) {
+            SceneObject* o = todo.back();
+            todo.pop_back();
+            o->getAll(ps);
+            for (SceneObject* ch : o->children()) todo.push_back(ch);
+        }
+        for (ParticleSystem* p : ps) bursts.push_back({p, p->playCount()});
+        sounds.push_back({&*e->AS, e->AS->playSerial()});
+    }
+    struct Hazard {
+        SceneObject* o;
+        bool barrel, shown;
+    };
+    std::vector<Hazard> hazards;
+    for (SceneObject* o : engine.scene().objects())
+        if (o->tag() == "varil" || o->tag() == "Roket")
+            hazards.push_back(
+                {o, o->tag() == "varil", o->tag() == "varil" ? o->get<MeshRenderer>()->enabled() : false});
+
+    std::vector<Vec3> heard;
+    auto soundNear = [&](Vec3 at) {
+        return std::any_of(heard.begin(), heard.end(), [&](Vec3 h) { return distance(h, at) < 40.0f; });
+    };
+    std::vector<std::string> silent;
+    int barrelHits = 0, rocketHits = 0, seen = 0;
+    for (int f = 0; f < 60 * 60 * 5 && (barrelHits < 10 || rocketHits < 5); ++f) {
+        const int phase = f % 150;  // weave: right, then left, then right...
+        engine.input().setKey(Key::Right, phase < 75 && (f / 150) % 2 == 0);
+        engine.input().setKey(Key::Left, phase < 75 && (f / 150) % 2 == 1);
+        engine.input().setKey(Key::Space, f % 40 == 0);
+        vehicle.Cephane = 5;
+        engine.frame(1.0f / 60.0f);
+
+        heard.clear();
+        for (Sound& s : sounds) {
+            if (s.s->playSerial() != s.serial) heard.push_back(s.s->object().position());
+            s.serial = s.s->playSerial();
+        }
+        for (Burst& b : bursts) {
+            if (b.p->playCount() != b.plays && b.p->object().activeInHierarchy()) {
+                ++seen;
+                if (!soundNear(b.p->object().position())) silent.push_back(num("explosion at frame ", f));
+            }
+            b.plays = b.p->playCount();
+        }
+        for (Hazard& h : hazards) {
+            // The vehicle's touch hides a barrel's mesh, or takes a rocket out beside the vehicle.
+            const bool shown = h.barrel ? h.o->get<MeshRenderer>()->enabled() : h.o->activeInHierarchy();
+            const bool atVehicle = std::fabs(h.o->position().x - vehicle.object().position().x) < 30.0f;
+            if (h.shown && !shown && atVehicle) {
+                (h.barrel ? barrelHits : rocketHits)++;
+                if (!soundNear(h.o->position()))
+                    silent.push_back(num(h.barrel ? "barrel hit at frame " : "rocket hit at frame ", f));
+            }
+            h.shown = shown;
+        }
+    }
+    EXPECT_GE(barrelHits, 10);
+    EXPECT_GE(rocketHits, 5);
+    EXPECT_GT(seen, barrelHits);
+    EXPECT_TRUE(silent.empty()) << silent.size() << " silent, the first: " << silent.front();
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

@@ -526,6 +526,9 @@ SAFE_STRIP = [  # world z of the middle of the solid strip, one per piece segmen
 STRIP_W = 30.0
 PIECE_TOP = c.ROAD_TOP - c.PIECE_ROOT_Y  # -10.71
 PIECE_DETECTOR_X = c.PIECE_LEN - 0.3 + 40.0  # 40 ahead of the segment's near end
+# A piece segment is laid with its root near x -455 (70 ahead of the foremost segment) and handed
+# back once the root passes 34.7: the K switch passes x 70 about 10 units into the pass.
+KEY_SWITCH_DX = 515.0
 
 
 def piece_surface(name, index):
@@ -571,7 +574,10 @@ def piece_surface(name, index):
     detector = c.obj("Çökme Dedektörü", position=[PIECE_DETECTOR_X, PIECE_TOP, lz(c.STD_ROOT_Z)], components=[
         c.box_collider([4, 30, 140], center=[0, 10, 0], trigger=True)], scripts=[c.script("Dedektör", {"yol": c.ref(pid)})])
     # Debug key K swaps the look: the strip's marks and the warning sign give way to a red wreck
-    # sign while the segment is at x 70 or beyond (Parça_Yol_Reset).
+    # sign while the switch (Parça_Yol_Reset) is at x 70 or beyond; below 70 the normal look comes
+    # back. The switch stands KEY_SWITCH_DX beyond the root, so it passes 70 in the first frames of
+    # every pass: K then shows the wreck until the segment is handed back, and each pass begins
+    # with the normal look.
     gid, sid, yid = "hz_%s_g" % name, "hz_%s_p" % name, "hz_%s_y" % name
     look = c.obj("Görünüm", id=gid, position=[c.PIECE_CENTRE_X, PIECE_TOP + 0.1, lz(safe)], components=[c.mesh(
         c.part("box", [0, 0, 0], [c.PIECE_LEN, 0.05, 0.6], "#ffffff"))])
@@ -580,7 +586,7 @@ def piece_surface(name, index):
                                     c.part("box", [0, 0.26, 0], [0.013, 0.12, 0.12], SAFE))])
     wreck = c.obj("Çöküntü", id=yid, position=[c.PIECE_CENTRE_X, PIECE_TOP, lz(safe)], scale=[20.45771, 12.15156, 10],
                   components=[c.mesh(c.part("box", [0, 0.2, 0], [3.4, 0.4, 3], "#c0392b"))])
-    switch = c.obj("Görünüm Anahtarı", scripts=[c.script("Parça_Yol_Reset", {"g": c.ref(gid), "p": c.ref(sid), "y": c.ref(yid)})])
+    switch = c.obj("Görünüm Anahtarı", position=[KEY_SWITCH_DX, 0, 0], scripts=[c.script("Parça_Yol_Reset", {"g": c.ref(gid), "p": c.ref(sid), "y": c.ref(yid)})])
     return [pieces, strip, detector, look, sign, wreck, switch]
 
 

@@ -1,6 +1,7 @@
 // The shipped scene in play: hazards as the road brings them, pass after pass. Enemy tanks are
 // armed again on every pass of their segment; every explosion on the road sounds, those of the
-// barrels and rockets the vehicle runs into included.
+// barrels and rockets the vehicle runs into included; the K developer key shows a piece segment's
+// wreck view while it is on the road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "game/hazards/explosions.h"
 #include "game/hazards/tanks.h"
 #include "game/vehicle/surus_yap.h"
+#include "game/world/collapse.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -172,6 +174,67 @@ TEST_F(HazardsInPlayTest, every_explosion_seen_sounds_those_of_what_the_vehicle_
     EXPECT_GE(rocketHits, 5);
     EXPECT_GT(seen, barrelHits);
     EXPECT_TRUE(silent.empty()) << silent.size() << " silent, the first: " << silent.front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// Each piece segment's look: its wreck view (the strip's marks and the sign gone, the wreck shown)
+// or its normal one. K held while the segment comes down the road shows the wreck from its first
+// frames on the road until it is handed back; the view stays for the rest of that pass once K is
+// let go, and the segment comes back with its normal look on its next pass.
+TEST_F(HazardsInPlayTest, holding_K_shows_a_piece_segments_wreck_view_while_it_is_on_the_road) {
+    startShieldRun();
+    const Vec3 wreck(20.45771f, 12.15156f, 10.0f);
+    auto wrecked = [&](const game::Parça_Yol_Reset& k) {
+        return k.g->localScale() == Vec3(0.0f) && k.p->localScale() == Vec3(0.0f) && near3(k.y->localScale(), wreck);
+    };
+    auto normal = [&](const game::Parça_Yol_Reset& k) {
+        return k.g->localScale() == Vec3(1.0f) && k.p->localScale() == Vec3(47.0f, 50.0f, 85.0f) &&
+               k.y->localScale() == Vec3(0.0f);
+    };
+    const std::vector<game::Parça_Yol_Reset*> keys = all<game::Parça_Yol_Reset>();
+    ASSERT_EQ(keys.size(), 4u) << "one per piece segment";
+    auto segmentOf = [](const game::Parça_Yol_Reset& k) -> SceneObject& { return *k.object().parent(); };
+    // Waits for the next piece segment to be laid; returns its key switch.
+    auto nextLaid = [&](const game::Parça_Yol_Reset* only) -> game::Parça_Yol_Reset* {
+        std::map<const game::Parça_Yol_Reset*, bool> was;
+        for (auto* k : keys) was[k] = segmentOf(*k).activeSelf();
+        for (int f = 0; f < 60 * 60 * 10; ++f) {
+            engine.frame(1.0f / 60.0f);
+            for (auto* k : keys)
+                if ((!only || k == only) && segmentOf(*k).activeSelf() && !was[k]) return k;
+        }
+        return nullptr;
+    };
+    game::Parça_Yol_Reset* k = nextLaid(nullptr);
+    ASSERT_NE(k, nullptr);
+    SceneObject& segment = segmentOf(*k);
+    EXPECT_TRUE(normal(*k)) << "laid with its normal look";
+    const float laidAt = segment.position().x;
+    engine.input().setKey(Key::K, true);
+    int held = 0, shown = 0, keptAfter = 0, after = 0;
+    while (segment.activeSelf() && segment.position().x < -61.0f) {  // down the road to the vehicle
+        engine.frame(1.0f / 60.0f);
+        if (!segment.activeSelf() || segment.position().x <= laidAt + 12.0f) continue;
+        ++held;
+        shown += wrecked(*k);
+    }
+    engine.input().setKey(Key::K, false);
+    while (segment.activeSelf()) {  // past the vehicle until it is handed back
+        ++after;
+        keptAfter += wrecked(*k);
+        engine.frame(1.0f / 60.0f);
+    }
+    EXPECT_GT(held, 200);
+    EXPECT_EQ(shown, held) << "frames with K held that show the wreck";
+    EXPECT_GT(after, 50);
+    EXPECT_EQ(keptAfter, after) << "frames after K was let go that keep it";
+    ASSERT_EQ(nextLaid(k), k) << "the segment comes round again";
+    int normalFrames = 0;
+    for (int f = 0; f < 60; ++f) {
+        normalFrames += normal(*k);
+        engine.frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(normalFrames, 60) << "the next pass, K not held";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

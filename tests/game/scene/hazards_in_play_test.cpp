@@ -58,6 +58,9 @@ TEST_F(HazardsInPlayTest, every_enemy_tank_is_armed_again_before_its_segment_lea
     ASSERT_EQ(tanks.size(), 10u) << "the five tank layouts hold 10 tanks";
     std::map<const SceneObject*, bool> wasOnRoad;
     std::set<std::string> unarmed;
+    auto dxOf = [](const game::Tank_Patla& t) {  // along the road from its segment's root
+        return std::lround(t.object().position().x - t.object().parent()->position().x);
+    };
     auto covered = [&] {
         for (auto& [t, w] : tanks)
             if (w.passes < 2) return false;
@@ -76,10 +79,7 @@ TEST_F(HazardsInPlayTest, every_enemy_tank_is_armed_again_before_its_segment_lea
             }
             if (onRoad && !trigger.enabled()) w.destroyed = true;
             if (wasOnRoad[&segment] && !onRoad) {  // handed back this frame
-                if (!trigger.enabled())
-                    unarmed.insert(segment.name() +
-                                   num(" tank ", std::lround(tank.position().x - segment.position().x)) +
-                                   " behind the root");
+                if (!trigger.enabled()) unarmed.insert(segment.name() + num(": the tank at dx ", dxOf(*t)));
                 if (w.destroyed) ++w.passes;
                 w = Watch{false, false, w.passes};
             }
@@ -87,7 +87,7 @@ TEST_F(HazardsInPlayTest, every_enemy_tank_is_armed_again_before_its_segment_lea
         for (auto& [t, w] : tanks) wasOnRoad[t->object().parent()] = t->object().parent()->activeSelf();
     }
     for (auto& [t, w] : tanks)
-        EXPECT_GE(w.passes, 2) << t->object().parent()->name() << " at x " << t->object().localPosition().x;
+        EXPECT_GE(w.passes, 2) << t->object().parent()->name() << num(": the tank at dx ", dxOf(*t));
     EXPECT_TRUE(unarmed.empty()) << "left unarmed: " << testing::PrintToString(unarmed);
     EXPECT_EQ(prefInt("Yürü"), 1);
     EXPECT_TRUE(errors().empty()) << errors().front();

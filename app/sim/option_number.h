@@ -2,6 +2,7 @@
 #pragma once
 
 #include <charconv>  // std::from_chars: no locale, no partial parses
+#include <cmath>
 #include <string>
 
 #include "platform/core/errors.h"
@@ -15,6 +16,13 @@ N optionNumber(const std::string& option, const std::string& text) {
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw InputError(option + " needs a number, not '" + text + "'");
     return out;
+}
+
+// A number in [lo, hi] (so never NaN nor infinite), parsed as above; false when it is not one.
+template <class N>
+bool numberWithin(const std::string& text, N lo, N hi, N& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && out >= lo && out <= hi;
 }
 
 }  // namespace zy::sim

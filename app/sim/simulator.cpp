@@ -1,6 +1,7 @@
 // The simulator: arguments, the frame loop, timeline actions and probe answers.
 #include "app/sim/simulator.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -53,8 +54,9 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.frames = optionNumber<int64_t>(a, value());
             if (o.frames < 0) throw InputError("--frames must be 0 or more");
         } else if (a == "--fps") {
-            o.fps = optionNumber<double>(a, value());
-            if (!(o.fps > 0)) throw InputError("--fps must be above 0");
+            // A frame lasts from a microsecond to 1000 s: beyond that game time loses its meaning.
+            if (!numberWithin(value(), kMinFps, kMaxFps, o.fps))
+                throw InputError("--fps must be a number of frames a second from 0.001 to 1000000");
         } else if (a == "--seed")
             o.seed = optionNumber<uint64_t>(a, value());
         else if (a == "--timeline")
@@ -298,11 +300,13 @@ void TimelinePlayer::beforeFrame(int64_t frame) {
 void TimelinePlayer::afterFrame(std::ostream& out) {
     Impl& r = *impl_;
     for (const Action* a : r.prints) {
+        std::string value;  // evaluated first: a probe that fails prints nothing of its line
         try {
-            out << a->args[0] << " = " << evaluate(r.engine, a->args[0]) << '\n';
+            value = evaluate(r.engine, a->args[0]);
         } catch (const InputError& e) {
             r.fail(*a, e.what());
         }
+        out << a->args[0] << " = " << value << '\n';
     }
     r.prints.clear();
 }
@@ -315,6 +319,9 @@ std::vector<Action> readTimeline(const std::string& path) {
         text = buf.str();
         label = "(stdin)";
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw InputError("cannot read the timeline " + path + ": it is a directory");
         std::ifstream in(path, std::ios::binary);
         if (!in) throw InputError("cannot read the timeline " + path);
         std::stringstream buf;

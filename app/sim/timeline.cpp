@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/sim/option_number.h"
 #include "platform/core/errors.h"
 
 namespace zy::sim {
@@ -138,9 +139,8 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         }
         if (a.verb == "dt") {
             float v = 0;
-            auto rr = std::from_chars(a.args[0].data(), a.args[0].data() + a.args[0].size(), v);
-            if (rr.ec != std::errc() || rr.ptr != a.args[0].data() + a.args[0].size() || !(v >= 0))
-                fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
+            if (!numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, v))
+                fail("'dt' needs a duration in seconds from 0 to 1000, not '" + a.args[0] + "'");
         }
         if (a.verb == "setint") {
             int32_t v = 0;
@@ -151,9 +151,8 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         if (a.verb == "move") {
             for (size_t i = 1; i < 4; ++i) {
                 float v = 0;
-                auto rr = std::from_chars(a.args[i].data(), a.args[i].data() + a.args[i].size(), v);
-                if (rr.ec != std::errc() || rr.ptr != a.args[i].data() + a.args[i].size())
-                    fail("'move' needs three numbers x y z, not '" + a.args[i] + "'");
+                if (!numberWithin(a.args[i], -kMaxCoordinate, kMaxCoordinate, v))
+                    fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[i] + "'");
             }
         }
         if (a.verb == "keydown" || a.verb == "keyup" || a.verb == "tap") {

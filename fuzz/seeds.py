@@ -77,6 +77,9 @@ def timeline_seeds(outdir):
                                      "30 dt 0.05\n40 print tankfbx.SürüsYap.Can\n41 print HUD.Göstergeler.CanG.fill\n"
                                      "42 move tankfbx -61 -39.71 3\n43 print tankfbx.position\n"
                                      "44 setstr tags \"Dus Tank\"\n45 print str:tags\n")
+    write(outdir, "timeline", "edges", "0 dt 1000\n1 dt 0\n2 dt 1e-6\n3 move Start -1000000 0 1e6\n"
+                                       "4 dt inf\n5 move Start nan 0 0\n6 set HUD.Göstergeler.yols nan\n"
+                                       "7 print Nobody.position\n8 setint Rekor -2147483648\n")
 
 
 if __name__ == "__main__":

@@ -19,11 +19,13 @@ declare -A max_len=([scene_loader]=65536 [prefs]=4096 [timeline]=4096)
 for t in scene_loader prefs timeline; do
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
   log=$out/$t.log
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="$PWD/fuzz/$t.dict")
   # close_fd_mask=3: the targets' own output is dropped; libFuzzer and the sanitizers still report.
   if ! (cd "$out/findings/$t" &&
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
           "$out/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=20 \
-          -rss_limit_mb=2560 -close_fd_mask=3 -print_final_stats=1 \
+          -rss_limit_mb=2560 -close_fd_mask=3 -print_final_stats=1 "${dict[@]}" \
           "$out/corpus/$t" "$out/seeds/$t" >"$log" 2>&1); then
     echo "fuzz: $t FOUND A FAULT (input in $out/findings/$t/, log $log):"
     grep -v '^#[0-9]' "$log" | tail -60

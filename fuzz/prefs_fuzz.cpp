@@ -59,20 +59,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (cut2 != std::string::npos) text = input.substr(cut2 + 1);
     }
 
-    auto* storage = new MemoryStorage(doc, true);
-    zy::Prefs prefs(std::unique_ptr<zy::PrefsStorage>(storage), [](const std::string&) {});
+    zy::Prefs prefs(std::make_unique<MemoryStorage>(doc, true), [](const std::string&) {});
     // Whatever loaded writes out and reads back unchanged.
     const std::string first = prefs.encode();
     zy::Prefs again(std::make_unique<MemoryStorage>(first, true), [](const std::string&) {});
     check(again.encode() == first);
 
     if (!key.empty()) {
-        prefs.setString(key, text);
-        prefs.setInt(key + "#", static_cast<int32_t>(size));
-        const std::string written = storage->text();
-        zy::Prefs back(std::make_unique<MemoryStorage>(written, true), [](const std::string&) {});
-        check(back.encode() == prefs.encode());
-        if (prefs.hasKey(key)) check(back.getString(key) == text);
+        std::string said;
+        auto storage = std::make_unique<MemoryStorage>(first, true);
+        const MemoryStorage* stored = storage.get();
+        zy::Prefs writer(std::move(storage), [&](const std::string& l) { said += l; });
+        writer.setString(key, text);
+        writer.setInt(key + "#", static_cast<int32_t>(size));
+        // A text is stored as given, or refused with a log line when it is not UTF-8.
+        check(writer.getString(key) == text || said.find("not valid UTF-8") != std::string::npos);
+        // What was written to the storage reads back to the same store.
+        zy::Prefs back(std::make_unique<MemoryStorage>(stored->text(), true), [](const std::string&) {});
+        check(back.encode() == writer.encode());
+        check(back.getString(key) == writer.getString(key));
     }
     return 0;
 }

@@ -3,10 +3,13 @@
 # SECONDS (default 60): the scene loader, the preferences store, the timeline with its probes.
 # Exits 1 on the first finding; the input that caused it is left in build/fuzz/findings/<target>/
 # (replay: build/fuzz/fuzz/fuzz_<target> <file>). The corpora grow in build/fuzz/corpus/<target>/.
-#   tools/fuzz.sh [SECONDS]
+#   tools/fuzz.sh [SECONDS [TARGET...]]     (targets: scene_loader prefs timeline; default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(scene_loader prefs timeline)
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 cmake --preset fuzz >/dev/null
@@ -16,7 +19,7 @@ rm -rf "$out/seeds"
 python3 fuzz/seeds.py "$out/seeds"
 
 declare -A max_len=([scene_loader]=65536 [prefs]=4096 [timeline]=4096)
-for t in scene_loader prefs timeline; do
+for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
   log=$out/$t.log
   dict=()

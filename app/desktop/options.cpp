@@ -1,8 +1,8 @@
 // The desktop game's command line.
 #include "app/desktop/options.h"
 
-#include "app/sim/option_number.h"
-#include "app/sim/simulator.h"
+#include "app/session/option_number.h"
+#include "app/session/session.h"
 #include "platform/core/errors.h"
 #include "platform/prefs/prefs.h"
 
@@ -38,7 +38,7 @@ std::string usage() {
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
     Options o;
-    o.scene = sim::defaultScenePath();
+    o.scene = app::defaultScenePath();
     o.prefs = Prefs::defaultPath();
     help = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -58,21 +58,21 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {
-            o.frames = sim::optionNumber<int64_t>(a, value());
+            o.frames = app::optionNumber<int64_t>(a, value());
             if (o.frames < 1) throw InputError("--frames must be 1 or more");
         } else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
             if (x == std::string::npos) throw InputError("--size takes WIDTHxHEIGHT, such as 1280x720");
-            o.width = sim::optionNumber<int>(a, v.substr(0, x));
-            o.height = sim::optionNumber<int>(a, v.substr(x + 1));
+            o.width = app::optionNumber<int>(a, v.substr(0, x));
+            o.height = app::optionNumber<int>(a, v.substr(x + 1));
             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                 throw InputError("--size: each side must be 16 to 8192 pixels");
         } else if (a == "--msaa") {
-            o.msaa = sim::optionNumber<int>(a, value());
+            o.msaa = app::optionNumber<int>(a, value());
             if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
         } else if (a == "--seed")
-            o.seed = sim::optionNumber<uint64_t>(a, value());
+            o.seed = app::optionNumber<uint64_t>(a, value());
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");

@@ -24,6 +24,9 @@ public:
     void setString(const std::string& key, const std::string& v);
 
     const std::string& path() const { return path_; }
+    // Everything stored, by key (a recording writes the store a run starts with).
+    const std::map<std::string, int32_t>& ints() const { return ints_; }
+    const std::map<std::string, std::string>& strings() const { return strings_; }
     // The default file: $XDG_DATA_HOME/zirhli-yol/prefs.json, or ~/.local/share/zirhli-yol/prefs.json.
     static std::string defaultPath();
     // Number of durable writes so far (a value written again unchanged costs nothing).

@@ -2,7 +2,7 @@
 // every reload leaves the scene and the engine's queues as the first load did (no growth).
 #include <gtest/gtest.h>
 
-#include "app/sim/simulator.h"
+#include "app/session/session.h"
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
@@ -22,19 +22,18 @@ Footprint footprint(Engine& e) {
 }
 
 TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
-    EngineDesc d;
-    d.buildScenes = {sim::defaultScenePath()};
-    Engine engine(game::scriptRegistry(), d);
+    app::SessionDesc d;
+    d.buildScenes = {app::defaultScenePath()};
+    d.autopilot = true;
+    app::Session session(d);
+    Engine& engine = session.engine();
     std::vector<std::string> errors;
     engine.log().addSink([&](const std::string& l) {
         if (l.rfind("error:", 0) == 0 && errors.size() < 5) errors.push_back(l);
     });
-    engine.loadBuildScene(0);
-    auto pilot = sim::makeAutopilot();
-    ASSERT_NE(pilot, nullptr);
+    session.start();
 
     const int runs = 4;
-    const float dt = 1.0f / 60;
     std::vector<Footprint> atLoad{footprint(engine)};
     int load = engine.sceneLoads();
     int runFrames = 0, started = 0;
@@ -43,8 +42,7 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
         // the test sees several of them.
         if (runFrames >= 60 * 30 && engine.prefs().getInt(keys::Yürü) == 1)
             engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
-        pilot->beforeFrame(engine);
-        engine.frame(dt);
+        session.frame();
         if (engine.sceneLoads() != load) {
             load = engine.sceneLoads();
             atLoad.push_back(footprint(engine));

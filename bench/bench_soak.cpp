@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/session/session.h"
+#include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
@@ -51,11 +52,11 @@ void BM_AutopilotSoak(benchmark::State& state) {
         double rssFirst = 0, rssLast = 0;
         size_t objectsFirst = 0, callsFirst = 0;
         while (engine.sceneLoads() - 1 < runs && frames < 60L * 60 * 60 * 24) {
-            if (runFrames >= 60 * 60 && engine.prefs().getInt(zy::keys::Yürü) == 1)
+            if (runFrames >= 60 * 60 && engine.prefs().getInt(zy::game::keys::Yürü) == 1)
                 engine.scene().find("tankfbx")->get<zy::game::SürüsYap>()->Can = 0;
             session.frame();
             ++frames;
-            if (engine.prefs().getInt(zy::keys::Yürü) == 1) ++runFrames;
+            if (engine.prefs().getInt(zy::game::keys::Yürü) == 1) ++runFrames;
             if (engine.sceneLoads() != load) {
                 load = engine.sceneLoads();
                 runFrames = 0;

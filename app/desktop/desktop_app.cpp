@@ -13,6 +13,7 @@
 #include "app/desktop/sound.h"
 #include "app/desktop/window.h"
 #include "app/session/session.h"
+#include "game/flow/ad_card.h"
 #include "platform/core/errors.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/gl_target.h"
@@ -127,6 +128,7 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     overlay.held = session_.heldControls();
     overlay.adShowing = engine.ads().showing();
     overlay.adProgress = engine.ads().showProgress();
+    overlay.adText = game::adCardText();
     renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), fw, fh, overlay);
     if (screenshotMode()) {
         if (!writeScreenshot(opts_.screenshot, *target_, fw, fh)) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/common/keys.h"
 #include "game/vehicle/surus_yap.h"
 #include "game/world/collapse.h"
 #include "platform/physics/body.h"
@@ -55,7 +56,7 @@ public:
         if (!e.hasScene()) return;
         if (e.sceneLoads() != load_) newScene(e);
         ++framesInScene_;
-        const int32_t run = e.prefs().getInt(keys::Yürü);
+        const int32_t run = e.prefs().getInt(game::keys::Yürü);
 
         // The start control, shortly after the scene is up.
         if (start_ && !startClicked_ && framesInScene_ > 10 && start_->activeInHierarchy() && run == 0) {

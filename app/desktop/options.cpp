@@ -11,7 +11,7 @@ namespace zy::desktop {
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
-           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen]\n"
+           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen] [--record FILE]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -32,6 +32,9 @@ std::string usage() {
            "  --mute             no sound\n"
            "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
+           "  --record FILE      write what the run received (its seed, the store it started with, every\n"
+           "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
+           "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
            "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
            "developer keys. The mouse (or a touch) works the on-screen controls.\n";
 }
@@ -55,6 +58,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.prefs = value();
         else if (a == "--timeline")
             o.timeline = value();
+        else if (a == "--record")
+            o.record = value();
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {

@@ -1,6 +1,8 @@
 // Probe expressions: what a timeline's `print` lines read from the running engine.
 #include "app/session/probe.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "app/session/timeline.h"
@@ -130,6 +132,31 @@ std::string evaluate(Engine& e, const std::string& expr) {
     SceneObject* o = findObject(e, p[0]);
     if (!o) throw InputError("'" + expr + "': no object '" + p[0] + "'");
     return evalObject(e, *o, p, 1, expr);
+}
+
+std::string stateDigest(Engine& e) {
+    std::string text = std::to_string(e.frameCount()) + " " + std::to_string(e.stepCount()) + " " +
+                       formatFloat(static_cast<float>(e.time())) + " " + formatFloat(e.timeScale()) + "\n";
+    if (e.hasScene()) {
+        for (const SceneObject* o : e.scene().objects()) {
+            text += o->name() + "|" + o->tag() + "|" + boolText(o->activeSelf()) + "|" + formatVec3(o->position()) +
+                    "|" + formatVec3(quatToEuler(o->rotation())) + "|" + formatVec3(o->localScale()) + "\n";
+            for (const auto& c : o->components()) {
+                text += std::string(c->typeName()) + ":" + boolText(c->enabled());
+                if (const auto* b = dynamic_cast<const RigidBody*>(c.get())) text += " " + formatVec3(b->velocity());
+                if (const auto* s = dynamic_cast<const Script*>(c.get()))
+                    for (const auto& f : s->classInfo().fields()) text += " " + f->name() + "=" + f->print(*s);
+                text += "\n";
+            }
+        }
+    }
+    for (const auto& [k, v] : e.prefs().ints()) text += k + "=" + std::to_string(v) + "\n";
+    for (const auto& [k, v] : e.prefs().strings()) text += k + "=\"" + v + "\"\n";
+    uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 }  // namespace zy::app

@@ -14,5 +14,9 @@ SceneObject* findObject(Engine& engine, const std::string& name);
 Script* scriptByClass(SceneObject& object, const std::string& className);
 // Evaluates a probe expression on the running engine; throws InputError when it names nothing.
 std::string evaluate(Engine& engine, const std::string& expr);
+// A digest (16 hex digits) of the whole state: frames, steps and game time, every object's name,
+// activity and pose, every body's velocity, every script's fields and the preferences store.
+// Two runs with the same digest are, as far as anything can read, in the same state.
+std::string stateDigest(Engine& engine);
 
 }  // namespace zy::app

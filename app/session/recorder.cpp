@@ -66,9 +66,10 @@ void Recorder::frameTime(int64_t frame, float dt) {
     out_.flush();  // a run that dies keeps what it recorded
 }
 
-void Recorder::finish(int64_t frames) {
+void Recorder::finish(int64_t frames, const std::string& end) {
     if (finished_) return;
     finished_ = true;
+    out_ << "# end: " << end << "\n";
     if (framesAt_ != std::streampos(-1)) {
         out_.seekp(framesAt_);
         out_ << std::to_string(frames);

@@ -27,8 +27,9 @@ public:
     void note(const std::string& text);
     // The real duration of `frame`; written when it differs from the frame before.
     void frameTime(int64_t frame, float dt);
-    // The run is over after `frames` frames: fills in the replay command's --frames.
-    void finish(int64_t frames);
+    // The run is over after `frames` frames: fills in the replay command's --frames and writes
+    // where the run ended (game time and the state's digest), which a replay's recording repeats.
+    void finish(int64_t frames, const std::string& end);
 
 private:
     std::string path_, program_;

@@ -54,7 +54,7 @@ Session::~Session() {
     engine_->setAudioBackend(nullptr);
     if (recorder_ && !finished_) {
         try {
-            recorder_->finish(frame_);
+            recorder_->finish(frame_, endOfRun());
         } catch (const InputError&) {
             // Nothing to tell it to now; finish() reports it to a front end that asks.
         }
@@ -100,7 +100,12 @@ void Session::run(int64_t frames) {
 void Session::finish() {
     if (finished_) return;
     finished_ = true;
-    if (recorder_) recorder_->finish(frame_);
+    if (recorder_) recorder_->finish(frame_, endOfRun());
+}
+
+std::string Session::endOfRun() {
+    return std::to_string(frame_) + " frames, game time " + formatFloat(static_cast<float>(engine_->time())) +
+           ", state " + stateDigest(*engine_);
 }
 
 void Session::record(const std::string& action) {

@@ -113,6 +113,7 @@ private:
     bool finished_ = false;
 
     void record(const std::string& action);  // an input of the coming frame
+    std::string endOfRun();                  // frames, game time and state digest
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
 };
 

@@ -11,7 +11,7 @@ namespace zy::sim {
 
 std::string usage() {
     return "usage: zirhli-sim [--scene FILE] [--prefs FILE] [--frames N] [--fps F] [--seed N]\n"
-           "                  [--timeline FILE|-] [--autopilot] [--quiet] [--decimal C]\n"
+           "                  [--timeline FILE|-] [--autopilot] [--quiet] [--decimal C] [--record FILE]\n"
            "  --scene FILE     scene to run (default: the shipped main scene)\n"
            "  --prefs FILE     preferences file (default: kept in memory, nothing written)\n"
            "  --frames N       frames to run, 0 to N-1 (default 600)\n"
@@ -20,7 +20,13 @@ std::string usage() {
            "  --timeline FILE  actions and probes, one per line: <frame> <action> [args]; - reads stdin\n"
            "  --autopilot      a built-in player: starts, steers, fires and restarts by itself\n"
            "  --quiet          leave the engine log out; probe answers still print\n"
-           "  --decimal C      decimal separator for number texts (default .)\n";
+           "  --decimal C      decimal separator for number texts (default .)\n"
+           "  --record FILE    write what the run received (its seed, the store it started with, every\n"
+           "                   frame's duration, every input) as a timeline; zirhli-sim --timeline FILE\n"
+           "                   replays it to the same log and preferences (its first lines tell how)\n"
+           "Timeline actions (see README.md): dt, click, press, release, keydown, keyup, tap, blur, focus,\n"
+           "setint, setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the\n"
+           "scene loads: seed N, startint KEY N, startstr KEY TEXT.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
@@ -52,6 +58,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.timeline = value();
         else if (a == "--autopilot")
             o.autopilot = true;
+        else if (a == "--record")
+            o.record = value();
         else if (a == "--quiet")
             o.quiet = true;
         else if (a == "--decimal") {
@@ -74,6 +82,7 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.frameDt = static_cast<float>(1.0 / opts.fps);
     desc.out = &out;
     desc.logToOut = !opts.quiet;
+    desc.recordPath = opts.record;
     try {
         if (!opts.timeline.empty()) desc.timeline = app::readTimeline(opts.timeline);
         app::Session session(std::move(desc));

@@ -20,6 +20,7 @@ struct Options {
     bool autopilot = false;
     bool quiet = false;  // leave out the engine log; probe answers still print
     char decimal = '.';
+    std::string record;  // file to record the run in; empty: none
 };
 
 // Parses the command line; throws InputError for a bad argument. `help` is set for --help.

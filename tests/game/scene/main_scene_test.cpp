@@ -16,7 +16,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
@@ -66,10 +66,11 @@ Box surface(const SceneObject& seg) {
     return b;
 }
 
-class MainSceneTest : public ScriptTest {
+class MainSceneTest : public GameTest {
 protected:
+    MainSceneTest() : GameTest(kScreenFrame) {}
     void SetUp() override { engine.loadSceneFile(kScene); }
-    Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }
+    Yol_Yapım& gen() { return get<Yol_Yapım>("Yol_yapım"); }
     std::vector<SceneObject*> segments() {
         std::vector<SceneObject*> out;
         for (auto& f : gen().classInfo().fields()) {
@@ -201,10 +202,10 @@ TEST_F(MainSceneTest, the_names_and_parts_the_game_and_the_simulator_rely_on_are
 
 TEST_F(MainSceneTest, the_starter_outlasts_the_switch_at_the_highest_pitch_a_run_reaches) {
     const RigidBody& body = *obj("tankfbx").get<RigidBody>();
-    const auto& car = script<game::SürüsYap>("tankfbx");
+    const auto& car = get<game::SürüsYap>("tankfbx");
     const float topSpeed = car.hız / (body.mass() * body.drag());
     const float maxPitch = 1.0f + topSpeed / 60.0f * 0.5f + 0.5f;
-    const auto& s = script<game::Sesler>("Sesler");
+    const auto& s = get<game::Sesler>("Sesler");
     EXPECT_GE(s.Marş->length(), 16.469f * maxPitch) << "top speed " << topSpeed;
     EXPECT_GT(topSpeed, 40.0f);  // steering crosses the road briskly
     EXPECT_LT(topSpeed, 150.0f);

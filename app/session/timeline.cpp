@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -70,6 +71,38 @@ const std::map<std::string, Shape>& shapes() {
         {"startstr", {2, 2}},
     };
     return m;
+}
+
+// Reads all of `text` as a number; false when it is not one.
+template <class N>
+bool readsAs(const std::string& text, N& v) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// The values of an action whose argument count is right; `fail` throws.
+void checkValues(const Action& a, const std::function<void(const std::string&)>& fail) {
+    const std::string& v = a.verb;
+    float f = 0;
+    int32_t i = 0;
+    uint64_t u = 0;
+    if (v == "dt" && (!readsAs(a.args[0], f) || !(f >= 0)))
+        fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
+    if ((v == "setint" || v == "startint") && !readsAs(a.args[1], i))
+        fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
+    // The seed and the starting store are read before the scene loads, ahead of frame 0.
+    if ((v == "seed" || v == "startint" || v == "startstr") && a.frame != 0)
+        fail("'" + v + "' applies before the scene loads: write it at frame 0");
+    if (v == "seed" && !readsAs(a.args[0], u)) fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
+    if (v == "release" && a.args.size() == 2 && a.args[1] != "away")
+        fail("'release' takes an object and, for a release away from it (no click), away; not '" + a.args[1] + "'");
+    if (v == "move")
+        for (size_t k = 1; k < 4; ++k)
+            if (!readsAs(a.args[k], f)) fail("'move' needs three numbers x y z, not '" + a.args[k] + "'");
+    if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
+        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
+    if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
+        fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
 }
 
 }  // namespace
@@ -144,43 +177,7 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
                 fail(e.what());
             }
         }
-        if (a.verb == "dt") {
-            float v = 0;
-            auto rr = std::from_chars(a.args[0].data(), a.args[0].data() + a.args[0].size(), v);
-            if (rr.ec != std::errc() || rr.ptr != a.args[0].data() + a.args[0].size() || !(v >= 0))
-                fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
-        }
-        if (a.verb == "setint" || a.verb == "startint") {
-            int32_t v = 0;
-            auto rr = std::from_chars(a.args[1].data(), a.args[1].data() + a.args[1].size(), v);
-            if (rr.ec != std::errc() || rr.ptr != a.args[1].data() + a.args[1].size())
-                fail("'" + a.verb + "' needs a 32-bit integer, not '" + a.args[1] + "'");
-        }
-        // The seed and the starting store are read before the scene loads, ahead of frame 0.
-        if ((a.verb == "seed" || a.verb == "startint" || a.verb == "startstr") && a.frame != 0)
-            fail("'" + a.verb + "' applies before the scene loads: write it at frame 0");
-        if (a.verb == "seed") {
-            uint64_t v = 0;
-            auto rr = std::from_chars(a.args[0].data(), a.args[0].data() + a.args[0].size(), v);
-            if (rr.ec != std::errc() || rr.ptr != a.args[0].data() + a.args[0].size())
-                fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
-        }
-        if (a.verb == "release" && a.args.size() == 2 && a.args[1] != "away")
-            fail("'release' takes an object and, for a release away from it (no click), away; not '" + a.args[1] + "'");
-        if (a.verb == "move") {
-            for (size_t i = 1; i < 4; ++i) {
-                float v = 0;
-                auto rr = std::from_chars(a.args[i].data(), a.args[i].data() + a.args[i].size(), v);
-                if (rr.ec != std::errc() || rr.ptr != a.args[i].data() + a.args[i].size())
-                    fail("'move' needs three numbers x y z, not '" + a.args[i] + "'");
-            }
-        }
-        if (a.verb == "keydown" || a.verb == "keyup" || a.verb == "tap") {
-            if (!keyFromName(a.args[0]))
-                fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
-        }
-        if (a.verb == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
-            fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
+        checkValues(a, fail);
         out.push_back(std::move(a));
     }
     return out;

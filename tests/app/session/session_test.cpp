@@ -1,10 +1,17 @@
-// The app session: every input goes through its entry points, the timeline's new actions reach
-// the engine, and the front ends' key events keep a quick tap visible for one frame.
+// The app session: every input goes through its entry points (a recording names the control a
+// screen tap reached), the timeline's new actions reach the engine, and the front ends' key events
+// keep a quick tap visible for one frame.
 #include "app/session/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/errors.h"
+#include "platform/ui/ui.h"
 
 namespace zy::test {
 namespace {
@@ -51,6 +58,39 @@ TEST(Session, timeline_keys_p_and_escape_and_a_release_away_from_a_control_are_r
     EXPECT_TRUE(s.engine().input().held(Key::Escape));
     s.run(3);
     EXPECT_TRUE(s.engine().scene().find("Start")->activeInHierarchy()) << "a release away is no click";
+}
+
+TEST(Session, screen_taps_reach_the_control_under_them_and_a_recording_names_it) {
+    const std::string rec =
+        (std::filesystem::temp_directory_path() / ("zy-session-taps-" + std::to_string(::getpid()) + ".tl")).string();
+    app::SessionDesc d = shipped();
+    d.recordPath = rec;
+    {
+        app::Session s(d);
+        s.start();
+        s.frame();
+        SceneObject& start = *s.engine().scene().find("Start");
+        const ScreenRect r = start.get<Image>()->screenRect(1280, 720);
+        const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        s.pointerDown(0, x, y, 1280, 720);
+        s.frame();
+        EXPECT_EQ(s.heldControls().size(), 1u);
+        s.pointerUp(0, 5, 5, 1280, 720);  // let go away from it: no click
+        s.frame();
+        EXPECT_TRUE(start.activeInHierarchy());
+        s.pointerDown(1, x, y, 1280, 720);
+        s.pointerUp(1, x, y, 1280, 720);
+        s.frame();
+        EXPECT_FALSE(start.activeInHierarchy()) << "a tap on it is a click";
+        s.finish();
+    }
+    std::ifstream in(rec);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* line :
+         {"\n1 press Start\n", "\n2 release Start away\n", "\n3 press Start\n", "\n3 release Start\n"})
+        EXPECT_NE(text.str().find(line), std::string::npos) << line;
+    std::filesystem::remove(rec);
 }
 
 TEST(Session, bad_lines_of_the_new_actions_name_the_line) {

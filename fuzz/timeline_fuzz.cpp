@@ -7,24 +7,25 @@
 #include <sstream>
 #include <string>
 
-#include "app/sim/simulator.h"
-#include "app/sim/timeline.h"
-#include "game/register_scripts.h"
+#include "app/session/session.h"
+#include "app/session/timeline.h"
+#include "app/session/timeline_player.h"
 #include "platform/core/errors.h"
-#include "platform/loop/engine.h"
 
 namespace {
 
-// The shipped scene, loaded once and again now and then so that runs do not drift too far apart.
-zy::Engine& engine() {
-    static zy::Engine e(zy::game::scriptRegistry(), [] {
-        zy::EngineDesc d;
-        d.buildScenes = {zy::sim::defaultScenePath()};
+// A session on the shipped scene, loaded once and again now and then so that runs do not drift
+// too far apart.
+zy::app::Session& session() {
+    static zy::app::Session s([] {
+        zy::app::SessionDesc d;
+        d.buildScenes = {zy::app::defaultScenePath()};
         return d;
     }());
     static int uses = 0;
-    if (uses++ % 64 == 0) e.loadBuildScene(0);
-    return e;
+    if (uses == 0) s.start();
+    if (uses++ % 64 == 63) s.engine().loadBuildScene(0);
+    return s;
 }
 
 constexpr int64_t kMaxFrames = 90;  // frames played per input
@@ -33,22 +34,22 @@ constexpr int64_t kMaxFrames = 90;  // frames played per input
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<zy::sim::Action> actions;
+    std::vector<zy::app::Action> actions;
     try {
-        actions = zy::sim::parseTimeline(text, "(fuzz)");
+        actions = zy::app::parseTimeline(text, "(fuzz)");
     } catch (const zy::InputError&) {
         return 0;
     }
     int64_t last = 0;
     for (const auto& a : actions) last = std::max(last, a.frame);
-    zy::Engine& e = engine();
-    zy::sim::TimelinePlayer player(e, std::move(actions), 1.0f / 60.0f);
+    zy::app::Session& s = session();
+    zy::app::TimelinePlayer player(s, std::move(actions), 1.0f / 60.0f);
     std::ostringstream out;
     try {
         for (int64_t f = 0; f <= std::min(last, kMaxFrames); ++f) {
             player.beforeFrame(f);
-            e.frame(player.dt());
-            player.afterFrame(out);
+            s.engine().frame(player.dt());
+            player.afterFrame(&out);
         }
     } catch (const zy::InputError&) {
     }

@@ -1,16 +1,19 @@
-// Timeline files for the simulator: one action per line, "<frame> <action> [args]".
+// Timeline files: one action per line, "<frame> <action> [args]". The simulator plays them, any
+// front end can play one, and a recording (--record) is one.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace zy::sim {
+namespace zy::app {
 
 struct Action {
     int64_t frame = 0;
-    std::string verb;               // dt, click, press, release, keydown, keyup, tap, setint, setstr,
-                                    // set, call, move, activate, deactivate, ads, print
+    std::string verb;               // dt, click, press, release, keydown, keyup, tap, blur, focus,
+                                    // setint, setstr, set, call, move, activate, deactivate, ads,
+                                    // print; before the scene loads: seed, startint, startstr
     std::vector<std::string> args;  // quotes removed, except inside dotted paths (see splitPath)
     int line = 0;                   // 1-based line in the file
     std::string text;               // the line as written, for messages
@@ -30,4 +33,11 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
 // ("Koruma Kalkanı".SürüsYap.x). Throws InputError on an unterminated quote.
 std::vector<std::string> splitPath(const std::string& path);
 
-}  // namespace zy::sim
+// Reads and parses a timeline file ("-": standard input). Throws InputError.
+std::vector<Action> readTimeline(const std::string& path);
+
+// Writes a text as one timeline argument: in double quotes when it holds a space or a '#', or is
+// empty. nullopt when no timeline line can hold it (a double quote or a line break in it).
+std::optional<std::string> quoteArgument(const std::string& text);
+
+}  // namespace zy::app

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <charconv>  // std::from_chars: no locale, no partial parses
-#include <cmath>
 #include <string>
 
 #include "platform/core/errors.h"
 
-namespace zy::sim {
+namespace zy::app {
 
 template <class N>
 N optionNumber(const std::string& option, const std::string& text) {
@@ -25,4 +24,4 @@ bool numberWithin(const std::string& text, N lo, N hi, N& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && out >= lo && out <= hi;
 }
 
-}  // namespace zy::sim
+}  // namespace zy::app

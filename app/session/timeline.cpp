@@ -1,0 +1,215 @@
+// Timeline parsing: tokens, quotes, actions and their argument counts.
+#include "app/session/timeline.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/session/option_number.h"
+#include "platform/core/errors.h"
+#include "platform/input/input.h"
+
+namespace zy::app {
+
+namespace {
+
+// Splits a line into tokens at spaces; double quotes group (and are kept, for splitPath).
+std::vector<std::string> tokens(const std::string& line, bool& unterminated) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool inQuote = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            inQuote = !inQuote;
+            cur += c;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !inQuote) {
+            if (any) out.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) out.push_back(cur);
+    unterminated = inQuote;
+    return out;
+}
+
+std::string unquote(const std::string& t) {
+    std::string out;
+    for (char c : t)
+        if (c != '"') out += c;
+    return out;
+}
+
+// '#' starts a comment at the start of any token but the object argument (the third token),
+// where "#Tank" names the first active object with that tag.
+void dropComment(std::vector<std::string>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].empty() && t[i][0] == '#' && i != 2) {
+            t.resize(i);
+            return;
+        }
+    }
+}
+
+struct Shape {
+    int min, max;  // argument counts
+};
+
+const std::map<std::string, Shape>& shapes() {
+    static const std::map<std::string, Shape> m = {
+        {"dt", {1, 1}},         {"click", {1, 1}}, {"press", {1, 1}}, {"release", {1, 2}}, {"keydown", {1, 1}},
+        {"keyup", {1, 1}},      {"tap", {1, 1}},   {"blur", {0, 0}},  {"focus", {0, 0}},   {"setint", {2, 2}},
+        {"setstr", {2, 2}},     {"set", {2, 2}},   {"call", {1, 1}},  {"move", {4, 4}},    {"activate", {1, 1}},
+        {"deactivate", {1, 1}}, {"ads", {1, 1}},   {"print", {1, 1}}, {"seed", {1, 1}},    {"startint", {2, 2}},
+        {"startstr", {2, 2}},
+    };
+    return m;
+}
+
+// Reads all of `text` as a number; false when it is not one.
+template <class N>
+bool readsAs(const std::string& text, N& v) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// The values of an action whose argument count is right; `fail` throws.
+void checkValues(const Action& a, const std::function<void(const std::string&)>& fail) {
+    const std::string& v = a.verb;
+    float f = 0;
+    int32_t i = 0;
+    uint64_t u = 0;
+    if (v == "dt" && !numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f))
+        fail("'dt' needs a duration in seconds from 0 to 1000, not '" + a.args[0] + "'");
+    if ((v == "setint" || v == "startint") && !readsAs(a.args[1], i))
+        fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
+    // The seed and the starting store are read before the scene loads, ahead of frame 0.
+    if ((v == "seed" || v == "startint" || v == "startstr") && a.frame != 0)
+        fail("'" + v + "' applies before the scene loads: write it at frame 0");
+    if (v == "seed" && !readsAs(a.args[0], u)) fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
+    if (v == "release" && a.args.size() == 2 && a.args[1] != "away")
+        fail("'release' takes an object and, for a release away from it (no click), away; not '" + a.args[1] + "'");
+    if (v == "move")
+        for (size_t k = 1; k < 4; ++k)
+            if (!numberWithin(a.args[k], -kMaxCoordinate, kMaxCoordinate, f))
+                fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
+    if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
+        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
+    if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
+        fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
+}
+
+}  // namespace
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    bool inQuote = false;
+    for (char c : path) {
+        if (c == '"')
+            inQuote = !inQuote;
+        else if (c == '.' && !inQuote) {
+            parts.push_back(cur);
+            cur.clear();
+        } else
+            cur += c;
+    }
+    if (inQuote) throw InputError("unterminated quote in '" + path + "'");
+    parts.push_back(cur);
+    return parts;
+}
+
+std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel) {
+    std::vector<Action> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        bool unterminated = false;
+        std::vector<std::string> t = tokens(raw, unterminated);
+        dropComment(t);
+        auto fail = [&](const std::string& why) {
+            throw InputError(fileLabel + ":" + std::to_string(lineNo) + ": " + why + " (in \"" + raw + "\")");
+        };
+        if (unterminated) fail("unterminated quote");
+        if (t.empty()) continue;
+        Action a;
+        a.line = lineNo;
+        a.text = raw;
+        const std::string& f = t[0];
+        auto r = std::from_chars(f.data(), f.data() + f.size(), a.frame);
+        if (r.ec != std::errc() || r.ptr != f.data() + f.size() || a.frame < 0)
+            fail("a line must start with a frame number (0 or more), not '" + f + "'");
+        if (t.size() < 2) fail("missing action after the frame number");
+        a.verb = t[1];
+        auto it = shapes().find(a.verb);
+        if (it == shapes().end()) fail("unknown action '" + a.verb + "'");
+        std::vector<std::string> args(t.begin() + 2, t.end());
+        // setstr and startstr take the rest of the line as their text.
+        if ((a.verb == "setstr" || a.verb == "startstr") && args.size() > 2) {
+            std::string joined = args[1];
+            for (size_t i = 2; i < args.size(); ++i) joined += " " + args[i];
+            args.resize(2);
+            args[1] = joined;
+        }
+        if (static_cast<int>(args.size()) < it->second.min || static_cast<int>(args.size()) > it->second.max) {
+            const std::string count = it->second.min == it->second.max
+                                          ? std::to_string(it->second.min)
+                                          : std::to_string(it->second.min) + " or " + std::to_string(it->second.max);
+            fail("'" + a.verb + "' takes " + count + " argument" + (it->second.max == 1 ? "" : "s") + ", found " +
+                 std::to_string(args.size()));
+        }
+        // Paths keep their quotes for splitPath; plain arguments lose them.
+        const bool pathArg = a.verb == "set" || a.verb == "call" || a.verb == "print";
+        for (size_t i = 0; i < args.size(); ++i) a.args.push_back(pathArg && i == 0 ? args[i] : unquote(args[i]));
+        if (pathArg) {
+            try {
+                splitPath(a.args[0]);
+            } catch (const InputError& e) {
+                fail(e.what());
+            }
+        }
+        checkValues(a, fail);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+std::vector<Action> readTimeline(const std::string& path) {
+    std::string text, label = path;
+    if (path == "-") {
+        std::stringstream buf;
+        buf << std::cin.rdbuf();
+        text = buf.str();
+        label = "(stdin)";
+    } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw InputError("cannot read the timeline " + path + ": it is a directory");
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw InputError("cannot read the timeline " + path);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        text = buf.str();
+    }
+    return parseTimeline(text, label);
+}
+
+std::optional<std::string> quoteArgument(const std::string& text) {
+    if (text.find_first_of("\"\r\n") != std::string::npos) return std::nullopt;
+    if (!text.empty() && text.find_first_of(" \t#") == std::string::npos) return text;
+    return "\"" + text + "\"";
+}
+
+}  // namespace zy::app

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,11 @@ const fs::path& workDir() {
     static const fs::path dir = [] {
         const fs::path d = fs::temp_directory_path() / ("zy-fuzz-scene-" + std::to_string(::getpid()));
         fs::create_directories(d / "prefabs");
+        static const fs::path* const left = new fs::path(d);  // outlives the statics at exit
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(*left, ec);
+        });
         return d;
     }();
     return dir;

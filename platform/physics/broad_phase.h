@@ -45,6 +45,8 @@ public:
     void add(int32_t slot);
     void remove(int32_t slot);
     size_t size() const { return items_.size() + added_.size() - removed_; }
+    // The slot's proxy was written: its pairs are looked for in the next pass.
+    void markMoved(int32_t slot) { proxy(slot).moved = true; }
 
     // Calls report(slotA, slotB) for every relevant pair with overlapping bounds and at least
     // one moved member, in sweep order (deterministic), then clears the moved flags.

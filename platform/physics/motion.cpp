@@ -72,7 +72,7 @@ void PhysicsWorld::Impl::updateMass(BodyRec& b) {
 void PhysicsWorld::Impl::integrateVelocities() {
     const Vec3 g = world.gravity_;
     const PhysicsSettings& set = world.settings_;
-    for (int32_t s : liveBodies) {
+    for (int32_t s : awakeBodies) {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         RigidBody& c = *b.comp;
         if (b.kinematic) {
@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     solverOwner.clear();
     solverBodies.emplace_back();  // slot 0: the immovable body
     solverOwner.push_back(-1);
-    for (int32_t s : liveBodies) {
+    for (int32_t s : awakeBodies) {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         b.solver = 0;
         if (b.kinematic || b.sleeping) continue;
@@ -142,24 +142,30 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     ss.velocityIterations = set.velocityIterations;
     ss.positionIterations = set.positionIterations;
     solver.begin(solverBodies, dt, ss);
-    for (Pair& p : pairs) {
-        if (p.trigger || p.m.count == 0) continue;
+    contactIsland.clear();
+    for (int32_t i : solvePairs) {
+        const Pair& p = pairs[static_cast<size_t>(i)];
+        PairContact& pc = contacts[static_cast<size_t>(i)];
         const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
         const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
-        const int32_t sa = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].solver : 0;
-        const int32_t sb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].solver : 0;
+        const int32_t sa =
+            A.body >= 0 && bodyAwake[static_cast<size_t>(A.body)] ? bodies[static_cast<size_t>(A.body)].solver : 0;
+        const int32_t sb =
+            B.body >= 0 && bodyAwake[static_cast<size_t>(B.body)] ? bodies[static_cast<size_t>(B.body)].solver : 0;
         if (sa == 0 && sb == 0) continue;
         const Vec3 ca = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].com() : Vec3(0.0f);
         const Vec3 cb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].com() : Vec3(0.0f);
-        solver.add(sa, sb, ca, cb, p.m, std::min(A.friction, B.friction), &p.imp);
+        solver.add(sa, sb, ca, cb, pc.m, std::min(A.friction, B.friction), &pc.imp);
+        contactIsland.push_back(sa != 0 ? sa : sb);
         if (sa != 0 && sb != 0) {
             const int32_t ra = find(sa), rb = find(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
         }
     }
-    solver.solve();
-    solver.finish();
     for (size_t i = 0; i < n; ++i) islandParent[i] = find(static_cast<int32_t>(i));
+    for (int32_t& k : contactIsland) k = islandParent[static_cast<size_t>(k)];
+    solver.solve(contactIsland, static_cast<int32_t>(n));
+    solver.finish();
 
     for (size_t k = 1; k < n; ++k) {
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
@@ -194,6 +200,7 @@ void PhysicsWorld::Impl::placeColliders(BodyRec& b) {
         r.box.c = b.pos + b.rot * r.relCenter;
         r.box.setRotation(b.rot * r.relRot);
         r.version = r.obj->transformVersion();
+        markCollider(s);  // its bounds follow at the next step
     }
 }
 
@@ -233,6 +240,7 @@ void PhysicsWorld::Impl::sleepIslands() {
         groups[static_cast<size_t>(b.group)].push_back(slot);
         b.sleeping = true;
         b.comp->sleeping_ = true;
+        refreshAwake(slot);
         b.v = b.w = Vec3(0.0f);
         b.comp->velocity_ = b.comp->angularVelocity_ = Vec3(0.0f);
     }

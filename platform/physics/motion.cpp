@@ -138,14 +138,10 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         return x;
     };
 
-    SolverSettings ss;
-    ss.velocityIterations = set.velocityIterations;
-    ss.positionIterations = set.positionIterations;
-    solver.begin(solverBodies, dt, ss);
-    contactIsland.clear();
+    // The contacts with an awake side, joined into islands.
+    solveList.clear();
     for (int32_t i : solvePairs) {
         const Pair& p = pairs[static_cast<size_t>(i)];
-        PairContact& pc = contacts[static_cast<size_t>(i)];
         const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
         const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
         const int32_t sa =
@@ -153,19 +149,40 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         const int32_t sb =
             B.body >= 0 && bodyAwake[static_cast<size_t>(B.body)] ? bodies[static_cast<size_t>(B.body)].solver : 0;
         if (sa == 0 && sb == 0) continue;
-        const Vec3 ca = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].com() : Vec3(0.0f);
-        const Vec3 cb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].com() : Vec3(0.0f);
-        solver.add(sa, sb, ca, cb, pc.m, std::min(A.friction, B.friction), &pc.imp);
-        contactIsland.push_back(sa != 0 ? sa : sb);
+        solveList.push_back({i, sa, sb, A.body, B.body, std::min(A.friction, B.friction), 0});
         if (sa != 0 && sb != 0) {
             const int32_t ra = find(sa), rb = find(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
         }
     }
     for (size_t i = 0; i < n; ++i) islandParent[i] = find(static_cast<int32_t>(i));
-    for (int32_t& k : contactIsland) k = islandParent[static_cast<size_t>(k)];
-    solver.solve(contactIsland, static_cast<int32_t>(n));
-    solver.finish();
+    // Grouped by island (a stable counting sort: each island keeps the pairs' order), then
+    // solved one island at a time.
+    islandStart.assign(n + 1, 0);
+    for (SolveEntry& e : solveList) {
+        e.island = islandParent[static_cast<size_t>(e.sa != 0 ? e.sa : e.sb)];
+        ++islandStart[static_cast<size_t>(e.island) + 1];
+    }
+    for (size_t i = 1; i <= n; ++i) islandStart[i] += islandStart[i - 1];
+    solveOrder.resize(solveList.size());
+    for (size_t k = 0; k < solveList.size(); ++k)
+        solveOrder[static_cast<size_t>(islandStart[static_cast<size_t>(solveList[k].island)]++)] =
+            static_cast<int32_t>(k);
+    SolverSettings ss;
+    ss.velocityIterations = set.velocityIterations;
+    ss.positionIterations = set.positionIterations;
+    solver.begin(solverBodies, dt, ss);
+    for (size_t k = 0; k < solveOrder.size();) {
+        const int32_t island = solveList[static_cast<size_t>(solveOrder[k])].island;
+        for (; k < solveOrder.size() && solveList[static_cast<size_t>(solveOrder[k])].island == island; ++k) {
+            const SolveEntry& e = solveList[static_cast<size_t>(solveOrder[k])];
+            const Vec3 ca = e.bodyA >= 0 ? bodies[static_cast<size_t>(e.bodyA)].com() : Vec3(0.0f);
+            const Vec3 cb = e.bodyB >= 0 ? bodies[static_cast<size_t>(e.bodyB)].com() : Vec3(0.0f);
+            PairContact& pc = contacts[static_cast<size_t>(e.pair)];
+            solver.add(e.sa, e.sb, ca, cb, pc.m, e.friction, &pc.imp);
+        }
+        solver.solve();
+    }
 
     for (size_t k = 1; k < n; ++k) {
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];

@@ -194,47 +194,29 @@ void ContactSolver::solvePosition(Contact& c) {
     }
 }
 
-void ContactSolver::solve(const std::vector<int32_t>& island, int32_t islands) {
-    // Counting sort by island: stable, so each island keeps the order of adding.
-    start_.assign(static_cast<size_t>(islands) + 1, 0);
-    for (size_t k = 0; k < contacts_.size(); ++k) ++start_[static_cast<size_t>(island[k]) + 1];
-    for (size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
-    order_.resize(contacts_.size());
-    for (size_t k = 0; k < contacts_.size(); ++k)
-        order_[static_cast<size_t>(start_[static_cast<size_t>(island[k])]++)] = &contacts_[k];
-    size_t begin = 0;
-    for (int32_t i = 0; i < islands; ++i) {
-        const size_t end = static_cast<size_t>(start_[static_cast<size_t>(i)]);
-        if (end > begin) solveIsland(order_.data() + begin, end - begin);
-        begin = end;
-    }
-    // The immovable body soaks up impulses; keep it at rest for the next user.
-    SolverBody& ground = (*bodies_)[0];
-    ground.v = ground.w = ground.vp = ground.wp = Vec3(0.0f);
-}
-
-void ContactSolver::solveIsland(Contact* const* c, size_t n) {
-    for (size_t k = 0; k < n; ++k) warmStart(*c[k]);
-    for (size_t k = 0; k < n; ++k) solveCentre(*c[k]);
+void ContactSolver::solve() {
+    for (Contact& c : contacts_) warmStart(c);
+    for (Contact& c : contacts_) solveCentre(c);
     for (int it = 0; it < s_.velocityIterations; ++it) {
         float change = 0.0f;
-        for (size_t k = 0; k < n; ++k) change = std::max(change, solveVelocity(*c[k], (it & 1) != 0));
+        for (Contact& c : contacts_) change = std::max(change, solveVelocity(c, (it & 1) != 0));
         // Settled (resting contacts that warm starting already holds): further passes would
         // change nothing visible.
         if (change < s_.convergedSpeed) break;
     }
     for (int it = 0; it < s_.positionIterations; ++it)
-        for (size_t k = 0; k < n; ++k)
-            if (c[k]->penetrating) solvePosition(*c[k]);
-}
-
-void ContactSolver::finish() {
+        for (Contact& c : contacts_)
+            if (c.penetrating) solvePosition(c);
+    // The immovable body soaks up impulses; keep it at rest for the next user.
+    SolverBody& ground = (*bodies_)[0];
+    ground.v = ground.w = ground.vp = ground.wp = Vec3(0.0f);
     for (Contact& c : contacts_) {
         for (int i = 0; i < c.count; ++i) c.store->n[i] = c.p[i].n.impulse;
         c.store->t1 = c.f1.impulse;
         c.store->t2 = c.f2.impulse;
         c.store->twist = c.twist.impulse;
     }
+    contacts_.clear();
 }
 
 }  // namespace zy::phys

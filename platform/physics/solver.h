@@ -5,10 +5,10 @@
 // Speculative points (not yet touching) let their boxes close the gap and no more, so a falling
 // box lands without sinking in; penetration left over is pushed out by a separate position pass
 // (split impulses) that never feeds back into velocities, so resting boxes do not jitter.
-// Contacts are solved island by island (bodies joined through contacts; the immovable body joins
-// nothing), each island through all its passes before the next, so the data being worked on
-// stays in the cache however many islands there are; an island's passes stop once they change no
-// speed in it by more than the converged speed.
+// The caller hands over one island at a time (bodies joined through contacts; the immovable body
+// joins nothing), which goes through all its passes before the next is added, so the data being
+// worked on stays in the cache however many islands there are; an island's passes stop once they
+// change no speed in it by more than the converged speed.
 // Knows bodies only as solver slots; slot 0 is the immovable body (static, kinematic).
 #pragma once
 
@@ -50,11 +50,9 @@ public:
     // centres of mass. `impulses` holds the warm-start impulses in manifold order and receives
     // the new ones from finish().
     void add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float friction, ContactImpulses* impulses);
-    size_t size() const { return contacts_.size(); }
-    // island[k] in [0, islands) is the island of the k-th contact added; contacts of one island
-    // keep the order they were added in.
-    void solve(const std::vector<int32_t>& island, int32_t islands);
-    void finish();
+    // Solves the contacts added since the last call as one island, hands their impulses back and
+    // forgets them.
+    void solve();
 
 private:
     struct Row {
@@ -85,10 +83,6 @@ private:
     float dt_ = 0.0f;
     SolverSettings s_;
     std::vector<Contact> contacts_;
-    std::vector<Contact*> order_;  // contacts grouped by island
-    std::vector<int32_t> start_;
-
-    void solveIsland(Contact* const* c, size_t n);
 
     void warmStart(Contact& c);
     void solveCentre(Contact& c);

@@ -89,8 +89,16 @@ struct PhysicsWorld::Impl {
     std::vector<phys::SolverBody> solverBodies;
     std::vector<int32_t> solverOwner;  // body slot of each solver slot (slot 0: none)
     phys::ContactSolver solver;
-    std::vector<int32_t> islandParent;   // union-find over solver slots
-    std::vector<int32_t> contactIsland;  // per solver contact: a body slot of it, then its island
+    std::vector<int32_t> islandParent;  // union-find over solver slots
+    struct SolveEntry {
+        int32_t pair, sa, sb;  // pair index, solver slots
+        int32_t bodyA, bodyB;  // body slots, -1: none
+        float friction;
+        int32_t island;
+    };
+    std::vector<SolveEntry> solveList;  // this step's contacts to solve, in pair order
+    std::vector<int32_t> solveOrder;    // solveList grouped by island
+    std::vector<int32_t> islandStart;
     std::vector<float> islandRest;
     std::vector<int32_t> islandGroup;
 

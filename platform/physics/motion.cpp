@@ -184,13 +184,15 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         solver.solve();
     }
 
+    limitFastMotion();
     for (size_t k = 1; k < n; ++k) {
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
         RigidBody& c = *b.comp;
         const SolverBody& sb = solverBodies[k];
         Vec3 v = sb.v, w = sb.w;
-        const Vec3 com = b.com() + (v + sb.vp) * dt;
-        const Quat rot = integrateRotation(b.rot, w + sb.wp, dt);
+        const float part = solverToi[k] * dt;  // the whole step unless a fast solid was held back
+        const Vec3 com = b.com() + (v + sb.vp) * part;
+        const Quat rot = integrateRotation(b.rot, w + sb.wp, part);
         if (!finite(com) || !finite(rot) || !finite(v) || !finite(w)) {
             if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
@@ -208,6 +210,60 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         b.obj->setRotation(b.rot);
         b.version = b.obj->transformVersion();
         placeColliders(b);
+    }
+}
+
+namespace {
+
+// Time in [0, 1] at which a sphere of radius `r` moving from `from` by `d` first touches box `b`;
+// -1 when it does not within the move, or when it touches it at the start already.
+float sphereEntry(Vec3 from, Vec3 d, float r, const Box& b) {
+    float t0 = -1e30f, t1 = 1e30f;
+    const Vec3 rel = from - b.c;
+    for (int i = 0; i < 3; ++i) {
+        const float q = glm::dot(rel, b.ax[i]), e = glm::dot(d, b.ax[i]), h = b.h[i] + r;
+        if (std::fabs(e) < 1e-12f) {
+            if (std::fabs(q) >= h) return -1.0f;
+            continue;
+        }
+        float ta = (-h - q) / e, tb = (h - q) / e;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1.0f;
+    }
+    return t0 >= 0.0f && t0 <= 1.0f ? t0 : -1.0f;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::limitFastMotion() {
+    // A solid that moves further in a step than a quarter of its smallest size can be turned
+    // past what the speculative contacts hold (they are linear in the motion, a spin is not).
+    // Its collider's centre is then not let closer than that quarter to a static or kinematic
+    // solid: the body stops at that time of the step, keeping its velocity, and the next step's
+    // contacts meet it on the side it came from.
+    solverToi.assign(solverBodies.size(), 1.0f);
+    for (int32_t i : fastPairs) {
+        const Pair& p = pairs[static_cast<size_t>(i)];
+        const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
+        const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
+        const bool aMoves = A.motion == kDynamic;
+        const ColliderRec& m = aMoves ? A : B;
+        const ColliderRec& o = aMoves ? B : A;
+        if (m.live < 0 || o.live < 0 || !m.valid || !o.valid || !bodyAwake[static_cast<size_t>(m.body)]) continue;
+        const BodyRec& b = bodies[static_cast<size_t>(m.body)];
+        const SolverBody& sb = solverBodies[static_cast<size_t>(b.solver)];
+        const float r = 0.5f * std::min({m.box.h.x, m.box.h.y, m.box.h.z});
+        const Vec3 com = b.com() + (sb.v + sb.vp) * dt;
+        const Quat rot = integrateRotation(b.rot, sb.w + sb.wp, dt);
+        const Vec3 d = com + rot * (m.relCenter - b.localCom) - m.box.c;
+        if (!(glm::dot(d, d) > r * r)) continue;  // slow (or not a number): the contacts hold it
+        const float t = sphereEntry(m.box.c, d, r, o.box);
+        if (t >= 0.0f) {
+            float& toi = solverToi[static_cast<size_t>(b.solver)];
+            toi = std::min(toi, t);
+        }
     }
 }
 

@@ -83,6 +83,7 @@ void PhysicsWorld::Impl::removePair(size_t i, std::vector<PhysicsEvent>& events)
 void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
     wokeInPairs = false;
     solvePairs.clear();
+    fastPairs.clear();
     for (size_t i = 0; i < pairs.size();) {
         Pair& p = pairs[i];
         if (!p.seen && !pairDirty[static_cast<size_t>(p.a)] && !pairDirty[static_cast<size_t>(p.b)]) {
@@ -129,6 +130,7 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             else if (was)
                 events.push_back({PhysicsEvent::ContactEnd, A.comp, B.comp});
         }
+        if (p.seen && !p.trigger && (p.bodyA >= 0) != (p.bodyB >= 0)) fastPairs.push_back(static_cast<int32_t>(i));
         p.seen = false;
         if (solvable(p)) solvePairs.push_back(static_cast<int32_t>(i));
         ++i;

@@ -99,6 +99,8 @@ struct PhysicsWorld::Impl {
     std::vector<SolveEntry> solveList;  // this step's contacts to solve, in pair order
     std::vector<int32_t> solveOrder;    // solveList grouped by island
     std::vector<int32_t> islandStart;
+    std::vector<int32_t> fastPairs;  // solid pairs of a dynamic and an immovable side, this step
+    std::vector<float> solverToi;    // per solver slot: the part of the step it moves
     std::vector<float> islandRest;
     std::vector<int32_t> islandGroup;
 
@@ -133,6 +135,7 @@ struct PhysicsWorld::Impl {
     void updateMass(phys::BodyRec& b);
     void integrateVelocities();
     void solveAndIntegrate();
+    void limitFastMotion();
     void placeColliders(phys::BodyRec& b);
     void sleepIslands();
 

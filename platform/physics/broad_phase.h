@@ -60,7 +60,7 @@ public:
         moved_.push_back(slot);
     }
 
-    // Calls report(slotA, slotB) once for every relevant pair with overlapping bounds and at least
+    // Calls report(slotA, serialA, slotB, serialB) once for every relevant pair with overlapping bounds and at least
     // one moved member (in no particular order), then clears the moved marks.
     template <class Report>
     void findPairs(Report&& report);
@@ -95,7 +95,7 @@ void BroadPhase::findPairs(Report&& report) {
     auto test = [&](int32_t a, const Proxy& p, int32_t b, const Proxy& q) {
         if (!overlap(p, q)) return;
         if (!pairRelevant(p.motion, p.trigger, p.body, q.motion, q.trigger, q.body)) return;
-        report(a, b);
+        report(a, p.serial, b, q.serial);
     };
     // Who reports: of two moved small proxies the earlier registered; a moved small one reports
     // every large one; a moved large one reports the unmoved small ones and the large ones not

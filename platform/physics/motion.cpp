@@ -206,8 +206,14 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         }
         b.v = c.velocity_ = v;
         b.w = c.angularVelocity_ = w;
+        // The world's own write: nothing on this object needs looking at again for it (objects
+        // below it still hear of it through their own watches).
+        auto* watch = static_cast<ObjectWatch*>(b.obj->transformWatcher());
+        const bool pending = watch->pending;
+        watch->pending = true;
         b.obj->setPosition(b.pos);
         b.obj->setRotation(b.rot);
+        watch->pending = pending;
         b.version = b.obj->transformVersion();
         placeColliders(b);
     }
@@ -273,7 +279,6 @@ void PhysicsWorld::Impl::placeColliders(BodyRec& b) {
         r.box.c = b.pos + b.rot * r.relCenter;
         r.box.setRotation(b.rot * r.relRot);
         r.version = r.obj->transformVersion();
-        markCollider(s);  // its bounds follow at the next step
     }
 }
 
@@ -314,6 +319,8 @@ void PhysicsWorld::Impl::sleepIslands() {
         b.sleeping = true;
         b.comp->sleeping_ = true;
         refreshAwake(slot);
+        // Moved in this step's write-back: their bounds follow at the next step.
+        for (int32_t c : b.colliders) settledColliders.push_back(c);
         b.v = b.w = Vec3(0.0f);
         b.comp->velocity_ = b.comp->angularVelocity_ = Vec3(0.0f);
     }

@@ -28,15 +28,27 @@ void PhysicsWorld::Impl::wakeCollider(const ColliderRec& c) {
 void PhysicsWorld::Impl::findPairs() {
     if (!anyMoved) return;  // nothing moved: every pair is as it was
     newPairs.clear();
-    broad.findPairs([&](int32_t sa, int32_t sb) {
-        if (colliders[static_cast<size_t>(sa)].serial > colliders[static_cast<size_t>(sb)].serial) std::swap(sa, sb);
-        const uint64_t key = static_cast<uint64_t>(colliders[static_cast<size_t>(sa)].serial) << 32 |
-                             colliders[static_cast<size_t>(sb)].serial;
+    broad.findPairs([&](int32_t sa, uint32_t ka, int32_t sb, uint32_t kb) {
+        if (ka > kb) {
+            std::swap(sa, sb);
+            std::swap(ka, kb);
+        }
+        const uint64_t key = static_cast<uint64_t>(ka) << 32 | kb;
+        // The pair last made or found for either side is usually the one (a box on the ground).
+        for (int32_t s : {sa, sb}) {
+            const int32_t h = pairHint[static_cast<size_t>(s)];
+            if (h >= 0 && static_cast<size_t>(h) < pairs.size() && pairs[static_cast<size_t>(h)].key == key) {
+                pairs[static_cast<size_t>(h)].seen = true;
+                return;
+            }
+        }
         const int32_t idx = pairIndex.find(key);
-        if (idx == PairMap::kNone)
+        if (idx == PairMap::kNone) {
             newPairs.push_back({key, sa, sb});
-        else
+        } else {
             pairs[static_cast<size_t>(idx)].seen = true;
+            pairHint[static_cast<size_t>(sb)] = idx;
+        }
     });
     // New pairs in the order of their keys (registration order), whatever order they were found in.
     std::sort(newPairs.begin(), newPairs.end(), [](const NewPair& x, const NewPair& y) { return x.key < y.key; });
@@ -45,6 +57,7 @@ void PhysicsWorld::Impl::findPairs() {
         const ColliderRec& A = colliders[static_cast<size_t>(n.a)];
         const ColliderRec& B = colliders[static_cast<size_t>(n.b)];
         pairIndex.set(n.key, static_cast<int32_t>(pairs.size()));
+        pairHint[static_cast<size_t>(n.a)] = pairHint[static_cast<size_t>(n.b)] = static_cast<int32_t>(pairs.size());
         pairs.emplace_back();
         contacts.emplace_back();
         Pair& p = pairs.back();
@@ -130,7 +143,8 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             else if (was)
                 events.push_back({PhysicsEvent::ContactEnd, A.comp, B.comp});
         }
-        if (p.seen && !p.trigger && (p.bodyA >= 0) != (p.bodyB >= 0)) fastPairs.push_back(static_cast<int32_t>(i));
+        if (p.seen && p.fast && !p.trigger && (p.bodyA >= 0) != (p.bodyB >= 0))
+            fastPairs.push_back(static_cast<int32_t>(i));
         p.seen = false;
         if (solvable(p)) solvePairs.push_back(static_cast<int32_t>(i));
         ++i;
@@ -170,10 +184,15 @@ void PhysicsWorld::Impl::updateContact(Pair& p, PairContact& pc, ColliderRec& A,
     // How far the two can close in during this step: contact points that far out are kept, so
     // the solver stops them at touching instead of letting them sink in.
     float reach = kSpeculative;
+    p.fast = false;
     for (const ColliderRec* c : {&A, &B}) {
         if (!awakeDynamic(*c)) continue;
         const BodyRec& b = bodies[static_cast<size_t>(c->body)];
-        reach += (glm::length(b.v) + glm::length(b.w) * (glm::length(c->box.c - b.com()) + c->box.radius())) * dt;
+        const float move =
+            (glm::length(b.v) + glm::length(b.w) * (glm::length(c->box.c - b.com()) + c->box.radius())) * dt;
+        reach += move;
+        // A candidate for the fast-solid limit (the solve rarely speeds a body up much).
+        if (move > 0.25f * std::min({c->box.h.x, c->box.h.y, c->box.h.z})) p.fast = true;
     }
     Manifold m;
     collideBoxes(A.box, B.box, reach, m, pc.m.count > 0 ? pc.m.feature : 0);

@@ -90,6 +90,7 @@ int32_t PhysicsWorld::Impl::newCollider() {
     colliders.emplace_back();
     boundsStamp.push_back(0);
     pairDirty.push_back(0);
+    pairHint.push_back(-1);
     return static_cast<int32_t>(colliders.size() - 1);
 }
 
@@ -521,7 +522,14 @@ void PhysicsWorld::Impl::syncBodies() {
 void PhysicsWorld::Impl::syncColliders() {
     // Every live collider's fields (scripts may change them at any time) and whether its object
     // was destroyed, from the compact live list; the rest only for the colliders listed.
+    constexpr size_t kAhead = 24;  // the objects and components are far apart in memory: ask early
     for (size_t i = 0; i < liveColliders.size();) {
+        if (i + kAhead < liveColliders.size()) {
+            const LiveCollider& a = liveColliders[i + kAhead];
+            __builtin_prefetch(reinterpret_cast<const char*>(a.obj) + 64);  // the line of its activity flags
+            __builtin_prefetch(&a.comp->center);
+            __builtin_prefetch(&a.comp->friction);
+        }
         LiveCollider& l = liveColliders[i];
         if (l.obj->destroyed()) {
             const int32_t s = l.slot;
@@ -634,7 +642,14 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
 }
 
 void PhysicsWorld::Impl::updateBounds() {
-    // Listed colliders, and the colliders of awake dynamic bodies (they move with the step).
+    // Listed colliders, the colliders of awake dynamic bodies (they move with the step) and of
+    // those that fell asleep after the last step's move.
+    for (int32_t c : settledColliders) {
+        if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
+        boundsStamp[static_cast<size_t>(c)] = stepStamp;
+        boundsList.push_back(c);
+    }
+    settledColliders.clear();
     for (int32_t s : awakeBodies) {
         if (!bodyAwake[static_cast<size_t>(s)]) continue;
         for (int32_t c : bodies[static_cast<size_t>(s)].colliders) {

@@ -96,6 +96,7 @@ struct Pair {
     bool trigger = false;            // a trigger pair: overlap and entry only, no response
     bool touching = false;           // contact: touching; trigger: overlapping
     bool seen = false;               // reported by this step's broad phase
+    bool fast = false;               // a side moved fast at the last look (see limitFastMotion)
 };
 
 struct PairContact {

@@ -60,15 +60,17 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> movedObjects;  // watches told of a transform change since the last step
 
     // Work lists of a step; each slot is listed once (its record's queued flag).
-    std::vector<int32_t> attachQueue;    // colliders whose body must be looked up again
-    std::vector<int32_t> colliderQueue;  // colliders to look at (moved, changed, placed)
-    std::vector<int32_t> bodyQueue;      // bodies to look at (moved, switched, mass changed)
-    std::vector<int32_t> boundsList;     // colliders whose bounds this step's detection renews
-    std::vector<uint32_t> boundsStamp;   // per collider slot: the step it was last listed in
+    std::vector<int32_t> attachQueue;       // colliders whose body must be looked up again
+    std::vector<int32_t> colliderQueue;     // colliders to look at (moved, changed, placed)
+    std::vector<int32_t> bodyQueue;         // bodies to look at (moved, switched, mass changed)
+    std::vector<int32_t> boundsList;        // colliders whose bounds this step's detection renews
+    std::vector<int32_t> settledColliders;  // colliders of bodies that fell asleep in the last step
+    std::vector<uint32_t> boundsStamp;      // per collider slot: the step it was last listed in
     uint32_t stepStamp = 0;
     bool anyMoved = false;
     // Per collider slot: its pairs must be examined (moved, joined, left) in the next pair pass.
     std::vector<uint8_t> pairDirty;
+    std::vector<int32_t> pairHint;  // per collider slot: a pair it was last seen in (checked by key)
     std::vector<int32_t> pairDirtyList;
 
     phys::BroadPhase broad;

@@ -93,9 +93,12 @@ void BroadPhase::file(int32_t slot) {
         large_.push_back(slot);
         return;
     }
+    const int64_t count = static_cast<int64_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+    p.cellCount = count <= 8 ? static_cast<uint8_t>(count) : 0;
+    int k = 0;
     for (int32_t x = lo[0]; x <= hi[0]; ++x)
         for (int32_t y = lo[1]; y <= hi[1]; ++y)
-            for (int32_t z = lo[2]; z <= hi[2]; ++z) {
+            for (int32_t z = lo[2]; z <= hi[2]; ++z, ++k) {
                 const uint64_t key = cellKey(x, y, z);
                 int32_t ci = cellIndex_.find(key);
                 if (ci == PairMap::kNone) {
@@ -109,6 +112,7 @@ void BroadPhase::file(int32_t slot) {
                     cellIndex_.set(key, ci);
                 }
                 cells_[static_cast<size_t>(ci)].push_back(slot);
+                if (p.cellCount) p.cells[k] = ci;
             }
 }
 
@@ -124,11 +128,12 @@ void BroadPhase::unfile(int32_t slot) {
         p.largeIndex = -1;
         return;
     }
+    int k = 0;
     for (int32_t x = p.lo[0]; x <= p.hi[0]; ++x)
         for (int32_t y = p.lo[1]; y <= p.hi[1]; ++y)
-            for (int32_t z = p.lo[2]; z <= p.hi[2]; ++z) {
+            for (int32_t z = p.lo[2]; z <= p.hi[2]; ++z, ++k) {
                 const uint64_t key = cellKey(x, y, z);
-                const int32_t ci = cellIndex_.find(key);
+                const int32_t ci = p.cellCount ? p.cells[k] : cellIndex_.find(key);
                 if (ci == PairMap::kNone) continue;
                 std::vector<int32_t>& members = cells_[static_cast<size_t>(ci)];
                 auto it = std::find(members.begin(), members.end(), slot);

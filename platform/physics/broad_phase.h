@@ -41,6 +41,8 @@ public:
         bool large = false;
         int32_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // cells covered when filed
         int32_t all = -1;                              // index in the list of listed proxies
+        int32_t cells[8];                              // the cells' indices, in filing order,
+        uint8_t cellCount = 0;                         // when there are at most 8 (else 0)
         int32_t largeIndex = -1;
     };
 
@@ -104,10 +106,11 @@ void BroadPhase::findPairs(Report&& report) {
         const Proxy& p = proxies_[static_cast<size_t>(s)];
         if (!p.filed) continue;
         if (!p.large) {
+            int k = 0;
             for (int32_t x = p.lo[0]; x <= p.hi[0]; ++x)
                 for (int32_t y = p.lo[1]; y <= p.hi[1]; ++y)
-                    for (int32_t z = p.lo[2]; z <= p.hi[2]; ++z) {
-                        const int32_t ci = cellIndex_.find(cellKey(x, y, z));
+                    for (int32_t z = p.lo[2]; z <= p.hi[2]; ++z, ++k) {
+                        const int32_t ci = p.cellCount ? p.cells[k] : cellIndex_.find(cellKey(x, y, z));
                         if (ci == PairMap::kNone) continue;
                         for (int32_t t : cells_[static_cast<size_t>(ci)]) {
                             if (t == s) continue;

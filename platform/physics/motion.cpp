@@ -208,12 +208,11 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         b.w = c.angularVelocity_ = w;
         // The world's own write: nothing on this object needs looking at again for it (objects
         // below it still hear of it through their own watches).
-        auto* watch = static_cast<ObjectWatch*>(b.obj->transformWatcher());
-        const bool pending = watch->pending;
-        watch->pending = true;
+        TransformWatcher* watch = b.obj->transformWatcher();
+        b.obj->setTransformWatcher(nullptr);
         b.obj->setPosition(b.pos);
         b.obj->setRotation(b.rot);
-        watch->pending = pending;
+        b.obj->setTransformWatcher(watch);
         b.version = b.obj->transformVersion();
         placeColliders(b);
     }

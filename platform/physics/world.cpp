@@ -288,7 +288,7 @@ void PhysicsWorld::Impl::detachFromBody(int32_t slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.body < 0) return;
     BodyRec& b = bodies[static_cast<size_t>(r.body)];
-    b.colliders.erase(std::find(b.colliders.begin(), b.colliders.end(), slot));
+    b.colliders.erase(slot);
     b.massDirty = true;
     markBody(r.body);
     r.body = -1;

@@ -135,13 +135,9 @@ void BroadPhase::unfile(int32_t slot) {
                 const uint64_t key = cellKey(x, y, z);
                 const int32_t ci = p.cellCount ? p.cells[k] : cellIndex_.find(key);
                 if (ci == PairMap::kNone) continue;
-                std::vector<int32_t>& members = cells_[static_cast<size_t>(ci)];
-                auto it = std::find(members.begin(), members.end(), slot);
-                if (it != members.end()) {
-                    *it = members.back();
-                    members.pop_back();
-                }
-                if (members.empty()) {
+                SlotList<6>& members = cells_[static_cast<size_t>(ci)];
+                members.erase(slot);
+                if (members.size() == 0) {
                     cellIndex_.erase(key);
                     freeCells_.push_back(ci);
                 }

@@ -12,6 +12,7 @@
 
 #include "platform/physics/geometry.h"
 #include "platform/physics/pair_map.h"
+#include "platform/physics/slot_list.h"
 
 namespace zy::phys {
 
@@ -69,11 +70,11 @@ public:
 
 private:
     std::vector<Proxy> proxies_;
-    std::vector<int32_t> moved_;  // marked slots, each once
-    std::vector<int32_t> all_;    // listed slots
-    std::vector<int32_t> large_;  // filed large proxies
-    PairMap cellIndex_;           // cell key -> index in cells_
-    std::vector<std::vector<int32_t>> cells_;
+    std::vector<int32_t> moved_;      // marked slots, each once
+    std::vector<int32_t> all_;        // listed slots
+    std::vector<int32_t> large_;      // filed large proxies
+    PairMap cellIndex_;               // cell key -> index in cells_
+    std::vector<SlotList<6>> cells_;  // members of each cell
     std::vector<int32_t> freeCells_;
     float cell_ = 0.0f;  // 0: not chosen yet
     float inv_ = 0.0f;

@@ -3,13 +3,13 @@
 // stay fixed while a component is registered.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/physics/broad_phase.h"
 #include "platform/physics/narrow_phase.h"
 #include "platform/physics/pair_map.h"
+#include "platform/physics/slot_list.h"
 #include "platform/physics/solver.h"
 #include "platform/physics/world.h"
 
@@ -24,40 +24,6 @@ namespace zy::phys {
 constexpr float kSpeculative = 0.02f;  // u: contact points are kept this far ahead of touching
 constexpr float kTouchSlop = 0.01f;    // u: a pair with a point this close or closer touches
 constexpr float kWarmMatch = 0.05f;    // u: an old contact point this near a new one passes on its impulses
-
-// A short list of slots kept inline (a body has one or two colliders as a rule), so that walking
-// it needs no trip to another part of memory; a longer one moves to the heap.
-class SlotList {
-public:
-    const int32_t* begin() const { return heap_.empty() ? inline_ : heap_.data(); }
-    const int32_t* end() const { return begin() + size_; }
-    size_t size() const { return size_; }
-    void push_back(int32_t s) {
-        if (heap_.empty() && size_ < kInline) {
-            inline_[size_++] = s;
-            return;
-        }
-        if (heap_.empty()) heap_.assign(inline_, inline_ + size_);
-        heap_.push_back(s);
-        ++size_;
-    }
-    // Removes s, keeping the order of the others.
-    void erase(int32_t s) {
-        int32_t* b = heap_.empty() ? inline_ : heap_.data();
-        int32_t* e = b + size_;
-        int32_t* it = std::find(b, e, s);
-        if (it == e) return;
-        std::copy(it + 1, e, it);
-        --size_;
-        if (!heap_.empty()) heap_.pop_back();
-    }
-
-private:
-    static constexpr uint32_t kInline = 3;
-    int32_t inline_[kInline] = {-1, -1, -1};
-    uint32_t size_ = 0;
-    std::vector<int32_t> heap_;  // all of them, once there were more than kInline
-};
 
 struct ColliderRec {
     BoxCollider* comp = nullptr;
@@ -113,7 +79,7 @@ struct BodyRec {
     float restTime = 0.0f;
     int32_t solver = 0;     // solver slot this step (0: immovable)
     Vec3 v{0.0f}, w{0.0f};  // velocities during a step
-    SlotList colliders;     // attached live colliders
+    SlotList<3> colliders;  // attached live colliders
 
     Vec3 com() const { return pos + rot * localCom; }
 };

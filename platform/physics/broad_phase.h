@@ -1,12 +1,19 @@
-// Broad phase: a uniform grid of cells over the bounds of every live collider, the same whatever
-// way the world is laid out. Only proxies marked as moved since the last pass are re-filed and
-// looked up, so colliders that stay put cost nothing; a pair of two unmoved colliders is not
-// reported, since nothing about it can have changed. Proxies much larger than a cell (a road, the
-// ground) are kept in a list of their own instead of in cells. Pairs are not persisted here (the
-// world keeps them). The cell size follows the colliders' typical size; it is chosen again when
-// their number has doubled or halved since it was last chosen.
+// Broad phase: finds the pairs of live colliders whose bounds overlap, reporting only pairs with
+// at least one member that moved since the last pass (a pair of two unmoved colliders is not
+// reported, since nothing about it can have changed). Pairs are not persisted here (the world
+// keeps them). Two ways, chosen in each pass, report the same pairs:
+//   up to kSweepLimit colliders of which a quarter or more moved, sort and sweep along the axis
+//     along which their centres spread most (chosen again in every pass; the sort is
+//     incremental, so a scene that moves coherently, as a scrolling road does, costs time linear
+//     in the colliders);
+//   otherwise a uniform grid of cells, in which only the moved proxies are filed again and looked
+//     up, so colliders that stay put cost nothing whatever way the world is laid out. Proxies
+//     much larger than a cell (a road, the ground) are kept in a list of their own, by x. The
+//     cell size follows the colliders' typical size; it is chosen again when their number has
+//     doubled or halved since it was last chosen.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +75,27 @@ public:
     template <class Report>
     void findPairs(Report&& report);
 
+    static constexpr size_t kSweepLimit = 2048;
+
 private:
+    struct Item {
+        float lo, hi;  // along the sweep axis
+        float lo1, hi1, lo2, hi2;
+        int32_t slot;
+    };
+    std::vector<Item> items_;    // sweep: the listed proxies by (lo, serial) along the axis
+    bool itemsCurrent_ = false;  // items_ holds exactly the listed proxies
+    int axis_ = 0;
+    std::vector<int32_t> activeMoved_, activeStill_;
+    bool gridCurrent_ = false;  // the cells hold every listed proxy
+
+    template <class Report>
+    void sweep(Report&& report);
+    template <class Report>
+    void grid(Report&& report);
+    void prepareSweep();
+    void rebuildGrid();
+
     std::vector<Proxy> proxies_;
     std::vector<int32_t> moved_;      // marked slots, each once
     std::vector<int32_t> all_;        // listed slots
@@ -86,14 +113,78 @@ private:
     }
     static uint64_t cellKey(int32_t x, int32_t y, int32_t z);
     void chooseCellSize();
+    int32_t cellFor(uint64_t key);  // the cell's index, made if need be
+    void leaveCell(int32_t ci, uint64_t key, int32_t slot);
     void file(int32_t slot);
+    void refile(int32_t slot);  // filed again where its box now is
     void unfile(int32_t slot);
-    void prepare();  // cell size and filing of the moved proxies
+    std::vector<int32_t> largeByX_;  // the large proxies by the low end of their x range
+    float largeWidth_ = 0.0f;        // the widest of them along x
+    std::vector<int32_t> still_;     // unmoved filed small proxies, when a large one moved
+
+    // Calls f(slot, proxy) for the large proxies whose x range may meet p's.
+    template <class F>
+    void forLarge(const Proxy& p, F&& f) const {
+        auto first =
+            std::lower_bound(largeByX_.begin(), largeByX_.end(), p.box.lo.x - largeWidth_,
+                             [&](int32_t t, float x) { return proxies_[static_cast<size_t>(t)].box.lo.x < x; });
+        for (auto it = first; it != largeByX_.end(); ++it) {
+            const Proxy& q = proxies_[static_cast<size_t>(*it)];
+            if (q.box.lo.x > p.box.hi.x) break;
+            f(*it, q);
+        }
+    }
+    void prepare();  // cell size, filing of the moved proxies, the large ones by x
     void finish();   // clears the moved marks
 };
 
 template <class Report>
 void BroadPhase::findPairs(Report&& report) {
+    if (all_.size() <= kSweepLimit && moved_.size() * 4 >= all_.size())
+        sweep(report);
+    else
+        grid(report);
+    finish();
+}
+
+template <class Report>
+void BroadPhase::sweep(Report&& report) {
+    prepareSweep();
+    activeMoved_.clear();
+    activeStill_.clear();
+    const Item* items = items_.data();
+    const int32_t n = static_cast<int32_t>(items_.size());
+    auto test = [&](const Item& a, const Item& b) {
+        if (a.lo1 > b.hi1 || b.lo1 > a.hi1 || a.lo2 > b.hi2 || b.lo2 > a.hi2) return;
+        const Proxy& p = proxies_[static_cast<size_t>(a.slot)];
+        const Proxy& q = proxies_[static_cast<size_t>(b.slot)];
+        if (!pairRelevant(p.motion, p.trigger, p.body, q.motion, q.trigger, q.body)) return;
+        report(a.slot, p.serial, b.slot, q.serial);
+    };
+    // An item is tested against the earlier items whose range still covers its start. Moved
+    // items meet every active item; unmoved ones meet only the moved.
+    auto scan = [&](std::vector<int32_t>& active, const Item& e) {
+        size_t keep = 0;
+        for (size_t k = 0; k < active.size(); ++k) {
+            const Item& p = items[active[k]];
+            if (p.hi < e.lo) continue;  // ended before e starts: drop for good
+            active[keep++] = active[k];
+            test(p, e);
+        }
+        active.resize(keep);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        const Item& e = items[i];
+        const bool moved = proxies_[static_cast<size_t>(e.slot)].moved;
+        scan(activeMoved_, e);
+        if (moved) scan(activeStill_, e);
+        (moved ? activeMoved_ : activeStill_).push_back(i);
+    }
+}
+
+template <class Report>
+void BroadPhase::grid(Report&& report) {
+    if (!gridCurrent_) rebuildGrid();
     prepare();
     auto test = [&](int32_t a, const Proxy& p, int32_t b, const Proxy& q) {
         if (!overlap(p, q)) return;
@@ -101,7 +192,7 @@ void BroadPhase::findPairs(Report&& report) {
         report(a, p.serial, b, q.serial);
     };
     // Who reports: of two moved small proxies the earlier registered; a moved small one reports
-    // every large one; a moved large one reports the unmoved small ones and the large ones not
+    // the large ones; a moved large one reports the unmoved small ones and the large ones not
     // reported by an earlier registered moved large one.
     for (int32_t s : moved_) {
         const Proxy& p = proxies_[static_cast<size_t>(s)];
@@ -124,18 +215,15 @@ void BroadPhase::findPairs(Report&& report) {
                             test(s, p, t, q);
                         }
                     }
-            for (int32_t t : large_) test(s, p, t, proxies_[static_cast<size_t>(t)]);
+            forLarge(p, [&](int32_t t, const Proxy& q) { test(s, p, t, q); });
         } else {
-            for (int32_t t : all_) {
-                if (t == s) continue;
-                const Proxy& q = proxies_[static_cast<size_t>(t)];
-                if (!q.filed) continue;
-                if (q.moved && (!q.large || q.serial < p.serial)) continue;
+            for (int32_t t : still_) test(s, p, t, proxies_[static_cast<size_t>(t)]);
+            forLarge(p, [&](int32_t t, const Proxy& q) {
+                if (t == s || (q.moved && q.serial < p.serial)) return;
                 test(s, p, t, q);
-            }
+            });
         }
     }
-    finish();
 }
 
 }  // namespace zy::phys

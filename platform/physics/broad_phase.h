@@ -76,6 +76,9 @@ public:
     void findPairs(Report&& report);
 
     static constexpr size_t kSweepLimit = 2048;
+    // Which way a pass goes: chosen as above, or always one (to compare them).
+    enum class Way { Choose, Sweep, Grid };
+    void setWay(Way w) { way_ = w; }
 
 private:
     struct Item {
@@ -88,6 +91,7 @@ private:
     int axis_ = 0;
     std::vector<int32_t> activeMoved_, activeStill_;
     bool gridCurrent_ = false;  // the cells hold every listed proxy
+    Way way_ = Way::Choose;
 
     template <class Report>
     void sweep(Report&& report);
@@ -140,7 +144,9 @@ private:
 
 template <class Report>
 void BroadPhase::findPairs(Report&& report) {
-    if (all_.size() <= kSweepLimit && moved_.size() * 4 >= all_.size())
+    const bool sweeping =
+        way_ == Way::Choose ? all_.size() <= kSweepLimit && moved_.size() * 4 >= all_.size() : way_ == Way::Sweep;
+    if (sweeping)
         sweep(report);
     else
         grid(report);

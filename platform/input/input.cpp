@@ -11,6 +11,8 @@ std::optional<Key> keyFromName(std::string_view n) {
     if (n == "K") return Key::K;
     if (n == "L") return Key::L;
     if (n == "G") return Key::G;
+    if (n == "P") return Key::P;
+    if (n == "Escape") return Key::Escape;
     return std::nullopt;
 }
 

@@ -679,7 +679,8 @@ def control_canvas():
 
 
 def warning_canvas():
-    rect = c.ui_rect([0.5, 0], [0.5, 0], [0, 40], [560, 70])
+    # Under the top row of the HUD, clear of the controls on a phone held either way.
+    rect = c.ui_rect([0.5, 1], [0.5, 1], [0, -220], [600, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
         ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[

@@ -108,12 +108,12 @@ def objects(vehicle_id):
         c.obj("Başlık", components=[text("DURAKLATILDI", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 160], [700, 110]), 72, "#ffe08a")]),
         control("Devam", "devam", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "#2e7d32", "DEVAM", 54,
                 "duraklatildi", "Duraklatma", "Devam"),
-        control("Çıkış", "cikis", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -290], [300, 84]), "#8e2b24", "ÇIKIŞ", 38,
+        control("Çıkış", "cikis", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -290], [300, 96]), "#8e2b24", "ÇIKIŞ", 38,
                 "duraklatildi", "Duraklatma", "Çık"),
     ])
     # One sound switch for the start screen and the pause panel, above both.
     sound = c.obj("SesKanvası", components=[{"type": "Canvas", "order": 6}], children=[
-        control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -165], [300, 84]), "#37474f", "SES: AÇIK", 36,
+        control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -165], [300, 96]), "#37474f", "SES: AÇIK", 36,
                 "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
     ])
 

@@ -193,6 +193,11 @@ struct FrameFigures {
     double passMs[RenderStats::PassCount] = {};
     std::vector<int> drawCalls, instances, billboards;
     std::vector<size_t> culled;
+    // Restarts: the longest frame from the restart press to a second after the card goes.
+    int restarts = 0;
+    double restartWorstMs = 0, pressMs = 0, afterCardMs = 0;  // the worst of each
+    int restartFramesLeft = 0;
+    bool cardWasUp = false;
 };
 
 double mean(const std::vector<double>& v) {
@@ -229,6 +234,11 @@ void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const 
                 m > 0 ? 1000.0 / m : 0.0, percentile(frames, 0.5), percentile(frames, 0.95),
                 frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
     std::printf("  of which game logic %.2f ms, drawing and presenting %.2f ms\n", mean(f.engineMs), mean(f.drawMs));
+    if (f.restarts > 0)
+        std::printf(
+            "  restarts: %d, longest frame around a restart %.2f ms (the press, which loads the scene, %.2f; the "
+            "first frame after the advertisement %.2f)\n",
+            f.restarts, f.restartWorstMs, f.pressMs, f.afterCardMs);
     std::printf(
         "  draw calls per frame: mean %.1f, max %d; mesh parts drawn %.0f, culled %.0f; sprites and particles %.0f\n",
         meanOf(f.drawCalls), maxCalls, meanOf(f.instances), meanOf(f.culled), meanOf(f.billboards));
@@ -491,6 +501,21 @@ int run(const Options& opts, Clock::time_point started) {
                 figures.billboards.push_back(s.billboards);
                 figures.culled.push_back(s.culled);
                 for (int i = 0; i < RenderStats::PassCount; ++i) figures.passMs[i] += s.passMs[i];
+                if (engine.sceneLoads() > figures.restarts + 1) {
+                    figures.restarts = engine.sceneLoads() - 1;
+                    figures.restartFramesLeft = 60;
+                    figures.pressMs = std::max(figures.pressMs, figures.frameMs.back());
+                }
+                const bool cardUp = engine.ads().showing();
+                if (figures.cardWasUp && !cardUp)
+                    figures.afterCardMs = std::max(figures.afterCardMs, figures.frameMs.back());
+                figures.cardWasUp = cardUp;
+                if (cardUp) figures.restartFramesLeft = 60;  // counts from the card's end
+                if (figures.restartFramesLeft > 0) {
+                    --figures.restartFramesLeft;
+                    // The press frame itself loads the scene: it counts too.
+                    figures.restartWorstMs = std::max(figures.restartWorstMs, figures.frameMs.back());
+                }
             }
         }
     } catch (const InputError& e) {

@@ -99,6 +99,10 @@ std::optional<Key> gameKey(int k) {
             return Key::L;
         case GLFW_KEY_G:
             return Key::G;
+        case GLFW_KEY_P:
+            return Key::P;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
         default:
             return std::nullopt;
     }
@@ -147,10 +151,6 @@ Window& of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointe
 void onKey(GLFWwindow* w, int key, int, int action, int) {
     Window& win = of(w);
     if (action == GLFW_REPEAT) return;
-    if (action == GLFW_PRESS && key == GLFW_KEY_ESCAPE) {
-        glfwSetWindowShouldClose(w, GLFW_TRUE);
-        return;
-    }
     if (action == GLFW_PRESS && key == GLFW_KEY_F11) {
         win.toggleFullscreen();
         return;
@@ -180,12 +180,19 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
         win.pointers->release(0, x, y, static_cast<float>(fw), static_cast<float>(fh));
 }
 
+// The game decides what a lost focus means (a run pauses; elsewhere the sound goes quiet).
 void onFocus(GLFWwindow* w, int focused) {
+    Window& win = of(w);
+    win.engine->setFocused(focused != 0);
     if (focused) return;
     // Keys and buttons let go while the window is away do not reach us: let go of them now.
-    Window& win = of(w);
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) win.engine->input().setKey(static_cast<Key>(k), false);
     win.pointers->releaseAll();
+}
+
+// Minimised counts as away, like a lost focus.
+void onIconify(GLFWwindow* w, int iconified) {
+    onFocus(w, iconified ? GLFW_FALSE : glfwGetWindowAttrib(w, GLFW_FOCUSED));
 }
 
 struct FrameFigures {
@@ -291,7 +298,10 @@ int run(const Options& opts, Clock::time_point started) {
             ? *opts.seed
             : (fixedFrames ? 1 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     desc.decimalSeparator = opts.decimal ? *opts.decimal : NumberFormat::localeSeparator();
+    desc.canQuit = true;  // a window may close itself
     Engine engine(game::scriptRegistry(), desc);
+    engine.input().setHasKeyboard(true);
+    engine.setFrontEndMuted(opts.mute);
     struct BackendGuard {
         Engine& e;
         ~BackendGuard() { e.setAudioBackend(nullptr); }
@@ -431,7 +441,10 @@ int run(const Options& opts, Clock::time_point started) {
     glfwSetWindowUserPointer(win.handle, &win);
     glfwSetKeyCallback(win.handle, onKey);
     glfwSetMouseButtonCallback(win.handle, onMouseButton);
-    glfwSetWindowFocusCallback(win.handle, onFocus);
+    if (!screenshotMode) {  // a hidden window's focus says nothing about the player
+        glfwSetWindowFocusCallback(win.handle, onFocus);
+        glfwSetWindowIconifyCallback(win.handle, onIconify);
+    }
 
     sim::TimelinePlayer timeline(engine, std::move(actions), 1.0f / 60.0f);
     FrameFigures figures;
@@ -441,7 +454,7 @@ int run(const Options& opts, Clock::time_point started) {
         for (int64_t f = 0; opts.frames < 0 || f < opts.frames; ++f) {
             const Clock::time_point frameStart = Clock::now();
             glfwPollEvents();
-            if (glfwWindowShouldClose(win.handle)) break;
+            if (glfwWindowShouldClose(win.handle) || engine.quitRequested()) break;
             const double now = glfwGetTime();
             float dt = static_cast<float>(std::min(now - last, 0.1));
             last = now;

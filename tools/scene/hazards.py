@@ -679,12 +679,13 @@ def control_canvas():
 
 
 def warning_canvas():
-    # Under the top row of the HUD, clear of the controls on a phone held either way.
-    rect = c.ui_rect([0.5, 1], [0.5, 1], [0, -220], [600, 96])
+    # A quarter down the screen, on two lines: clear of the HUD's rows and controls and of the start
+    # screen on a phone held either way.
+    rect = c.ui_rect([0.5, 0.75], [0.5, 0.5], [0, 0], [380, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
         ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
-        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç, hızlanınca ateş et!", rect, 30, "#ffe08a")])])
+        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 28, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])
 
 

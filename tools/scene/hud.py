@@ -87,14 +87,14 @@ def control(name, id, rect, color, label, size, target, cls, method, scripts=Non
 
 def objects(vehicle_id):
     start = c.obj("Start", id="start", components=[
-        image("düğme", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "#2e7d32"),
-        {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
+        image("düğme", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "#2e7d32"),
+        {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
     ], scripts=[c.script("StartButonu")], children=[
-        c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), 54)]),
-        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 160], [700, 110]), 88, "#ffe08a")]),
-        c.obj("RekorYazı", components=[text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 68], [600, 50]), 38, "#ffe08a")],
+        c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), 54)]),
+        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 88, "#ffe08a")]),
+        c.obj("RekorYazı", components=[text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 22], [600, 50]), 38, "#ffe08a")],
               scripts=[c.script("RekorYazısı")]),
-        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   P: duraklat", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -290], [700, 50]), 28, "#ffffffcc")],
+        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   P: duraklat", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -300], [700, 50]), 28, "#ffffffcc")],
               scripts=[c.script("Klavyeİpucu")]),
     ])
     menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])
@@ -105,15 +105,15 @@ def objects(vehicle_id):
                                                          "Sonuç": c.ref("results"), "Ses": c.ref("ses"), "Çıkış": c.ref("cikis")})],
                         children=[
         c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117b3")]),
-        c.obj("Başlık", components=[text("DURAKLATILDI", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 160], [700, 110]), 72, "#ffe08a")]),
-        control("Devam", "devam", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "#2e7d32", "DEVAM", 54,
+        c.obj("Başlık", components=[text("DURAKLATILDI", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 72, "#ffe08a")]),
+        control("Devam", "devam", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "#2e7d32", "DEVAM", 54,
                 "duraklatildi", "Duraklatma", "Devam"),
-        control("Çıkış", "cikis", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -290], [300, 96]), "#8e2b24", "ÇIKIŞ", 38,
+        control("Çıkış", "cikis", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -303], [300, 90]), "#8e2b24", "ÇIKIŞ", 38,
                 "duraklatildi", "Duraklatma", "Çık"),
     ])
     # One sound switch for the start screen and the pause panel, above both.
     sound = c.obj("SesKanvası", components=[{"type": "Canvas", "order": 6}], children=[
-        control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -165], [300, 96]), "#37474f", "SES: AÇIK", 36,
+        control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -183], [300, 96]), "#37474f", "SES: AÇIK", 36,
                 "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
     ])
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/input/input.h"  // the key names
 
 namespace zy::sim {
 
@@ -157,10 +158,8 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
             }
         }
         if (a.verb == "keydown" || a.verb == "keyup" || a.verb == "tap") {
-            static const char* keys[] = {"Left", "Right", "Space", "S", "K", "L", "G"};
-            bool ok = false;
-            for (auto* k : keys) ok = ok || a.args[0] == k;
-            if (!ok) fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L or G)");
+            if (!keyFromName(a.args[0]))
+                fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
         }
         if (a.verb == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
             fail("'ads' takes ready or notready, not '" + a.args[0] + "'");

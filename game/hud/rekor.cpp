@@ -30,8 +30,10 @@ void RekorYazısı::onFrame() {
 
 void RestartDüğmesi::onFrame() {
     const bool ready = ads().isReady(Reset::kPlacement);
+    const char* label = ready ? "TEKRAR" : "REKLAM YÜKLENİYOR…";
+    if (Yazı->text == label) return;
     Resim->color = ready ? kLive : kDisabled;
-    Yazı->text = ready ? "TEKRAR" : "REKLAM YÜKLENİYOR…";
+    Yazı->text = label;
     Yazı->fontSize = ready ? 46.0f : 28.0f;
 }
 

@@ -1,6 +1,7 @@
 // Pause, the pause panel and the sound switch.
 #include "game/flow/duraklatma.h"
 
+#include "game/common/keys.h"
 #include "platform/input/input.h"
 #include "platform/loop/engine.h"
 #include "platform/prefs/prefs.h"

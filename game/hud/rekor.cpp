@@ -1,6 +1,7 @@
 // The best total, the restart control's look and the key hint.
 #include "game/hud/rekor.h"
 
+#include "game/common/keys.h"
 #include "game/flow/reset.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"

@@ -16,4 +16,10 @@ std::optional<Key> keyFromName(std::string_view n) {
     return std::nullopt;
 }
 
+const char* keyName(Key k) {
+    static const char* names[] = {"Left", "Right", "Space", "S", "K", "L", "G", "P", "Escape"};
+    static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Key::Count));
+    return names[static_cast<size_t>(k)];
+}
+
 }  // namespace zy

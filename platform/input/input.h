@@ -10,7 +10,8 @@ namespace zy {
 
 enum class Key { Left, Right, Space, S, K, L, G, P, Escape, Count };
 
-std::optional<Key> keyFromName(std::string_view name);  // "Left", "Space", "G", ...
+std::optional<Key> keyFromName(std::string_view name);  // "Left", "Space", "G", "Escape", ...
+const char* keyName(Key k);                             // the name keyFromName reads
 
 class Input {
 public:

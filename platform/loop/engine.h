@@ -78,6 +78,9 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const { return audio_; }
+    // Whether the window (or the browser tab) has the focus; front ends report its changes.
+    void setFocused(bool focused) { focused_ = focused; }
+    bool focused() const { return focused_; }
 
     // Global gravity; kept across scene loads.
     Vec3 gravity() const { return gravity_; }
@@ -100,9 +103,6 @@ public:
     // Resuming goes on exactly where the pause began.
     void setPaused(bool p) { paused_ = p; }
     bool paused() const { return paused_; }
-    // Whether the window (or the browser tab) has the focus; front ends say so, the game decides.
-    void setFocused(bool f) { focused_ = f; }
-    bool focused() const { return focused_; }
 
     // Sound: the game's sound switch, the front end's own mute (never stored) and a quiet mode
     // the game uses for a while (the window away); all three only silence the output, the
@@ -149,6 +149,7 @@ private:
     NumberFormat numbers_;
     AdService ads_;
     AudioBackend* audio_ = nullptr;
+    bool focused_ = true;
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     float timeScale_ = 1.0f;
@@ -157,7 +158,7 @@ private:
     float fixedStep_;
     float frameDelta_ = 0.0f, realDelta_ = 0.0f;
     bool inStep_ = false;
-    bool paused_ = false, focused_ = true;
+    bool paused_ = false;
     bool muted_ = false, frontEndMuted_ = false, quiet_ = false;
     bool quitRequested_ = false;
     uint64_t frames_ = 0, steps_ = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/audio/sesler.h"
+#include "game/common/keys.h"
 #include "game/hud/gostergeler.h"
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
@@ -122,7 +123,7 @@ TEST(Duraklatma, a_lost_focus_pauses_a_run_and_keeps_it_paused_but_only_quietens
 TEST(Duraklatma, the_run_lasts_through_the_crash_until_the_results_show) {
     Game g;
     g.start();
-    g.engine.prefs().setInt(keys::Yürü, 0);  // what a crash writes
+    g.engine.prefs().setInt(game::keys::Yürü, 0);  // what a crash writes
     g.frames(2);
     EXPECT_TRUE(g.shown("Duraklat")) << "the seconds after a crash are part of the run";
     g.tap(Key::Escape);
@@ -148,7 +149,7 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
         g.click("Ses");
         EXPECT_TRUE(g.engine.muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: KAPALI");
-        EXPECT_EQ(g.engine.prefs().getInt(keys::SesKapalı), 1);
+        EXPECT_EQ(g.engine.prefs().getInt(game::keys::SesKapalı), 1);
     }
     {
         Game g(desc(prefs.string()));
@@ -165,7 +166,7 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
         e.frame(kDt);
         EXPECT_TRUE(e.muted());
         EXPECT_FALSE(e.mutedBySwitch());
-        EXPECT_EQ(e.prefs().getInt(keys::SesKapalı, -1), 0) << "--mute writes nothing";
+        EXPECT_EQ(e.prefs().getInt(game::keys::SesKapalı, -1), 0) << "--mute writes nothing";
     }
     fs::remove(prefs);
 }
@@ -187,7 +188,7 @@ TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
     g.frames(2);
     Text& best = *g.obj("RekorYazı").get<Text>();
     EXPECT_FALSE(best.shown()) << "hidden while there is no record";
-    g.engine.prefs().setInt(keys::Rekor, 178);
+    g.engine.prefs().setInt(game::keys::Rekor, 178);
     g.frames(1);
     EXPECT_TRUE(best.shown());
     EXPECT_EQ(best.text, "REKOR 178");

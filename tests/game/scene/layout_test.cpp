@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "platform/loop/engine.h"
 #include "platform/prefs/prefs.h"
@@ -81,7 +82,7 @@ protected:
 };
 
 TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
-    engine->prefs().setInt(keys::Rekor, 1780);
+    engine->prefs().setInt(game::keys::Rekor, 1780);
     frames(1);
     check("start screen");
     engine->click(obj("Start"));

@@ -94,7 +94,7 @@ def objects(vehicle_id):
         c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 88, "#ffe08a")]),
         c.obj("RekorYazı", components=[text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 22], [600, 50]), 38, "#ffe08a")],
               scripts=[c.script("RekorYazısı")]),
-        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   P: duraklat", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -300], [700, 50]), 28, "#ffffffcc")],
+        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   P: duraklat", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -270], [700, 50]), 28, "#ffffffcc")],
               scripts=[c.script("Klavyeİpucu")]),
     ])
     menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])

@@ -121,7 +121,8 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_.framebufferSize(fw, fh);
         if (fw <= 0 || fh <= 0) {
-            // Minimised: nothing to draw; the game goes on at about the frame rate.
+            // Minimised: nothing to draw; the game goes on at about the frame rate (a run is
+            // paused by then: minimising counts as losing the focus).
             glfwWaitEventsTimeout(1.0 / 60.0);
             return Drawn::Skipped;
         }

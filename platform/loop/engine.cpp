@@ -155,6 +155,7 @@ void Engine::frame(float realDt) {
         }
         syncAudio(0.0f);
         scene_->flushDestroyed();
+        loadPending();  // a control of the pause panel may ask for one
         return;
     }
     realDelta_ = realDt;
@@ -188,14 +189,17 @@ void Engine::frame(float realDt) {
     syncAudio(realDt);
 
     scene_->flushDestroyed();
-    if (pendingLoad_ >= 0) {
-        const int index = pendingLoad_;
-        pendingLoad_ = -1;
-        try {
-            loadBuildScene(index);
-        } catch (const std::exception& e) {
-            log_.write(std::string("error: scene load failed: ") + e.what());
-        }
+    loadPending();
+}
+
+void Engine::loadPending() {
+    if (pendingLoad_ < 0) return;
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    try {
+        loadBuildScene(index);
+    } catch (const std::exception& e) {
+        log_.write(std::string("error: scene load failed: ") + e.what());
     }
 }
 

@@ -195,6 +195,7 @@ private:
     void flushStarts();
     void physicsStep();
     void syncAudio(float realDt);
+    void loadPending();
     void dispatchEvents();
     void runDueCalls();
     void deliverPointer();

@@ -191,6 +191,7 @@ void onFocus(GLFWwindow* w, int focused) {
 struct FrameFigures {
     std::vector<double> frameMs, engineMs, drawMs;
     double passMs[RenderStats::PassCount] = {};
+    RenderFigures render;
     std::vector<int> drawCalls, instances, billboards;
     std::vector<size_t> culled;
 };
@@ -236,12 +237,12 @@ void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const 
     for (double p : f.passMs) passTotal += p;
     if (passTotal > 0) {
         const double n = static_cast<double>(std::max<size_t>(f.frameMs.size(), 1));
-        const char* names[] = {"shadow map",         "opaque meshes", "sky", "sprites",
-                               "see-through meshes", "particles",     "ui"};
         std::printf("  passes (ms per frame):");
-        for (int i = 0; i < RenderStats::PassCount; ++i)
-            std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
+        for (int i = 0; i <= RenderStats::Ui; ++i)
+            std::printf(" %s %.2f%s", RenderStats::passName(static_cast<RenderStats::Pass>(i)), f.passMs[i] / n,
+                        i < RenderStats::Ui ? "," : "\n");
     }
+    f.render.print(stdout);
     std::fflush(stdout);
 }
 
@@ -408,7 +409,10 @@ int run(const Options& opts, Clock::time_point started) {
         renderer = std::make_unique<GlRenderer>(font.get(), [&engine](const std::string& l) { engine.log().write(l); });
         if (screenshotMode) target = std::make_unique<GlTarget>(opts.width, opts.height, msaa);
         renderer->setProfiling(opts.bench && opts.passes);
-        renderer->setShadows(opts.shadows);
+        RenderSettings rs = opts.render.value_or(RenderSettings{});
+        if (!opts.render) rs.autoScale = !fixedFrames;
+        rs.shadows = opts.shadows;
+        renderer->setSettings(rs);
         startup.renderer = msSince(started);
     } catch (const std::exception& e) {
         std::cerr << "zirhli: " << e.what() << "\n";
@@ -491,6 +495,7 @@ int run(const Options& opts, Clock::time_point started) {
                 figures.billboards.push_back(s.billboards);
                 figures.culled.push_back(s.culled);
                 for (int i = 0; i < RenderStats::PassCount; ++i) figures.passMs[i] += s.passMs[i];
+                figures.render.add(s);
             }
         }
     } catch (const InputError& e) {

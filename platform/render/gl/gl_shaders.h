@@ -190,37 +190,61 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
+layout(location = 4) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
+flat out int vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vOutline = aOutline;
+    vMode = int(aMode + 0.5);
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// The mode comes with each piece, so one draw call can mix solid pieces, glyphs and sprites.
 inline constexpr const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
-uniform sampler2D uTex;
-uniform int uMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
+flat in int vMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
+uniform sampler2D uFont;
+uniform sampler2D uSprites;
 out vec4 oColor;
 void main() {
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) {
-        vec2 t = texture(uTex, vUv).rg;
+    if (vMode == 1) {
+        vec2 t = texture(uFont, vUv).rg;
         vec4 glyph = c * t.r;
         vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
         c = glyph + edge * (1.0 - glyph.a);
-    } else if (uMode == 2) {
-        c *= texture(uTex, vUv);
+    } else if (vMode == 2) {
+        c *= texture(uSprites, vUv);
     }
     oColor = c;
 }
+)";
+
+// The 3D pass drawn smaller than the screen, stretched over it: one triangle that covers the
+// screen, the picture filtered linearly.
+inline constexpr const char* kUpscaleVs = R"(
+out vec2 vUv;
+void main() {
+    // (0,0) (2,0) (0,2): the screen is the lower-left quarter of it.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vUv); }
 )";
 
 }  // namespace zy::gl

@@ -23,7 +23,7 @@ using namespace gl;  // the shader sources
 
 constexpr GLsizei kInstanceFloats = 25;   // 3 model rows (12), 3 normal rows (9), colour (4)
 constexpr GLsizei kBillboardFloats = 10;  // position 3, uv 2, colour 4, glow 1
-constexpr GLsizei kUiFloats = 13;         // position 2, uv 2, colour 4, outline colour 4, mode 1
+constexpr GLsizei kUiFloats = 12;         // position 2, uv 2, colour 4, outline colour 4
 
 GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
@@ -43,8 +43,8 @@ struct GlRenderer::Uniforms {
         GLint viewProj, eye, sky, fog, tex, mode;
     } board;
     struct {
-        GLint screen, font, sprites;
-    } ui;
+        GLint screen, tex;
+    } ui[kUiModes];
 };
 
 GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
@@ -52,7 +52,10 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);  // uEye, uSky in both stages
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
-    uiProgram_ = gl::program("ui", kUiVs, kUiFs);
+    for (int m = 0; m < kUiModes; ++m) {
+        uiPrograms_[m] = gl::program("ui", kUiVs, "#define MODE " + std::to_string(m) + "\n" + kUiFs);
+        u_->ui[m] = {loc(uiPrograms_[m], "uScreen"), loc(uiPrograms_[m], "uTex")};
+    }
     upscaleProgram_ = gl::program("upscale", kUpscaleVs, kUpscaleFs);
     upscaleTex_ = loc(upscaleProgram_, "uTex");
     u_->mesh = {loc(meshProgram_, "uViewProj"),  loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
@@ -65,7 +68,6 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
                loc(skyProgram_, "uSunDir"),      loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
     u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
                  loc(billboardProgram_, "uFog"),      loc(billboardProgram_, "uTex"), loc(billboardProgram_, "uMode")};
-    u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uFont"), loc(uiProgram_, "uSprites")};
 
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &shadowBuffer_);
@@ -126,9 +128,6 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float),
                           reinterpret_cast<const void*>(8 * sizeof(float)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, kUiFloats * sizeof(float),
-                          reinterpret_cast<const void*>(12 * sizeof(float)));
 
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(0);
@@ -199,8 +198,8 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(3, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
     ensureSceneTarget(0, 0);
-    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_, shadowProgram_, upscaleProgram_})
-        glDeleteProgram(p);
+    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, shadowProgram_, upscaleProgram_}) glDeleteProgram(p);
+    for (GLuint p : uiPrograms_) glDeleteProgram(p);
 }
 
 void GlRenderer::forgetSprites() {
@@ -726,36 +725,34 @@ void GlRenderer::drawUi(int width, int height) {
     // Every quad becomes pieces: images by their sprite's cover (nothing where the picture is
     // empty, no blending where it and the colour are opaque), solid images whole, glyphs whole
     // and blended. A quad's opaque pieces go before its blended ones (they do not overlap), and
-    // runs of pieces that blend alike and read the same atlas page share a draw call.
+    // runs of pieces of one kind that blend alike and read the same texture share a draw call.
     struct Run {
         size_t first, count;
         bool opaque;
-        int page;  // -1: no sprite page read
+        int mode;  // 0 solid, 1 font, 2 sprite
+        int page;  // of the atlas, for sprites
     };
     std::vector<Run> runs;
     scratch_.clear();
     size_t pieces = 0;
-    auto emit = [&](const UiPiece& p, const UiQuad& q, float mode, int page) {
+    auto emit = [&](const UiPiece& p, const UiQuad& q, int mode, int page) {
         const float corners[4][4] = {
             {p.x0, p.y1, p.u0, p.v1}, {p.x1, p.y1, p.u1, p.v1}, {p.x1, p.y0, p.u1, p.v0}, {p.x0, p.y0, p.u0, p.v0}};
         for (const auto& k : corners)
             scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a,
-                                             q.outline.r, q.outline.g, q.outline.b, q.outline.a, mode});
-        if (!runs.empty() && runs.back().opaque == p.opaque &&
-            (page < 0 || runs.back().page < 0 || runs.back().page == page)) {
+                                             q.outline.r, q.outline.g, q.outline.b, q.outline.a});
+        if (!runs.empty() && runs.back().opaque == p.opaque && runs.back().mode == mode && runs.back().page == page)
             ++runs.back().count;
-            if (page >= 0) runs.back().page = page;
-        } else {
-            runs.push_back(Run{pieces, 1, p.opaque, page});
-        }
+        else
+            runs.push_back(Run{pieces, 1, p.opaque, mode, page});
         ++pieces;
     };
     std::vector<UiPiece>& parts = uiPieces_;
     for (const UiQuad& q : ui_.quads) {
         if (q.texture == UiTexture::Font) {
-            emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, false}, q, 1.0f, -1);
+            emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, false}, q, 1, -1);
         } else if (q.texture == UiTexture::White || !q.sprite) {
-            emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, q.color.a >= 1.0f}, q, 0.0f, -1);
+            emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, q.color.a >= 1.0f}, q, 0, -1);
         } else {
             const UiAtlas::Place* place = atlas_.find(q.sprite);
             if (!place) place = &atlas_.add(q.sprite, spritePicture(q.sprite));
@@ -770,7 +767,7 @@ void GlRenderer::drawUi(int width, int height) {
                     p.u1 = place->u0 + p.u1 * du;
                     p.v0 = place->v0 + p.v0 * dv;
                     p.v1 = place->v0 + p.v1 * dv;
-                    emit(p, q, 2.0f, place->page);
+                    emit(p, q, 2, place->page);
                 }
         }
     }
@@ -783,22 +780,23 @@ void GlRenderer::drawUi(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_STREAM_DRAW);
     ensureQuadIndices(pieces);
-    glUseProgram(uiProgram_);
-    glUniform2f(u_->ui.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(u_->ui.font, 0);
-    glUniform1i(u_->ui.sprites, 2);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_ ? fontTexture_ : whiteTexture_);
-    glActiveTexture(GL_TEXTURE2);
-    int boundPage = -2;
+    int program = -1;
+    GLuint bound = 0;
     for (const Run& r : runs) {
-        if (r.page >= 0 && r.page != boundPage) {
-            glBindTexture(GL_TEXTURE_2D, atlasTextures_[static_cast<size_t>(r.page)]);
-            boundPage = r.page;
+        if (r.mode != program) {
+            program = r.mode;
+            glUseProgram(uiPrograms_[program]);
+            glUniform2f(u_->ui[program].screen, static_cast<float>(width), static_cast<float>(height));
+            glUniform1i(u_->ui[program].tex, 0);
+        }
+        const GLuint tex = r.mode == 1   ? (fontTexture_ ? fontTexture_ : whiteTexture_)
+                           : r.mode == 2 ? atlasTextures_[static_cast<size_t>(r.page)]
+                                         : bound;
+        if (tex != bound) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            bound = tex;
             ++stats_.textureBinds;
-        } else if (boundPage == -2) {
-            glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-            boundPage = -1;
         }
         if (r.opaque)
             glDisable(GL_BLEND);

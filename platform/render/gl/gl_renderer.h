@@ -58,7 +58,9 @@ private:
     };
     const FontAtlas* font_;
     std::function<void(const std::string&)> errors_;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, uiProgram_ = 0, shadowProgram_ = 0;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, shadowProgram_ = 0;
+    static constexpr int kUiModes = 3;  // solid, font, sprite: a program each
+    GLuint uiPrograms_[kUiModes] = {};
     // Shadows of the opaque parts from the light, over kShadowReach units of road ahead.
     static constexpr float kShadowReach = 420.0f;
     int shadowSize_ = 0;  // of the shadow map's texture as it is allocated

@@ -190,40 +190,38 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
-layout(location = 4) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
-flat out int vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vOutline = aOutline;
-    vMode = int(aMode + 0.5);
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// The mode comes with each piece, so one draw call can mix solid pieces, glyphs and sprites.
+// One program a mode (MODE is defined before the body): a software renderer runs both sides of
+// a branch, so a shader that could sample either texture samples both.
 inline constexpr const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
-flat in int vMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
-uniform sampler2D uFont;
-uniform sampler2D uSprites;
+uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (vMode == 1) {
-        vec2 t = texture(uFont, vUv).rg;
-        vec4 glyph = c * t.r;
-        vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
-        c = glyph + edge * (1.0 - glyph.a);
-    } else if (vMode == 2) {
-        c *= texture(uSprites, vUv);
-    }
+#if MODE == 1
+    // The font: glyphs in red, their outline in green.
+    vec2 t = texture(uTex, vUv).rg;
+    vec4 glyph = c * t.r;
+    vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
+    c = glyph + edge * (1.0 - glyph.a);
+#elif MODE == 2
+    // A sprite from the atlas (premultiplied).
+    c *= texture(uTex, vUv);
+#endif
     oColor = c;
 }
 )";

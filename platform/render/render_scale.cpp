@@ -86,7 +86,10 @@ float RenderScaleController::onFrame(double frameMs) {
     // Over: the typical frame is over the budget, or a quarter of them are well over it. (A
     // frame under vsync lasts the screen's interval, a hair over 16.6 ms at 60 Hz: not over.)
     if (typical > budget_ * 1.01 || slow > budget_ * 1.1) {
-        if (scale_ <= minScale_) return scale_;
+        if (scale_ <= minScale_) {
+            strained_ = true;
+            return scale_;
+        }
         if (raisedTo_ > 0.0f && std::abs(scale_ - raisedTo_) < 1e-4f) {
             // The step up did not hold: back to where it was, and keep away from this scale for a
             // while, longer each time.
@@ -97,13 +100,14 @@ float RenderScaleController::onFrame(double frameMs) {
             moveTo(scale_ - kRenderScaleStep);
             return scale_;
         }
-        // Aimed by the model, but at most three steps at once: under vsync a frame just over the
+        // Aimed by the model, but at most five steps at once: under vsync a frame just over the
         // budget reads as two intervals, and the next judgement comes soon anyway.
         const double share = (0.8 * budget_ / slow - (1.0 - kPixelShare)) / kPixelShare;
         const float aim = share > 0.0 ? scale_ * static_cast<float>(std::sqrt(share)) : minScale_;
-        moveTo(std::clamp(quantiseDown(aim), scale_ - 3.0f * kRenderScaleStep, scale_ - kRenderScaleStep));
+        moveTo(std::clamp(quantiseDown(aim), scale_ - 5.0f * kRenderScaleStep, scale_ - kRenderScaleStep));
         return scale_;
     }
+    if (window_.size() == kWindow && slow < budget_ * 0.9) strained_ = false;
     if (scale_ >= 1.0f || window_.size() < kWindow) return scale_;
     const float up = std::min(1.0f, scale_ + kRenderScaleStep);
     if (up >= blocked_ - 1e-4f) return scale_;

@@ -45,12 +45,16 @@ public:
     // The length of the frame just drawn, in milliseconds; returns the scale for the next one.
     float onFrame(double frameMs);
     int changes() const { return changes_; }  // how many times the scale moved
+    // At the floor and still over budget (until the frames come well inside it again): the
+    // renderer then spares what else it can.
+    bool strained() const { return strained_; }
 
 private:
     float minScale_;
     double budget_;
     float scale_ = 1.0f;
     int changes_ = 0;
+    bool strained_ = false;
     std::vector<double> window_;  // frame times since the last change (up to kWindow)
     double sinceChangeMs_ = 0.0;  // time spent at this scale
     float raisedTo_ = 0.0f;       // the scale the last step up went to (0: none pending)

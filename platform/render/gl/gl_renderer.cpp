@@ -549,7 +549,9 @@ void GlRenderer::drawShadowMap() {
     // used with the light's view it was drawn with, so shadows stay where their casters were).
     ++framesSinceShadow_;
     const bool same = key.value == shadowKey_;
-    if (same || (shadowKey_ != 0 && framesSinceShadow_ < settings_.shadowInterval)) {
+    // In auto, at the scale's floor and still over budget, the map is drawn every other frame.
+    const int interval = std::max(settings_.shadowInterval, settings_.autoScale && autoScale_.strained() ? 2 : 1);
+    if (same || (shadowKey_ != 0 && framesSinceShadow_ < interval)) {
         shadowsOn_ = true;
         return;
     }

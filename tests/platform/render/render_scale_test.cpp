@@ -109,8 +109,10 @@ TEST(RenderScale, auto_keeps_to_its_floor_and_comes_back_up_when_the_load_goes) 
     EXPECT_FLOAT_EQ(heavy.lowest, 0.6f);
     EXPECT_FLOAT_EQ(heavy.last, 0.6f);
     EXPECT_EQ(heavy.changes, 0) << "no flicker at the floor";
+    EXPECT_TRUE(c.strained()) << "at the floor and over budget";
     const Outcome light = drive(c, Device{2.0, 6.0}, 30.0, 5.0);
     EXPECT_FLOAT_EQ(light.last, 1.0f);
+    EXPECT_FALSE(c.strained());
     EXPECT_EQ(light.changes, 0);
 }
 

@@ -130,6 +130,11 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
                           reinterpret_cast<const void*>(8 * sizeof(float)));
 
     glGenVertexArrays(1, &skyVao_);
+    glGenSamplers(1, &flatSampler_);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(0);
     glGenBuffers(1, &quadIndices_);
 
@@ -197,6 +202,7 @@ GlRenderer::~GlRenderer() {
     GLuint textures[] = {whiteTexture_, fontTexture_, shadowTexture_};
     glDeleteTextures(3, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteSamplers(1, &flatSampler_);
     ensureSceneTarget(0, 0);
     for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, shadowProgram_, upscaleProgram_}) glDeleteProgram(p);
     for (GLuint p : uiPrograms_) glDeleteProgram(p);
@@ -731,8 +737,9 @@ void GlRenderer::drawUi(int width, int height) {
     struct Run {
         size_t first, count;
         bool opaque;
-        int mode;  // 0 solid, 1 font, 2 sprite
-        int page;  // of the atlas, for sprites
+        int mode;   // 0 solid, 1 font, 2 sprite
+        int page;   // of the atlas, for sprites
+        bool mips;  // drawn smaller than its picture: read from the mipmaps
     };
     std::vector<Run> runs;
     scratch_.clear();
@@ -743,10 +750,22 @@ void GlRenderer::drawUi(int width, int height) {
         for (const auto& k : corners)
             scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a,
                                              q.outline.r, q.outline.g, q.outline.b, q.outline.a});
-        if (!runs.empty() && runs.back().opaque == p.opaque && runs.back().mode == mode && runs.back().page == page)
+        // A picture drawn at its size or larger is read without its mipmaps: the same texels, and a
+        // software renderer spares working out the level at every pixel.
+        bool mips = false;
+        if (mode != 0) {
+            const float side = mode == 1 ? static_cast<float>(font_ ? font_->side() : 1)
+                                         : static_cast<float>(atlas_.pages()[static_cast<size_t>(page)].side);
+            // Glyphs are baked wider than they are drawn, for filtering at that ratio across.
+            const float across = mode == 1 ? static_cast<float>(FontAtlas::kOversampleX) : 1.0f;
+            mips = std::abs(p.u1 - p.u0) * side > 1.25f * across * std::abs(p.x1 - p.x0) ||
+                   std::abs(p.v1 - p.v0) * side > 1.25f * std::abs(p.y1 - p.y0);
+        }
+        if (!runs.empty() && runs.back().opaque == p.opaque && runs.back().mode == mode && runs.back().page == page &&
+            runs.back().mips == mips)
             ++runs.back().count;
         else
-            runs.push_back(Run{pieces, 1, p.opaque, mode, page});
+            runs.push_back(Run{pieces, 1, p.opaque, mode, page, mips});
         ++pieces;
     };
     std::vector<UiPiece>& parts = uiPieces_;
@@ -784,8 +803,13 @@ void GlRenderer::drawUi(int width, int height) {
     ensureQuadIndices(pieces);
     glActiveTexture(GL_TEXTURE0);
     int program = -1;
-    GLuint bound = 0;
+    GLuint bound = 0, sampler = 0;
     for (const Run& r : runs) {
+        const GLuint wanted = r.mips ? 0 : flatSampler_;  // 0: the texture's own mipmapped filter
+        if (r.mode != 0 && wanted != sampler) {
+            glBindSampler(0, wanted);
+            sampler = wanted;
+        }
         if (r.mode != program) {
             program = r.mode;
             glUseProgram(uiPrograms_[program]);
@@ -808,6 +832,7 @@ void GlRenderer::drawUi(int width, int height) {
                        reinterpret_cast<const void*>(r.first * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
     }
+    glBindSampler(0, 0);
     glActiveTexture(GL_TEXTURE0);
     stats_.uiQuads = static_cast<int>(pieces);
     glEnable(GL_BLEND);

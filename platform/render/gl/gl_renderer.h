@@ -79,6 +79,7 @@ private:
     size_t quadIndexCapacity_ = 0;
     GLuint skyVao_ = 0;
     GLuint whiteTexture_ = 0, fontTexture_ = 0;
+    GLuint flatSampler_ = 0;  // linear without mipmaps, for UI pictures drawn at their size or larger
     std::unordered_map<const Sprite*, GLuint> spriteTextures_;  // for sprites in the world
     UiAtlas atlas_;                                             // for sprites in the UI
     std::vector<GLuint> atlasTextures_;                         // one a page

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>  // the light's view for the shadow map
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/core/scene.h"
 #include "platform/render/gl/gl_shaders.h"
@@ -71,9 +72,7 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
 
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &shadowBuffer_);
-    for (int s = 0; s < kShapeCount; ++s) {
-        const MeshData d = primitiveMesh(static_cast<Shape>(s));
-        Mesh& m = meshes_[s];
+    auto makeMesh = [&](const MeshData& d, Mesh& m) {
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -95,6 +94,11 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
+    };
+    for (int s = 0; s < kShapeCount; ++s) {
+        const Shape shape = static_cast<Shape>(s);
+        makeMesh(primitiveMesh(shape), meshes_[s]);
+        if (hasCoarseMesh(shape)) makeMesh(primitiveMesh(shape, Detail::Coarse), coarse_[s]);
     }
 
     glGenVertexArrays(1, &billboardVao_);
@@ -190,11 +194,14 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
 
 GlRenderer::~GlRenderer() {
     forgetSprites();
-    for (Mesh& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (Mesh* list : {meshes_, coarse_})
+        for (int s = 0; s < kShapeCount; ++s) {
+            Mesh& m = list[s];
+            if (!m.vao) continue;
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
     GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_, shadowBuffer_};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {billboardVao_, uiVao_, skyVao_};
@@ -477,8 +484,7 @@ void GlRenderer::uploadInstances() {
                  GL_STREAM_DRAW);
 }
 
-void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
-    const Mesh& m = meshes_[shape];
+void GlRenderer::bindInstances(const Mesh& m, size_t first, GLuint buffer) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instanceBuffer_);
     const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -595,9 +601,10 @@ void GlRenderer::drawShadowMap() {
         size_t end = j + 1;
         while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
         const int shape = casters_[j].first;
-        bindInstances(shape, j, shadowBuffer_);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(end - j));
+        // The coarse mesh: at a world unit a texel the map cannot tell them apart.
+        const Mesh& m = meshFor(shape, true);
+        bindInstances(m, j, shadowBuffer_);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - j));
         ++stats_.drawCalls;
         j = end;
     }
@@ -644,19 +651,26 @@ void GlRenderer::drawMeshes(bool blended) {
         glFrontFace(mirrored ? GL_CCW : GL_CW);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glUniform1f(u_->mesh.flip, 1.0f);
-        const Mesh& m = meshes_[shape];
-        bindInstances(shape, first);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
-        if (twoSided) {
-            // A plane is seen from below too: its back faces, lit as facing down.
-            glCullFace(GL_FRONT);
-            glUniform1f(u_->mesh.flip, -1.0f);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
-            glCullFace(GL_BACK);
+        // Parts drawn large first with the fine mesh, the small ones after with the coarse.
+        const size_t fine = blended ? n : std::min(n, draw_.opaqueFine[k]);
+        for (const auto& [at, count, coarse] : {std::tuple{first, fine, false}, {first + fine, n - fine, true}}) {
+            if (count == 0) continue;
+            const Mesh& m = meshFor(shape, coarse);
+            glUniform1f(u_->mesh.flip, 1.0f);
+            bindInstances(m, at);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(count));
+            if (twoSided) {
+                // A plane is seen from below too: its back faces, lit as facing down.
+                glCullFace(GL_FRONT);
+                glUniform1f(u_->mesh.flip, -1.0f);
+                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                        static_cast<GLsizei>(count));
+                glCullFace(GL_BACK);
+                ++stats_.drawCalls;
+            }
             ++stats_.drawCalls;
         }
-        ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(n);
         first += n;
     }

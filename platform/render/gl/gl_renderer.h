@@ -73,6 +73,10 @@ private:
     bool shadowsWork_ = false, shadowsOn_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     Mesh meshes_[kShapeCount];
+    Mesh coarse_[kShapeCount];  // only for shapes that have a coarse mesh
+    const Mesh& meshFor(int shape, bool coarse) const {
+        return coarse && coarse_[shape].vao ? coarse_[shape] : meshes_[shape];
+    }
     GLuint instanceBuffer_ = 0;
     GLuint billboardVao_ = 0, billboardVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
@@ -112,7 +116,7 @@ private:
     void ensureQuadIndices(size_t quads);
     void drawSky();
     void uploadInstances();
-    void bindInstances(int shape, size_t first, GLuint buffer = 0);
+    void bindInstances(const Mesh& m, size_t first, GLuint buffer = 0);
     void drawShadowMap();
     void drawMeshes(bool blended);
     void drawBillboards(const std::vector<BillboardInstance>& items, bool particles);

@@ -1,8 +1,8 @@
 // The desktop game's command line.
 #include "app/desktop/options.h"
 
-#include "app/sim/option_number.h"
-#include "app/sim/simulator.h"
+#include "app/session/option_number.h"
+#include "app/session/session.h"
 #include "platform/core/errors.h"
 #include "platform/prefs/prefs.h"
 
@@ -11,7 +11,8 @@ namespace zy::desktop {
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
-           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen]\n"
+           "              [--decimal C] [--mute] [--no-shadows] [--render-scale S|auto] [--fullscreen]\n"
+           "              [--record FILE]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -29,16 +30,23 @@ std::string usage() {
            "  --seed N           seed of the random generator (default: from the clock; 1 for\n"
            "                     screenshots and benches)\n"
            "  --decimal C        decimal separator of number texts (default: the user's locale)\n"
-           "  --mute             no sound\n"
+           "  --mute             no sound (the game's own sound switch is left as it is)\n"
            "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
+           "  --render-scale S   draw the 3D scene at S (0.25 to 1) of the screen's size and stretch it;\n"
+           "                     auto picks the scale to keep 60 frames a second (default: auto; 1\n"
+           "                     for screenshots and benches)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
-           "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
-           "developer keys. The mouse (or a touch) works the on-screen controls.\n";
+           "  --record FILE      write what the run received (its seed, the store it started with, every\n"
+           "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
+           "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
+           "Keys: Left/Right steer, Space fires, Escape or P pauses and resumes a run (Escape quits\n"
+           "from the start and results screens), F11 full screen; S, K, L, G are developer keys.\n"
+           "The mouse (or a touch) works the on-screen controls. Closing the window quits.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
     Options o;
-    o.scene = sim::defaultScenePath();
+    o.scene = app::defaultScenePath();
     o.prefs = Prefs::defaultPath();
     help = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -55,24 +63,26 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.prefs = value();
         else if (a == "--timeline")
             o.timeline = value();
+        else if (a == "--record")
+            o.record = value();
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {
-            o.frames = sim::optionNumber<int64_t>(a, value());
+            o.frames = app::optionNumber<int64_t>(a, value());
             if (o.frames < 1) throw InputError("--frames must be 1 or more");
         } else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
             if (x == std::string::npos) throw InputError("--size takes WIDTHxHEIGHT, such as 1280x720");
-            o.width = sim::optionNumber<int>(a, v.substr(0, x));
-            o.height = sim::optionNumber<int>(a, v.substr(x + 1));
+            o.width = app::optionNumber<int>(a, v.substr(0, x));
+            o.height = app::optionNumber<int>(a, v.substr(x + 1));
             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                 throw InputError("--size: each side must be 16 to 8192 pixels");
         } else if (a == "--msaa") {
-            o.msaa = sim::optionNumber<int>(a, value());
+            o.msaa = app::optionNumber<int>(a, value());
             if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
         } else if (a == "--seed")
-            o.seed = sim::optionNumber<uint64_t>(a, value());
+            o.seed = app::optionNumber<uint64_t>(a, value());
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
@@ -85,7 +95,10 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.autopilot = true;
         else if (a == "--mute")
             o.mute = true;
-        else if (a == "--no-shadows")
+        else if (a == "--render-scale") {
+            o.render = RenderSettings{};
+            parseRenderScale(value(), a, *o.render);
+        } else if (a == "--no-shadows")
             o.shadows = false;
         else if (a == "--fullscreen")
             o.fullscreen = true;

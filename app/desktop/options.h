@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/render_scale.h"
+
 namespace zy::desktop {
 
 struct Options {
@@ -13,6 +15,7 @@ struct Options {
     std::string prefs;               // default: Prefs::defaultPath()
     std::string timeline;            // actions and probes as zirhli-sim takes them; empty: none
     std::string screenshot;          // PNG to write after the last frame; empty: none
+    std::string record;              // the run's recording (a timeline); empty: none
     int64_t frames = -1;             // frames to run before exiting; -1: until closed
     int width = 1280, height = 720;  // window (or screenshot) size in pixels
     int msaa = -1;                   // samples; -1: 4 for screenshots and on a card, none in software
@@ -23,6 +26,7 @@ struct Options {
     bool autopilot = false;
     bool mute = false;
     bool shadows = true;
+    std::optional<RenderSettings> render;  // --render-scale; default: auto, fixed 1 for screenshots and benches
     bool fullscreen = false;
 };
 

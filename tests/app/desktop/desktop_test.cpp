@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -120,6 +121,39 @@ TEST(Desktop, a_screenshot_shows_the_scene_and_the_hud_text_inside_its_label_at_
     }
 }
 
+TEST(Desktop, an_autopilot_run_recorded_on_real_frame_times_replays_in_the_simulator_log_for_log) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path start = tempPath("desk-start.json"), replayed = tempPath("desk-replayed.json");
+    const fs::path rec = tempPath("desk.tl"), again = tempPath("desk-again.tl");
+    std::ofstream(start) << R"({"ints": {"Rekor": 100}})";
+    // The shipped scene, the clock's seed, sound through OpenAL (silent driver), frames as fast as
+    // the software renderer draws them.
+    const GameRun game = runGame(
+        "xvfb-run -a -s \"-screen 0 1280x720x24\"",
+        "--autopilot --frames 1500 --prefs " + shellQuote(start.string()) + " --record " + shellQuote(rec.string()));
+    ASSERT_EQ(game.code, 0) << game.err;
+    const std::string recording = readFile(rec);
+    EXPECT_NE(recording.find("# What one run of zirhli received"), std::string::npos);
+    EXPECT_NE(recording.find("\n0 seed "), std::string::npos);
+    EXPECT_NE(recording.find(" click Start\n"), std::string::npos) << "the autopilot's taps are recorded";
+    EXPECT_NE(recording.find(" keydown "), std::string::npos) << "and its keys";
+    size_t frameTimes = 0;
+    for (size_t at = recording.find(" dt "); at != std::string::npos; at = recording.find(" dt ", at + 1)) ++frameTimes;
+    EXPECT_GT(frameTimes, 100u) << "real frame times, one line each time one differs";
+
+    const SimResult sim =
+        runCommand(std::string(ZY_SIM_BINARY) + " --timeline " + shellQuote(rec.string()) + " --frames 1500 --prefs " +
+                   shellQuote(replayed.string()) + " --record " + shellQuote(again.string()));
+    ASSERT_EQ(sim.code, 0) << sim.err;
+    EXPECT_EQ(sim.out, game.out) << "the same engine log";
+    EXPECT_EQ(nlohmann::json::parse(readFile(replayed)), nlohmann::json::parse(readFile(start)))
+        << "the same final preferences";
+    EXPECT_FALSE(recordingEnd(recording).empty());
+    EXPECT_EQ(recordingEnd(readFile(again)), recordingEnd(recording)) << "the same final state";
+    for (const fs::path& p : {start, replayed, rec, again}) fs::remove(p);
+}
+
 TEST(Desktop, without_a_display_it_says_so_and_points_to_the_simulator) {
     NEED_DESKTOP();
     const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY", "--scene " + shellQuote(kScene) + " --mute");
@@ -146,6 +180,33 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
     }
+}
+
+}  // namespace
+}  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+// Escape mid-run pauses instead of quitting; the pause panel's quit ends the game cleanly (no
+// later frame runs, exit 0).
+TEST(Desktop, escape_pauses_a_run_and_the_pause_panels_quit_closes_the_game) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("zy-quit-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "run.txt") << "10 click Start\n60 tap Escape\n70 print Duraklatıldı.canvas.enabled\n"
+                                      "80 tap Escape\n90 print Duraklatıldı.canvas.enabled\n"
+                                      "100 click Duraklat\n110 click Çıkış\n111 print frame\n";
+    const GameRun r = runGame("xvfb-run -a -s \"-screen 0 640x360x24\"",
+                              "--timeline " + shellQuote((dir / "run.txt").string()) + " --frames 200 --size 640x360" +
+                                  " --mute --no-shadows --prefs " + shellQuote((dir / "prefs.json").string()));
+    fs::remove_all(dir);
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    const size_t first = r.out.find("Duraklatıldı.canvas.enabled = true");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Duraklatıldı.canvas.enabled = false", first), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frame = "), std::string::npos) << "quit ends the game at the end of that frame";
 }
 
 }  // namespace

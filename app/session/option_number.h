@@ -6,7 +6,7 @@
 
 #include "platform/core/errors.h"
 
-namespace zy::sim {
+namespace zy::app {
 
 template <class N>
 N optionNumber(const std::string& option, const std::string& text) {
@@ -17,4 +17,4 @@ N optionNumber(const std::string& option, const std::string& text) {
     return out;
 }
 
-}  // namespace zy::sim
+}  // namespace zy::app

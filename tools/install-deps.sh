@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need.
+# Installs the Debian packages the game, its tests, its benchmarks and its fuzz targets need.
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3 clang-format git
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev

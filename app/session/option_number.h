@@ -17,4 +17,11 @@ N optionNumber(const std::string& option, const std::string& text) {
     return out;
 }
 
+// A number in [lo, hi] (so never NaN nor infinite), parsed as above; false when it is not one.
+template <class N>
+bool numberWithin(const std::string& text, N lo, N hi, N& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && out >= lo && out <= hi;
+}
+
 }  // namespace zy::app

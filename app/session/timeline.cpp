@@ -2,6 +2,7 @@
 #include "app/session/timeline.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/option_number.h"
 #include "platform/core/errors.h"
 #include "platform/input/input.h"
 
@@ -86,8 +88,8 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
     float f = 0;
     int32_t i = 0;
     uint64_t u = 0;
-    if (v == "dt" && (!readsAs(a.args[0], f) || !(f >= 0)))
-        fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
+    if (v == "dt" && !numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f))
+        fail("'dt' needs a duration in seconds from 0 to 1000, not '" + a.args[0] + "'");
     if ((v == "setint" || v == "startint") && !readsAs(a.args[1], i))
         fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
     // The seed and the starting store are read before the scene loads, ahead of frame 0.
@@ -98,7 +100,8 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
         fail("'release' takes an object and, for a release away from it (no click), away; not '" + a.args[1] + "'");
     if (v == "move")
         for (size_t k = 1; k < 4; ++k)
-            if (!readsAs(a.args[k], f)) fail("'move' needs three numbers x y z, not '" + a.args[k] + "'");
+            if (!numberWithin(a.args[k], -kMaxCoordinate, kMaxCoordinate, f))
+                fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
     if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
         fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
     if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
@@ -191,6 +194,9 @@ std::vector<Action> readTimeline(const std::string& path) {
         text = buf.str();
         label = "(stdin)";
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw InputError("cannot read the timeline " + path + ": it is a directory");
         std::ifstream in(path, std::ios::binary);
         if (!in) throw InputError("cannot read the timeline " + path);
         std::stringstream buf;

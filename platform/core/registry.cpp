@@ -100,6 +100,8 @@ N parseNumber(const std::string& t, const char* what) {
     if (!t.empty() && *b == '+') ++b;
     auto r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e) throw InputError("'" + t + "' is not " + what);
+    if constexpr (std::is_floating_point_v<N>)
+        if (!std::isfinite(v)) throw InputError("'" + t + "' is not " + what);  // nan, inf
     return v;
 }
 }  // namespace

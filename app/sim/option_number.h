@@ -1,19 +1,17 @@
 // A number given on the command line, with the message a person needs when it is not one.
 #pragma once
 
-#include <charconv>  // std::from_chars: no locale, no partial parses
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/io/number_text.h"  // no locale, no partial parses
 
 namespace zy::sim {
 
 template <class N>
 N optionNumber(const std::string& option, const std::string& text) {
     N out{};
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        throw InputError(option + " needs a number, not '" + text + "'");
+    if (!readNumber(text, out)) throw InputError(option + " needs a number, not '" + text + "'");
     return out;
 }
 

@@ -17,6 +17,15 @@
 
 namespace zy::sim {
 
+namespace {
+// A number of a timeline action (checked when the timeline was read).
+float timelineNumber(const std::string& text) {
+    float v = 0;
+    readNumber(text, v);
+    return v;
+}
+}  // namespace
+
 std::string defaultScenePath() { return std::string(ZY_SCENE_DIR) + "/main.scene.json"; }
 
 std::string usage() {
@@ -228,7 +237,7 @@ struct TimelinePlayer::Impl {
     void apply(const Action& a, std::vector<const Action*>& prints) {
         const std::string& v = a.verb;
         if (v == "dt")
-            dt = std::stof(a.args[0]);
+            dt = timelineNumber(a.args[0]);
         else if (v == "click")
             engine.click(object(a, a.args[0]));
         else if (v == "press")
@@ -265,7 +274,8 @@ struct TimelinePlayer::Impl {
                 engine.runHook(*s, p[2].c_str(), [s, m] { (*m)(*s); });
             }
         } else if (v == "move") {
-            object(a, a.args[0]).setPosition(Vec3(std::stof(a.args[1]), std::stof(a.args[2]), std::stof(a.args[3])));
+            object(a, a.args[0])
+                .setPosition(Vec3(timelineNumber(a.args[1]), timelineNumber(a.args[2]), timelineNumber(a.args[3])));
         } else if (v == "activate")
             object(a, a.args[0]).setActive(true);
         else if (v == "deactivate")

@@ -1,12 +1,12 @@
 // Timeline parsing: tokens, quotes, actions and their argument counts.
 #include "app/sim/timeline.h"
 
-#include <charconv>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/io/number_text.h"
 
 namespace zy::sim {
 
@@ -108,8 +108,7 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         a.line = lineNo;
         a.text = raw;
         const std::string& f = t[0];
-        auto r = std::from_chars(f.data(), f.data() + f.size(), a.frame);
-        if (r.ec != std::errc() || r.ptr != f.data() + f.size() || a.frame < 0)
+        if (!readNumber(f, a.frame) || a.frame < 0)
             fail("a line must start with a frame number (0 or more), not '" + f + "'");
         if (t.size() < 2) fail("missing action after the frame number");
         a.verb = t[1];
@@ -138,22 +137,17 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         }
         if (a.verb == "dt") {
             float v = 0;
-            auto rr = std::from_chars(a.args[0].data(), a.args[0].data() + a.args[0].size(), v);
-            if (rr.ec != std::errc() || rr.ptr != a.args[0].data() + a.args[0].size() || !(v >= 0))
+            if (!readNumber(a.args[0], v) || !(v >= 0))
                 fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
         }
         if (a.verb == "setint") {
             int32_t v = 0;
-            auto rr = std::from_chars(a.args[1].data(), a.args[1].data() + a.args[1].size(), v);
-            if (rr.ec != std::errc() || rr.ptr != a.args[1].data() + a.args[1].size())
-                fail("'setint' needs a 32-bit integer, not '" + a.args[1] + "'");
+            if (!readNumber(a.args[1], v)) fail("'setint' needs a 32-bit integer, not '" + a.args[1] + "'");
         }
         if (a.verb == "move") {
             for (size_t i = 1; i < 4; ++i) {
                 float v = 0;
-                auto rr = std::from_chars(a.args[i].data(), a.args[i].data() + a.args[i].size(), v);
-                if (rr.ec != std::errc() || rr.ptr != a.args[i].data() + a.args[i].size())
-                    fail("'move' needs three numbers x y z, not '" + a.args[i] + "'");
+                if (!readNumber(a.args[i], v)) fail("'move' needs three numbers x y z, not '" + a.args[i] + "'");
             }
         }
         if (a.verb == "keydown" || a.verb == "keyup" || a.verb == "tap") {

@@ -306,14 +306,7 @@ int run(const Options& opts, Clock::time_point started) {
     std::vector<Made> made;
     if (!opts.mute)
         for (const auto& c : engine.scene().clips())
-            made.push_back(
-                {c->recipe().dump(), std::async(std::launch::async, [r = c->recipe()] {
-                     try {
-                         return synthesiseClip(r, kSynthRate);
-                     } catch (const std::exception&) {
-                         return std::vector<int16_t>{};  // the device reports it when it makes the clip itself
-                     }
-                 })});
+            made.push_back({c->recipe().dump(), synthesiseClipSoon(c->recipe())});
 
     if (!haveDisplay()) {
         noDisplay("DISPLAY is not set");

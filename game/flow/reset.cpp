@@ -5,6 +5,7 @@
 
 #include "game/audio/sesler.h"
 #include "game/common/lookup.h"
+#include "game/hud/results.h"
 #include "platform/services/ads.h"
 
 namespace zy::game {
@@ -16,6 +17,9 @@ void Reset::onSceneStart() {
 
 void Reset::Resetle() {
     if (!ads().isReady(kPlacement)) return;
+    // The count-up may still be going: what it has yet to write, the record above all, is written
+    // now, before the scene that holds it goes.
+    need<RestartKanvası>(*sonuç, "RestartKanvası").Kalanları_Yaz();
     need<Ambiyans_Kapat>(*g, "Ambiyans_Kapat").As->stop();
     ads().show();
     load->setEnabled(true);

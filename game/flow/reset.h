@@ -1,6 +1,7 @@
 // Reset: the restart behind the results screen. Initialises the advertisement service at every
-// scene load; the restart control goes ahead only with a video ready, shows it, puts up the
-// loading canvas and reloads the scene (only the preferences store carries over).
+// scene load; the restart control goes ahead only with a video ready, settles the results screen
+// (so that a record the run beat is stored, however early the press), shows the video, puts up
+// the loading canvas and reloads the scene (only the preferences store carries over).
 #pragma once
 
 #include <string>
@@ -15,12 +16,14 @@ struct Reset : Script {
     static constexpr const char* kGameId = "4718203";
     static constexpr const char* kPlacement = "video";
 
-    Ref<SceneObject> g;  // carries Ambiyans_Kapat (the ambience)
-    Ref<Canvas> load;    // the loading canvas
+    Ref<SceneObject> g;      // carries Ambiyans_Kapat (the ambience)
+    Ref<Canvas> load;        // the loading canvas
+    Ref<SceneObject> sonuç;  // the results canvas, carrying RestartKanvası
 
     static void describe(ClassBuilder<Reset>& c) {
         c.setting("g", &Reset::g)
             .setting("load", &Reset::load)
+            .setting("sonuç", &Reset::sonuç)
             .state("reklamıd", &Reset::reklamıd)
             .method("Resetle", &Reset::Resetle);
     }

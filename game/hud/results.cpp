@@ -1,6 +1,7 @@
 // The results screen and the warning.
 #include "game/hud/results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,8 +22,13 @@ int32_t truncated(float v) {
     return static_cast<int32_t>(v);
 }
 
-// 32-bit sums that wrap instead of overflowing.
-int32_t sum(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+// 32-bit sums held at the ends of the range, like the counters they add up: a total never wraps
+// round to the other sign.
+int32_t sum(int32_t a, int32_t b) {
+    const int64_t s = static_cast<int64_t>(a) + static_cast<int64_t>(b);
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 }  // namespace
 
@@ -37,8 +43,10 @@ void RestartKanvası::onSceneStart() {
     b = v = y = r = t = true;
 }
 
+bool RestartKanvası::showing() const { return need<Canvas>(object(), "Canvas").live() && izin; }
+
 void RestartKanvası::onFrame() {
-    if (!need<Canvas>(object(), "Canvas").live() || !izin) return;
+    if (!showing()) return;
     Gos->setEnabled(false);
     Btn->setEnabled(false);
     süre += unscaledDeltaTime();
@@ -48,6 +56,15 @@ void RestartKanvası::onFrame() {
     if (y && static_cast<double>(süre) > kYolFrom) yolyaz();
     if (r && static_cast<double>(süre) > kRokFrom) rokyaz();
     if (t && static_cast<double>(süre) > kTankFrom) tankyaz();
+}
+
+void RestartKanvası::Kalanları_Yaz() {
+    if (!showing()) return;
+    if (b) baryaz();
+    if (v) varyaz();
+    if (y) yolyaz();
+    if (r) rokyaz();
+    if (t) tankyaz();
 }
 
 void RestartKanvası::reveal(float counter, int32_t& field, int32_t weight, Ref<Text>& label, int32_t totalSoFar) {

@@ -18,6 +18,10 @@ namespace zy::game {
 // window, or already past it: a long frame that carries `süre` across a whole window (a hitch, a
 // device waking) still reveals that category, in order, before any later one. A frame whose
 // `süre` lies in a gap between windows reveals nothing new.
+//
+// The restart reloads the scene at once, so it settles the screen first (Kalanları_Yaz): the
+// stages still pending run at once, in order, and a beaten record is stored whatever the moment
+// of the press. The game is frozen while the screen shows, so they read what the count-up would.
 struct RestartKanvası : Script {
     // Stage windows (seconds of `süre`, bounds exclusive). Upper bounds only matter for the order.
     static constexpr float kBarFrom = 0.0f, kBarTo = 0.75f;
@@ -55,10 +59,14 @@ struct RestartKanvası : Script {
             .state("r", &RestartKanvası::r)
             .state("t", &RestartKanvası::t)
             .setting("süre", &RestartKanvası::süre)
-            .setting("kupa", &RestartKanvası::kupa);
+            .setting("kupa", &RestartKanvası::kupa)
+            .method("Kalanları_Yaz", &RestartKanvası::Kalanları_Yaz);
     }
     void onSceneStart() override;
     void onFrame() override;
+    // Runs every stage still pending, in order, the record with the last; nothing while the
+    // screen is not showing. Called by the restart before it reloads the scene.
+    void Kalanları_Yaz();
 
     // "<weight> x <count> : <points>", the count being points / weight (truncated).
     static std::string line(int32_t weight, int32_t points);
@@ -68,6 +76,7 @@ private:
     bool izin = false;  // the screen may run (set at scene start, never cleared)
     bool b = false, v = false, y = false, r = false, t = false;  // categories still pending
 
+    bool showing() const;  // the canvas is up and the screen may run
     void baryaz();
     void varyaz();
     void yolyaz();

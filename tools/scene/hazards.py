@@ -30,6 +30,10 @@ vehicle_children() -> list of objects
     Extra children of the vehicle `tankfbx` (the launcher with Tank_Ates, say). The vehicle's id
     is "tank"; it faces -x, its origin is the bottom centre of its collider (22 x 8 x 12).
 
+vehicle_scripts() -> list of scripts
+    Extra scripts on the vehicle `tankfbx` itself, after its own: those that hear what the
+    vehicle runs into (its trigger entries), such as the explosion of a barrel or rocket it hits.
+
 scene_objects() -> list of root objects
     The results canvas (name "Results", id "results", a Canvas that starts disabled, carrying
     RestartKanvası and the `Restart` control), the missile template, explosions and the like.
@@ -61,7 +65,9 @@ segment appears about 360 units ahead, nearly four seconds before it arrives):
   road's speed, from about 370 units ahead: 1.8 s to dodge. The rockets leave two corridors. The
   gantry passes 500 beyond the vehicle (its reset) while its segment is still on the road.
 * Tank segments: one to three enemy tanks whose debris pieces are the children of their model,
-  leaving free corridors; and a distant explosion ("YTank") the first time the segment is laid.
+  leaving free corridors, none ahead of its segment's root (so that a destroyed tank passes x 60
+  and re-arms before the segment leaves the road); and a distant explosion ("YTank") the first
+  time the segment is laid.
 * Piece segments: the road is tiles that give way, except one solid strip (a different strip on
   each of the four segments), marked in the road's safety colours; the detector stands ahead of
   the segment so the tiles drop while the vehicle is still 40 units away.
@@ -436,13 +442,18 @@ def _gantry_mesh_at(m):
 
 # --- tank segments -----------------------------------------------------------------------------
 
+# A destroyed tank re-arms once its own x passes 60, and its segment leaves the road once the root
+# passes 70: a tank must stand at least TANK_MIN_DX beyond its root, so that it passes 60 while the
+# root still has 10 units of road to go (six frames at full speed, three at 30 frames a second).
+TANK_MIN_DX = 0.0
+
 TANKS = [
     # (dx, world z) of each enemy tank
     [(0, -15)],
-    [(-10, -45), (12, 22)],
-    [(5, -52), (-5, 10)],
-    [(-18, -20), (18, 25)],
-    [(-22, 18), (0, -56), (22, -8)],
+    [(2, -45), (14, 22)],
+    [(6, -52), (0, 10)],
+    [(0, -20), (18, 25)],
+    [(0, 18), (10, -56), (22, -8)],
 ]
 
 
@@ -515,6 +526,9 @@ SAFE_STRIP = [  # world z of the middle of the solid strip, one per piece segmen
 STRIP_W = 30.0
 PIECE_TOP = c.ROAD_TOP - c.PIECE_ROOT_Y  # -10.71
 PIECE_DETECTOR_X = c.PIECE_LEN - 0.3 + 40.0  # 40 ahead of the segment's near end
+# A piece segment is laid with its root near x -455 (70 ahead of the foremost segment) and handed
+# back once the root passes 34.7: the K switch passes x 70 about 10 units into the pass.
+KEY_SWITCH_DX = 515.0
 
 
 def piece_surface(name, index):
@@ -560,7 +574,10 @@ def piece_surface(name, index):
     detector = c.obj("Çökme Dedektörü", position=[PIECE_DETECTOR_X, PIECE_TOP, lz(c.STD_ROOT_Z)], components=[
         c.box_collider([4, 30, 140], center=[0, 10, 0], trigger=True)], scripts=[c.script("Dedektör", {"yol": c.ref(pid)})])
     # Debug key K swaps the look: the strip's marks and the warning sign give way to a red wreck
-    # sign while the segment is at x 70 or beyond (Parça_Yol_Reset).
+    # sign while the switch (Parça_Yol_Reset) is at x 70 or beyond; below 70 the normal look comes
+    # back. The switch stands KEY_SWITCH_DX beyond the root, so it passes 70 in the first frames of
+    # every pass: K then shows the wreck until the segment is handed back, and each pass begins
+    # with the normal look.
     gid, sid, yid = "hz_%s_g" % name, "hz_%s_p" % name, "hz_%s_y" % name
     look = c.obj("Görünüm", id=gid, position=[c.PIECE_CENTRE_X, PIECE_TOP + 0.1, lz(safe)], components=[c.mesh(
         c.part("box", [0, 0, 0], [c.PIECE_LEN, 0.05, 0.6], "#ffffff"))])
@@ -569,7 +586,7 @@ def piece_surface(name, index):
                                     c.part("box", [0, 0.26, 0], [0.013, 0.12, 0.12], SAFE))])
     wreck = c.obj("Çöküntü", id=yid, position=[c.PIECE_CENTRE_X, PIECE_TOP, lz(safe)], scale=[20.45771, 12.15156, 10],
                   components=[c.mesh(c.part("box", [0, 0.2, 0], [3.4, 0.4, 3], "#c0392b"))])
-    switch = c.obj("Görünüm Anahtarı", scripts=[c.script("Parça_Yol_Reset", {"g": c.ref(gid), "p": c.ref(sid), "y": c.ref(yid)})])
+    switch = c.obj("Görünüm Anahtarı", position=[KEY_SWITCH_DX, 0, 0], scripts=[c.script("Parça_Yol_Reset", {"g": c.ref(gid), "p": c.ref(sid), "y": c.ref(yid)})])
     return [pieces, strip, detector, look, sign, wreck, switch]
 
 
@@ -594,9 +611,23 @@ def road_surface(kind, name, index):
 
 
 def vehicle_children():
-    # The launcher at the muzzle, ahead of the vehicle's collider (which ends at local x -11).
+    # The launcher at the muzzle, ahead of the vehicle's collider (which ends at local x -11), and
+    # the burst and the sound of what the vehicle runs into, at its front.
     return [c.obj("Fırlatıcı", id="hz_firlatici", position=[-16, 6.3, 0],
-                  scripts=[c.script("Tank_Ates", {"Füze": c.ref("hz_fuze_sablon"), "Tank": c.ref("tank")})])]
+                  scripts=[c.script("Tank_Ates", {"Füze": c.ref("hz_fuze_sablon"), "Tank": c.ref("tank")})]),
+            c.obj("Çarpma Patlaması", id="hz_carpma", position=[-10, 4, 0], components=[
+                audio("hz_patlama", volume=0.9),
+                particles(30, 40, 3.5, "#ffb040", "#40404000", 0.9, -20),
+            ])]
+
+
+def vehicle_scripts():
+    # A barrel or a rocket runs into an explosion that hears its tag: the vehicle's own. The
+    # explosions on the barrels and rockets hear only the vehicle ("Tank"), and that branch is
+    # silent, so without this one nothing would sound when the vehicle hits them (and a rocket,
+    # taken out of play by the same touch, shows no burst of its own). A light shake: the hit
+    # object's own explosion shakes too.
+    return [explosion_scripts("hz_carpma", 0.2)]
 
 
 def missile_template():
@@ -698,7 +729,8 @@ def scene_objects():
               components=[c.box_collider([10, 200, 800], trigger=True)]),
         # The reference Yok_Ol measures against: at the vehicle's place on the road.
         c.obj("Füze", position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z]),
-        c.obj("Reset", id="hz_reset", scripts=[c.script("Reset", {"g": c.ref("ambiyans"), "load": c.ref("hz_loading")})]),
+        c.obj("Reset", id="hz_reset", scripts=[c.script("Reset", {"g": c.ref("ambiyans"), "load": c.ref("hz_loading"),
+                                                               "sonuç": c.ref("results")})]),
         control_canvas(),
         warning_canvas(),
         results_canvas(),
@@ -759,4 +791,14 @@ def check_full_layouts_differ():
         seen[sig] = i
 
 
+def check_tanks_rearm():
+    """Every enemy tank passes x 60 (and re-arms) while its segment is still on the road."""
+    for i, layout in enumerate(TANKS):
+        for dx, _z in layout:
+            if dx < TANK_MIN_DX:
+                raise SystemExit("hazards.py: tank layout %d: the tank at dx %g would leave the road before it re-arms"
+                                 " (dx must be at least %g)" % (i, dx, TANK_MIN_DX))
+
+
 check_full_layouts_differ()
+check_tanks_rearm()

@@ -56,5 +56,5 @@ def objects():
             "Sürtünme": c.ref("surtunme"),
         }),
         c.script("Takip"),
-    ], children=[shield, friction] + list(hazards.vehicle_children()))
+    ] + list(hazards.vehicle_scripts()), children=[shield, friction] + list(hazards.vehicle_children()))
     return [tank]

@@ -46,10 +46,13 @@ def terrain():
 
 
 def mountain_prefab():
+    # The snow cap is a steeper cone a little over the peak (0.7 .. 1.03, base radius 0.17 where the
+    # mountain's is 0.15): its sides stand clear of the mountain's everywhere, so the two never
+    # meet in depth and flicker.
     return {"object": c.obj("Dağ", components=[c.mesh(
         c.part("cone", [0, 0.5, 0], [1, 1, 1], "#6f7c8c"),
         c.part("cone", [0.35, 0.3, 0.25], [0.6, 0.6, 0.6], "#7c8898"),
-        c.part("cone", [0, 0.86, 0], [0.28, 0.28, 0.28], "#f2f4f7"),
+        c.part("cone", [0, 0.865, 0], [0.34, 0.33, 0.34], "#f2f4f7"),
     )], scripts=[c.script("DagYuru")])}
 
 

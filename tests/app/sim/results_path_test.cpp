@@ -1,6 +1,7 @@
 // The path after a run, in the shipped scene through the simulator: the run ends, the results
 // count up over 3.75 s of real time, a beaten record lands in the preferences file, and the
-// restart control reloads the scene only once the advertisement service has a video ready.
+// restart control reloads the scene only once the advertisement service has a video ready. A
+// restart pressed before the count-up is over still keeps the record it beat.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,7 @@ TEST(ResultsPath, a_finished_run_counts_up_stores_the_record_and_restarts_only_w
         "0 setint Rekor 100\n"
         "0 ads notready\n"
         "5 click Start\n"
-        "300 set HUD.Göstergeler.bariyers 2.95\n"
+        "310 set HUD.Göstergeler.bariyers 2.95\n"
         "300 set tankfbx.SürüsYap.Can 0\n"
         "301 print int:Yürü\n"
         "365 print Results.canvas.enabled\n"
@@ -97,6 +98,49 @@ TEST(ResultsPath, a_finished_run_counts_up_stores_the_record_and_restarts_only_w
     ASSERT_TRUE(in) << "no preferences file";
     EXPECT_EQ(nlohmann::json::parse(in).at("ints").at("Rekor"), 178) << "the record is on disk";
     fs::remove(prefs);
+}
+
+// The run ends as above; the restart is pressed while the count-up is still on its first lines,
+// with a video ready. The record the run beat is stored all the same (in the file too), and a run
+// that beat nothing leaves the stored record alone.
+TEST(ResultsPath, a_restart_pressed_during_the_count_up_keeps_the_record_it_beat) {
+    struct Case {
+        int restartAt;  // frame of the press (the screen shows from frame 372 on)
+        int stored, want;
+    };
+    for (const Case& c : {Case{380, 100, 178}, Case{420, 100, 178}, Case{540, 100, 178}, Case{380, 500, 500}}) {
+        const fs::path prefs = fs::temp_directory_path() / ("zy-results-early-" + std::to_string(::getpid()) + ".json");
+        fs::remove(prefs);
+        // The counters are set once the run has stopped (the HUD no longer writes them).
+        std::string timeline =
+            "0 setint Koruma 1\n"
+            "0 ads ready\n"
+            "5 click Start\n"
+            "300 set tankfbx.SürüsYap.Can 0\n"
+            "310 set HUD.Göstergeler.bariyers 2.95\n"
+            "310 set HUD.Göstergeler.varils 15\n"
+            "310 set HUD.Göstergeler.yols 41.7\n"
+            "310 set HUD.Göstergeler.füzes 45\n"
+            "310 set HUD.Göstergeler.tanks 75\n";
+        timeline += "0 setint Rekor ";
+        timeline += std::to_string(c.stored) + "\n";
+        timeline += std::to_string(c.restartAt - 1) + " print Results.canvas.enabled\n";
+        for (const char* action : {" click Restart\n", " print Start.active\n", " print int:Rekor\n"})
+            timeline += std::to_string(c.restartAt) + action;
+        const SimResult r = runSim(
+            "--frames " + std::to_string(c.restartAt + 1) + " --quiet --prefs " + shellQuote(prefs.string()), timeline);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<std::pair<std::string, std::string>> want = {
+            {"Results.canvas.enabled", "true"},
+            {"Start.active", "true"},  // reloaded
+            {"int:Rekor", std::to_string(c.want)},
+        };
+        EXPECT_EQ(probes(r.out), want) << "restart at frame " << c.restartAt;
+        std::ifstream in(prefs);
+        ASSERT_TRUE(in) << "no preferences file";
+        EXPECT_EQ(nlohmann::json::parse(in).at("ints").at("Rekor"), c.want) << "restart at frame " << c.restartAt;
+        fs::remove(prefs);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ class RestartTest : public GameTest {
 protected:
     void SetUp() override {
         load(rig());
+        reset().sonuç = obj("Results");
         get<Canvas>("Results").setEnabled(true);  // the run is over
     }
     game::Reset& reset() { return get<game::Reset>("Reset"); }
@@ -44,6 +45,7 @@ TEST_F(RestartTest, a_press_without_a_ready_advertisement_changes_nothing) {
     EXPECT_FALSE(get<Canvas>("Loading").enabled());
     EXPECT_EQ(engine.ads().showCount(), 0);
     EXPECT_TRUE(get<Canvas>("Results").enabled());
+    EXPECT_EQ(get<Text>("tanktext").text, "-") << "the count-up goes on at its own pace";
 }
 
 TEST_F(RestartTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keeping_the_record) {
@@ -64,6 +66,21 @@ TEST_F(RestartTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keep
     EXPECT_FALSE(get<Canvas>("Results").enabled());
     EXPECT_FALSE(get<Canvas>("Loading").enabled());
     EXPECT_TRUE(get<AudioSource>("Ambiyans").isPlaying());
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
+TEST_F(RestartTest, a_press_early_in_the_count_up_stores_the_record_before_the_reload) {
+    engine.prefs().setInt(keys::Rekor, 50);
+    get<game::Göstergeler>("HUD").tanks = 75;
+    engine.ads().forceReady(true);
+    frames(6);  // 0.1 s of the count-up: only the barriers are out
+    ASSERT_EQ(get<Text>("tanktext").text, "-");
+    resetle();
+    EXPECT_EQ(get<Text>("tanktext").text, "50 x 1 : 75");
+    EXPECT_EQ(get<Text>("gptext").text, "TOTAL : 75");
+    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 75);
+    frames(1);
+    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 75) << "kept across the reload";
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 

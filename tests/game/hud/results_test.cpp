@@ -143,6 +143,50 @@ TEST_F(ResultsTest, the_screen_follows_real_time_even_while_the_game_still_runs)
     EXPECT_EQ(line("vartext"), "5 x 2 : 10");
 }
 
+// A counter beyond the 32-bit range is held at its end, and so is every total it is part of:
+// the total never wraps round to a negative number, and the record compares the held total.
+TEST_F(ResultsTest, counters_and_totals_beyond_the_32_bit_range_are_held_at_its_ends) {
+    counters(3e9f, 5, 0, 0, 0);
+    stop();
+    frames(240, 1.0f / 60);
+    EXPECT_EQ(line("bartext"), "1 x 2147483647 : 2147483647");
+    EXPECT_EQ(line("gptext"), "TOTAL : 2147483647");
+    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 2147483647);
+    EXPECT_TRUE(trophy());
+
+    engine.prefs().setInt(keys::Rekor, 0);
+    load(rig());
+    counters(-3e9f, -5, 0, 0, 0);
+    stop();
+    frames(240, 1.0f / 60);
+    EXPECT_EQ(line("gptext"), "TOTAL : -2147483648");
+    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 0);
+    EXPECT_FALSE(trophy());
+}
+
+// What the restart calls before it reloads the scene: the pending stages at once, in order.
+TEST_F(ResultsTest, settling_writes_every_pending_line_and_the_record_only_while_the_screen_shows) {
+    counters(2.95f, 15, 41.7f, 45, 75);
+    auto& rk = get<game::RestartKanvası>("Results");
+    auto settle = [&] { engine.runHook(rk, "Kalanları_Yaz", [&] { rk.Kalanları_Yaz(); }); };
+    settle();
+    EXPECT_EQ(lines(), std::vector<std::string>(6, dash)) << "the run is not over: nothing to settle";
+    EXPECT_FALSE(engine.prefs().hasKey(keys::Rekor));
+    stop();
+    frames(60, 1.0f / 60);  // 1 s: barriers and barrels are out
+    ASSERT_EQ(ticks(), 2u);
+    settle();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 2 : 2", "5 x 3 : 15", "1 x 41 : 41", "15 x 3 : 45", "50 x 1 : 75",
+                                                 "TOTAL : 178"}));
+    EXPECT_EQ(ticks(), 5u);
+    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 178);
+    EXPECT_TRUE(trophy());
+    settle();
+    frames(240, 1.0f / 60);
+    EXPECT_EQ(ticks(), 5u) << "no stage runs twice";
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
 class WarningTest : public GameTest {};
 
 TEST_F(WarningTest, the_warning_hides_on_the_first_frame_above_0_75_and_stays_hidden) {

@@ -13,7 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/sim/simulator.h"
+#include "app/session/session.h"
+#include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
@@ -38,24 +39,24 @@ double residentMb() {
 void BM_AutopilotSoak(benchmark::State& state) {
     const int runs = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        zy::EngineDesc d;
-        d.buildScenes = {zy::sim::defaultScenePath()};
-        zy::Engine engine(zy::game::scriptRegistry(), d);
+        zy::app::SessionDesc d;
+        d.buildScenes = {zy::app::defaultScenePath()};
+        d.autopilot = true;
+        zy::app::Session session(d);
+        zy::Engine& engine = session.engine();
         int errors = 0;
         engine.log().addSink([&](const std::string& l) { errors += l.rfind("error:", 0) == 0; });
-        engine.loadBuildScene(0);
-        auto pilot = zy::sim::makeAutopilot();
+        session.start();
         int load = engine.sceneLoads(), runFrames = 0;
         long frames = 0;
         double rssFirst = 0, rssLast = 0;
         size_t objectsFirst = 0, callsFirst = 0;
         while (engine.sceneLoads() - 1 < runs && frames < 60L * 60 * 60 * 24) {
-            if (runFrames >= 60 * 60 && engine.prefs().getInt(zy::keys::Yürü) == 1)
+            if (runFrames >= 60 * 60 && engine.prefs().getInt(zy::game::keys::Yürü) == 1)
                 engine.scene().find("tankfbx")->get<zy::game::SürüsYap>()->Can = 0;
-            pilot->beforeFrame(engine);
-            engine.frame(1.0f / 60.0f);
+            session.frame();
             ++frames;
-            if (engine.prefs().getInt(zy::keys::Yürü) == 1) ++runFrames;
+            if (engine.prefs().getInt(zy::game::keys::Yürü) == 1) ++runFrames;
             if (engine.sceneLoads() != load) {
                 load = engine.sceneLoads();
                 runFrames = 0;

@@ -1,5 +1,5 @@
 // The desktop game: a GLFW window with a GL ES 3.0 context, the renderer, OpenAL sound and the
-// keyboard and mouse, around the same Engine the simulator runs.
+// keyboard and mouse, around the same session the simulator runs.
 #pragma once
 
 #include <chrono>

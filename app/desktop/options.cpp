@@ -1,8 +1,8 @@
 // The desktop game's command line.
 #include "app/desktop/options.h"
 
-#include "app/sim/option_number.h"
-#include "app/sim/simulator.h"
+#include "app/session/option_number.h"
+#include "app/session/session.h"
 #include "platform/core/errors.h"
 #include "platform/prefs/prefs.h"
 
@@ -11,7 +11,7 @@ namespace zy::desktop {
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
-           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen]\n"
+           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen] [--record FILE]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -32,13 +32,16 @@ std::string usage() {
            "  --mute             no sound\n"
            "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
+           "  --record FILE      write what the run received (its seed, the store it started with, every\n"
+           "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
+           "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
            "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
            "developer keys. The mouse (or a touch) works the on-screen controls.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
     Options o;
-    o.scene = sim::defaultScenePath();
+    o.scene = app::defaultScenePath();
     o.prefs = Prefs::defaultPath();
     help = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -55,24 +58,26 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.prefs = value();
         else if (a == "--timeline")
             o.timeline = value();
+        else if (a == "--record")
+            o.record = value();
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {
-            o.frames = sim::optionNumber<int64_t>(a, value());
+            o.frames = app::optionNumber<int64_t>(a, value());
             if (o.frames < 1) throw InputError("--frames must be 1 or more");
         } else if (a == "--size") {
             const std::string& v = value();
             const size_t x = v.find('x');
             if (x == std::string::npos) throw InputError("--size takes WIDTHxHEIGHT, such as 1280x720");
-            o.width = sim::optionNumber<int>(a, v.substr(0, x));
-            o.height = sim::optionNumber<int>(a, v.substr(x + 1));
+            o.width = app::optionNumber<int>(a, v.substr(0, x));
+            o.height = app::optionNumber<int>(a, v.substr(x + 1));
             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                 throw InputError("--size: each side must be 16 to 8192 pixels");
         } else if (a == "--msaa") {
-            o.msaa = sim::optionNumber<int>(a, value());
+            o.msaa = app::optionNumber<int>(a, value());
             if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
         } else if (a == "--seed")
-            o.seed = sim::optionNumber<uint64_t>(a, value());
+            o.seed = app::optionNumber<uint64_t>(a, value());
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");

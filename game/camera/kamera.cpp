@@ -1,6 +1,7 @@
 // Follow camera and the road-speed camera mover.
 #include "game/camera/kamera.h"
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"

@@ -1,5 +1,6 @@
 #include "game/flow/start_butonu.h"
 
+#include "game/common/keys.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {

@@ -1,6 +1,7 @@
 // Barrels and barriers.
 #include "game/hazards/barrels.h"
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/components.h"

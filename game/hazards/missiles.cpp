@@ -1,6 +1,7 @@
 // Player missiles in flight.
 #include "game/hazards/missiles.h"
 
+#include "game/common/keys.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {

@@ -1,6 +1,7 @@
 // Rockets: detector, mover, removal, ramp reset and flight sound.
 #include "game/hazards/rockets.h"
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "platform/prefs/prefs.h"
 

@@ -1,6 +1,7 @@
 // Enemy tanks: hits, debris resets and the tank-road helpers.
 #include "game/hazards/tanks.h"
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/io/number_format.h"

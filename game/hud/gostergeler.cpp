@@ -1,6 +1,7 @@
 // Göstergeler: run clock, score texts, gauges, ammunition indicator and score counters.
 #include "game/hud/gostergeler.h"
 
+#include "game/common/keys.h"
 #include "platform/io/number_format.h"
 #include "platform/prefs/prefs.h"
 

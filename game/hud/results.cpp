@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/hud/gostergeler.h"
 #include "platform/prefs/prefs.h"

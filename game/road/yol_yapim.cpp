@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/road/segment_name.h"
 #include "platform/core/errors.h"
 #include "platform/io/random.h"
 
@@ -132,7 +133,7 @@ void Yol_Yapım::describe(ClassBuilder<Yol_Yapım>& c) {
 
 namespace {
 
-bool isPiece(const SceneObject& s) { return s.firstNameUnit() == u'P'; }
+bool isPiece(const SceneObject& s) { return firstNameUnit(s) == u'P'; }
 
 const Quat& standardRotation() {
     static const Quat q = eulerToQuat(Vec3(-90.0f, 0.0f, 90.0f));
@@ -256,7 +257,7 @@ void Yol_Yapım::onFrame() {
 // --- hand-back and placement ------------------------------------------------------------------
 
 Yol_Yapım::List* Yol_Yapım::returnList(const SceneObject& g) {
-    switch (g.firstNameUnit()) {
+    switch (firstNameUnit(g)) {
         case u'x':
             return &BosYollar;
         case u'F':

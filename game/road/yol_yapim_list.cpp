@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/common/keys.h"
 #include "platform/prefs/prefs.h"
 
 namespace zy::game {

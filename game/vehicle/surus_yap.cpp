@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/audio/sesler.h"
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/hud/gostergeler.h"
 #include "platform/input/input.h"

@@ -1,6 +1,7 @@
 // The missile launcher.
 #include "game/vehicle/tank_ates.h"
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/input/input.h"

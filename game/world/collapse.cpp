@@ -1,6 +1,7 @@
 // Collapsing road pieces.
 #include "game/world/collapse.h"
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "platform/input/input.h"
 #include "platform/io/random.h"

@@ -1,6 +1,7 @@
 // Position-reset watchers.
 #include "game/world/reset.h"
 
+#include "game/common/keys.h"
 #include "game/world/yol_hiz.h"
 #include "platform/prefs/prefs.h"
 

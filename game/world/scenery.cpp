@@ -1,6 +1,7 @@
 // Scenery movers.
 #include "game/world/scenery.h"
 
+#include "game/common/keys.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 

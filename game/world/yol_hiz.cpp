@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
+#include "game/road/segment_name.h"
 #include "game/road/yol_yapim.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
@@ -19,7 +21,7 @@ void YolHız::onFrame() {
     if (prefs().getInt(keys::Yürü) != 1) return;
     SceneObject& self = object();
     const float x = self.position().x + SegmentPose::kRoadSpeed * deltaTime();
-    if (self.firstNameUnit() == u'P') {
+    if (firstNameUnit(self) == u'P') {
         self.setPosition(Vec3(x, SegmentPose::kPieceY, SegmentPose::kPieceZ));
         self.setRotation(identityQuat());
     } else {
@@ -46,7 +48,7 @@ void Yol_Yokol::handBack() {
 void Yol_Yokol::onPhysicsStep() {
     if (object().position().x > SegmentPose::kStandardRemovalX) handBack();
     if (!object().activeSelf()) return;
-    if (object().position().x > SegmentPose::kPieceRemovalX && object().firstNameUnit() == u'P') handBack();
+    if (object().position().x > SegmentPose::kPieceRemovalX && firstNameUnit(object()) == u'P') handBack();
 }
 
 void INSYOLYAP::describe(ClassBuilder<INSYOLYAP>& c) { c.setting("g", &INSYOLYAP::g).state("y", &INSYOLYAP::y); }

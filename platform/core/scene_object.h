@@ -71,8 +71,6 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
-    // First UTF-16 code unit of the name (0 for an empty name): segment kinds are told by it.
-    char16_t firstNameUnit() const;
     Scene& scene() const { return *scene_; }
     Engine& engine() const;
 

@@ -8,9 +8,10 @@
 
 namespace zy {
 
-enum class Key { Left, Right, Space, S, K, L, G, Count };
+enum class Key { Left, Right, Space, S, K, L, G, P, Escape, Count };
 
-std::optional<Key> keyFromName(std::string_view name);  // "Left", "Space", "G", ...
+std::optional<Key> keyFromName(std::string_view name);  // "Left", "Space", "G", "Escape", ...
+const char* keyName(Key k);                             // the name keyFromName reads
 
 class Input {
 public:

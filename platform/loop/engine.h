@@ -77,6 +77,9 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const { return audio_; }
+    // Whether the window (or the browser tab) has the focus; front ends report its changes.
+    void setFocused(bool focused) { focused_ = focused; }
+    bool focused() const { return focused_; }
 
     // Global gravity; kept across scene loads.
     Vec3 gravity() const { return gravity_; }
@@ -121,6 +124,7 @@ private:
     NumberFormat numbers_;
     AdService ads_;
     AudioBackend* audio_ = nullptr;
+    bool focused_ = true;
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     float timeScale_ = 1.0f;

@@ -24,6 +24,9 @@ public:
     void setString(const std::string& key, const std::string& v);
 
     const std::string& path() const { return path_; }
+    // Everything stored, by key (a recording writes the store a run starts with).
+    const std::map<std::string, int32_t>& ints() const { return ints_; }
+    const std::map<std::string, std::string>& strings() const { return strings_; }
     // The default file: $XDG_DATA_HOME/zirhli-yol/prefs.json, or ~/.local/share/zirhli-yol/prefs.json.
     static std::string defaultPath();
     // Number of durable writes so far (a value written again unchanged costs nothing).
@@ -38,16 +41,5 @@ private:
     void load();
     void save();
 };
-
-// The keys the game shares through the store.
-namespace keys {
-inline const std::string Yürü = "Yürü";      // run flag: 1 while a run goes on
-inline const std::string Koruma = "Koruma";  // shield mode when non-zero (nothing writes it)
-inline const std::string RESET = "RESET";    // position resets when 1 (nothing writes it)
-inline const std::string tags = "tags";      // tag a missile last struck, "1" at a missile's start
-inline const std::string YOL = "YOL";        // index of the next segment of the list generator
-inline const std::string Onay = "Onay";      // written 1 by each segment at its start
-inline const std::string Rekor = "Rekor";    // best total
-}  // namespace keys
 
 }  // namespace zy

@@ -21,6 +21,20 @@ bool PointerInput::alive(const SceneObject* o) const {
     return std::find(all.begin(), all.end(), o) != all.end() && !o->destroyed();
 }
 
+void PointerInput::deliverPress(SceneObject& c) {
+    if (sink_)
+        sink_->press(c);
+    else
+        engine_.pointerPress(c);
+}
+
+void PointerInput::deliverRelease(SceneObject& c, bool click) {
+    if (sink_)
+        sink_->release(c, click);
+    else
+        engine_.pointerRelease(c, click);
+}
+
 SceneObject* PointerInput::press(int pointer, float x, float y, float w, float h) {
     forgetOldScene();
     if (blocked_ || !engine_.hasScene()) return nullptr;
@@ -30,7 +44,7 @@ SceneObject* PointerInput::press(int pointer, float x, float y, float w, float h
     // A second finger on a control already held adds no second press.
     const bool already = std::any_of(pressed_.begin(), pressed_.end(), [c](const auto& kv) { return kv.second == c; });
     pressed_[pointer] = c;
-    if (!already) engine_.pointerPress(*c);
+    if (!already) deliverPress(*c);
     return c;
 }
 
@@ -44,7 +58,7 @@ void PointerInput::release(int pointer, float x, float y, float w, float h) {
     // The control stays down while another pointer still holds it.
     if (std::any_of(pressed_.begin(), pressed_.end(), [c](const auto& kv) { return kv.second == c; })) return;
     const bool click = !blocked_ && engine_.controlAt(w, h, x, y) == c;
-    engine_.pointerRelease(*c, click);
+    deliverRelease(*c, click);
 }
 
 void PointerInput::releaseAll() {
@@ -52,7 +66,7 @@ void PointerInput::releaseAll() {
     std::vector<SceneObject*> done;
     for (auto& [id, c] : pressed_) {
         if (!alive(c) || std::find(done.begin(), done.end(), c) != done.end()) continue;
-        engine_.pointerRelease(*c, false);
+        deliverRelease(*c, false);
         done.push_back(c);
     }
     pressed_.clear();

@@ -14,7 +14,14 @@ class SceneObject;
 
 class PointerInput {
 public:
-    explicit PointerInput(Engine& engine) : engine_(engine) {}
+    // Where the control events go (a session that records them); by default, to the engine.
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual void press(SceneObject& control) = 0;
+        virtual void release(SceneObject& control, bool click) = 0;
+    };
+    explicit PointerInput(Engine& engine, Sink* sink = nullptr) : engine_(engine), sink_(sink) {}
 
     // A pointer went down at (x, y) (pixels, y down) on a screen of w × h. Returns the control
     // it pressed, or nullptr. Ignored while blocked (an advertisement covers the screen).
@@ -30,12 +37,15 @@ public:
 
 private:
     Engine& engine_;
+    Sink* sink_;
     std::map<int, SceneObject*> pressed_;
     int sceneLoads_ = -1;
     bool blocked_ = false;
 
     void forgetOldScene();
     bool alive(const SceneObject* o) const;
+    void deliverPress(SceneObject& c);
+    void deliverRelease(SceneObject& c, bool click);
 };
 
 }  // namespace zy

@@ -138,7 +138,8 @@ void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAt
     }
 }
 
-void drawAdCard(float screenW, float screenH, float progress, const FontAtlas* font, UiDrawList& out) {
+void drawAdCard(float screenW, float screenH, float progress, const AdCardText& text, const FontAtlas* font,
+                UiDrawList& out) {
     progress = std::clamp(progress, 0.0f, 1.0f);
     const float k = std::min(screenW / 1280.0f, screenH / 720.0f);
     solid(out, 0, 0, screenW, screenH, Color(0.06f, 0.07f, 0.10f, 1.0f));
@@ -150,10 +151,10 @@ void drawAdCard(float screenW, float screenH, float progress, const FontAtlas* f
     solid(out, bx, by, bx + bw, by + bh, Color(0.08f, 0.09f, 0.12f, 1.0f));
     if (progress > 0.0f) solid(out, bx, by, bx + bw * progress, by + bh, Color(0.98f, 0.72f, 0.15f, 1.0f));
     if (font) {
-        drawText("Reklam", ScreenRect{cx, cy + 40 * k, cw, 110 * k}, 84 * k, Color(1, 1, 1, 1), TextAlign::Center,
+        drawText(text.title, ScreenRect{cx, cy + 40 * k, cw, 110 * k}, 84 * k, Color(1, 1, 1, 1), TextAlign::Center,
                  *font, out);
-        drawText("Oyun birazdan sürüyor", ScreenRect{cx, cy + 150 * k, cw, 50 * k}, 30 * k,
-                 Color(0.75f, 0.78f, 0.85f, 1.0f), TextAlign::Center, *font, out);
+        drawText(text.line, ScreenRect{cx, cy + 150 * k, cw, 50 * k}, 30 * k, Color(0.75f, 0.78f, 0.85f, 1.0f),
+                 TextAlign::Center, *font, out);
     }
 }
 

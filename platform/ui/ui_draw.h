@@ -4,6 +4,7 @@
 // what a backend uploads and draws; it also serves the tests.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/font_atlas.h"
@@ -42,7 +43,13 @@ void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAt
 void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color color, TextAlign align,
               const FontAtlas& font, UiDrawList& out, const UiElement* element = nullptr);
 
-// The advertisement stand-in: a full-screen card with "Reklam" and a progress bar (0..1).
-void drawAdCard(float screenW, float screenH, float progress, const FontAtlas* font, UiDrawList& out);
+// The words on the advertisement stand-in's card; the game provides them.
+struct AdCardText {
+    std::string title;  // large, in the middle
+    std::string line;   // smaller, below it
+};
+// The advertisement stand-in: a full-screen card with its texts and a progress bar (0..1).
+void drawAdCard(float screenW, float screenH, float progress, const AdCardText& text, const FontAtlas* font,
+                UiDrawList& out);
 
 }  // namespace zy

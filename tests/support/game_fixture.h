@@ -1,14 +1,18 @@
-// A fixture for game-script tests: the real engine with every game class, a scene built from a
-// small JSON in the test, and helpers that hand a script's object a trigger or contact event the
-// way the engine's dispatch does (to every live script on the object that takes that hook).
+// The fixture for game-script tests: the real engine with every game class, a scene built from a
+// small JSON in the test (or the shipped one), frames of a length each suite chooses, helpers to
+// reach objects, scripts, the store and the log, and helpers that hand a script's object a trigger
+// or contact event the way the engine's dispatch does (to every live script on the object that
+// takes that hook).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,28 @@
 namespace zy::test {
 
 using nlohmann::json;
+
+inline EngineDesc gameDesc(char separator = '.') {
+    EngineDesc d;
+    d.keepLog = true;
+    d.decimalSeparator = separator;
+    return d;
+}
+
+// "prefix" followed by the decimal text of n (built in place: GCC 12 misreads literal + to_string).
+inline std::string num(const char* prefix, long long n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
+inline bool near3(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+// Same rotation (q and -q are one rotation).
+inline bool sameRotation(Quat a, Quat b, float eps = 1e-5f) {
+    return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) <= eps;
+}
 
 // An object of a fixture scene: name, tag, position, components and scripts, children.
 inline json object(const std::string& name, json extra = json::object()) {
@@ -32,6 +58,13 @@ inline json script(const std::string& cls, json settings = json::object()) {
 inline json trigger(json size = {1, 1, 1}) { return {{"type", "BoxCollider"}, {"trigger", true}, {"size", size}}; }
 inline json solid(json size = {1, 1, 1}) { return {{"type", "BoxCollider"}, {"size", size}}; }
 inline json body(bool kinematic = false) { return {{"type", "RigidBody"}, {"kinematic", kinematic}}; }
+// The object with one more script.
+inline json withScript(json o, const std::string& cls, json settings = json::object()) {
+    json s = {{"class", cls}};
+    if (!settings.empty()) s["settings"] = settings;
+    o["scripts"].push_back(s);
+    return o;
+}
 
 // A small version of the game's own wiring: the vehicle with its launcher and the missile template,
 // the HUD with its gauges, the results canvas with its restart control, the sounds, the restart
@@ -175,6 +208,11 @@ inline json rigWith(json more) {
 // that reloads the scene (the restart) gets the same fixture back.
 class GameTest : public ::testing::Test {
 protected:
+    static constexpr float kStep = 0.02f;             // one physics step of game time a frame
+    static constexpr float kScreenFrame = 1.0f / 60;  // a frame of a 60 Hz screen
+    // `frameTime`: the real duration of each frame frames(n) runs.
+    explicit GameTest(float frameTime = kStep) : frameTime_(frameTime) {}
+
     std::filesystem::path sceneFile = [] {
         static int n = 0;
         return std::filesystem::temp_directory_path() / (std::string("zy-game-") + std::to_string(::getpid()) +
@@ -209,9 +247,18 @@ protected:
         if (!c) throw std::runtime_error("'" + name + "' has no such component or script");
         return *c;
     }
-    void frames(int n, float dt = 0.02f) {
+    void frames(int n) { frames(n, frameTime_); }
+    void frames(int n, float dt) {
         for (int i = 0; i < n; ++i) engine.frame(dt);
     }
+    // Runs a script's registered method by name (private delayed-call targets included).
+    void call(Script& s, const std::string& method) {
+        const auto* m = s.classInfo().method(method);
+        ASSERT_NE(m, nullptr) << method;
+        (*m)(s);
+    }
+    int prefInt(const std::string& key) { return engine.prefs().getInt(key); }
+    void setPref(const std::string& key, int v) { engine.prefs().setInt(key, v); }
     const std::vector<std::string>& logLines() { return engine.log().lines(); }
     int logCount(const std::string& line) {
         return static_cast<int>(std::count(logLines().begin(), logLines().end(), line));
@@ -248,6 +295,7 @@ protected:
     }
 
 private:
+    float frameTime_;
     template <class F>
     void deliver(SceneObject& self, Hook hook, F&& call, const char* name) {
         std::vector<Script*> scripts;

@@ -49,6 +49,28 @@ inline SimResult runCommand(const std::string& command, const std::string& input
     return r;
 }
 
+// The whole of a file ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream b;
+    b << f.rdbuf();
+    return b.str();
+}
+
+// A path in the temporary folder that no other test process uses; nothing is there yet.
+inline std::filesystem::path tempPath(const std::string& name) {
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("zy-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(p);
+    return p;
+}
+
+// The comment line a recording ends with: frames, game time and the state's digest.
+inline std::string recordingEnd(const std::string& recording) {
+    const size_t at = recording.rfind("# end: ");
+    return at == std::string::npos ? std::string() : recording.substr(at, recording.find('\n', at) - at);
+}
+
 // Runs zirhli-sim with `args` as they are; `timeline`, when given, is fed on standard input (--timeline -).
 inline SimResult runSim(const std::string& args, const std::string& timeline = {}) {
     return runCommand(std::string(ZY_SIM_BINARY) + " " + args + (timeline.empty() ? "" : " --timeline -"), timeline);

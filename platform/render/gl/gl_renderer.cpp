@@ -309,7 +309,8 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     if (!overlay.adShowing)
         drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
     else
-        drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, font_, ui_);
+        drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, overlay.adText, font_,
+                   ui_);
     drawUi(width, height);
     passDone(RenderStats::Ui, since);
     glBindVertexArray(0);

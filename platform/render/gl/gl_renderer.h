@@ -36,6 +36,7 @@ struct FrameOverlay {
     std::vector<const SceneObject*> held;  // controls held down
     bool adShowing = false;                // the advertisement stand-in covers everything
     float adProgress = 0.0f;
+    AdCardText adText;  // the words on the advertisement card
 };
 
 class GlRenderer {

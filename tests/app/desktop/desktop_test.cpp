@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -118,6 +119,39 @@ TEST(Desktop, a_screenshot_shows_the_scene_and_the_hud_text_inside_its_label_at_
             << "the text is drawn in its label at " << s.w << "x" << s.h;
         EXPECT_LT(outside, inside / 20) << "and nowhere else";
     }
+}
+
+TEST(Desktop, an_autopilot_run_recorded_on_real_frame_times_replays_in_the_simulator_log_for_log) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path start = tempPath("desk-start.json"), replayed = tempPath("desk-replayed.json");
+    const fs::path rec = tempPath("desk.tl"), again = tempPath("desk-again.tl");
+    std::ofstream(start) << R"({"ints": {"Rekor": 100}})";
+    // The shipped scene, the clock's seed, sound through OpenAL (silent driver), frames as fast as
+    // the software renderer draws them.
+    const GameRun game = runGame(
+        "xvfb-run -a -s \"-screen 0 1280x720x24\"",
+        "--autopilot --frames 1500 --prefs " + shellQuote(start.string()) + " --record " + shellQuote(rec.string()));
+    ASSERT_EQ(game.code, 0) << game.err;
+    const std::string recording = readFile(rec);
+    EXPECT_NE(recording.find("# What one run of zirhli received"), std::string::npos);
+    EXPECT_NE(recording.find("\n0 seed "), std::string::npos);
+    EXPECT_NE(recording.find(" click Start\n"), std::string::npos) << "the autopilot's taps are recorded";
+    EXPECT_NE(recording.find(" keydown "), std::string::npos) << "and its keys";
+    size_t frameTimes = 0;
+    for (size_t at = recording.find(" dt "); at != std::string::npos; at = recording.find(" dt ", at + 1)) ++frameTimes;
+    EXPECT_GT(frameTimes, 100u) << "real frame times, one line each time one differs";
+
+    const SimResult sim =
+        runCommand(std::string(ZY_SIM_BINARY) + " --timeline " + shellQuote(rec.string()) + " --frames 1500 --prefs " +
+                   shellQuote(replayed.string()) + " --record " + shellQuote(again.string()));
+    ASSERT_EQ(sim.code, 0) << sim.err;
+    EXPECT_EQ(sim.out, game.out) << "the same engine log";
+    EXPECT_EQ(nlohmann::json::parse(readFile(replayed)), nlohmann::json::parse(readFile(start)))
+        << "the same final preferences";
+    EXPECT_FALSE(recordingEnd(recording).empty());
+    EXPECT_EQ(recordingEnd(readFile(again)), recordingEnd(recording)) << "the same final state";
+    for (const fs::path& p : {start, replayed, rec, again}) fs::remove(p);
 }
 
 TEST(Desktop, without_a_display_it_says_so_and_points_to_the_simulator) {

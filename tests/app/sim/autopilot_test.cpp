@@ -2,7 +2,8 @@
 // every reload leaves the scene and the engine's queues as the first load did (no growth).
 #include <gtest/gtest.h>
 
-#include "app/sim/simulator.h"
+#include "app/session/session.h"
+#include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
@@ -22,35 +23,33 @@ Footprint footprint(Engine& e) {
 }
 
 TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
-    EngineDesc d;
-    d.buildScenes = {sim::defaultScenePath()};
-    Engine engine(game::scriptRegistry(), d);
+    app::SessionDesc d;
+    d.buildScenes = {app::defaultScenePath()};
+    d.autopilot = true;
+    app::Session session(d);
+    Engine& engine = session.engine();
     std::vector<std::string> errors;
     engine.log().addSink([&](const std::string& l) {
         if (l.rfind("error:", 0) == 0 && errors.size() < 5) errors.push_back(l);
     });
-    engine.loadBuildScene(0);
-    auto pilot = sim::makeAutopilot();
-    ASSERT_NE(pilot, nullptr);
+    session.start();
 
     const int runs = 4;
-    const float dt = 1.0f / 60;
     std::vector<Footprint> atLoad{footprint(engine)};
     int load = engine.sceneLoads();
     int runFrames = 0, started = 0;
     for (int f = 0; f < 60 * 60 * 4 && engine.sceneLoads() - 1 < runs; ++f) {
         // A run the pilot survives is ended after 30 s (health 0 until the run flag drops), so
         // the test sees several of them.
-        if (runFrames >= 60 * 30 && engine.prefs().getInt(keys::Yürü) == 1)
+        if (runFrames >= 60 * 30 && engine.prefs().getInt(game::keys::Yürü) == 1)
             engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
-        pilot->beforeFrame(engine);
-        engine.frame(dt);
+        session.frame();
         if (engine.sceneLoads() != load) {
             load = engine.sceneLoads();
             atLoad.push_back(footprint(engine));
             runFrames = 0;
         }
-        if (engine.prefs().getInt(keys::Yürü) == 1) {
+        if (engine.prefs().getInt(game::keys::Yürü) == 1) {
             if (runFrames == 0) ++started;
             ++runFrames;
         }

@@ -8,7 +8,7 @@ namespace {
 
 class SoundTest : public VehicleTest {
 protected:
-    game::Sesler& sesler() { return script<game::Sesler>("Sesler"); }
+    game::Sesler& sesler() { return get<game::Sesler>("Sesler"); }
 };
 
 TEST_F(SoundTest, the_starter_plays_from_scene_load_and_the_engine_loop_follows_after_16_469_s_of_real_time) {
@@ -53,7 +53,7 @@ TEST_F(SoundTest, the_pitch_follows_speed_and_time_scale) {
     };
     for (Case c :
          {Case{0, 0, 1}, Case{0, 1.25f, 1.5f}, Case{60, 1.25f, 2}, Case{30, 0.625f, 1.5f}, Case{90, 1.25f, 2.25f}}) {
-        script<game::SürüsYap>("tankfbx").setEnabled(false);  // keep hızgös as set here
+        get<game::SürüsYap>("tankfbx").setEnabled(false);  // keep hızgös as set here
         car().hızgös = c.speed;
         engine.setTimeScale(c.scale);
         engine.frame(1.0f / 60.0f);
@@ -71,7 +71,7 @@ TEST_F(SoundTest, a_stop_silences_the_engine_for_good) {
 }
 
 TEST_F(SoundTest, a_second_pickup_sound_replaces_the_first) {
-    auto& items = script<game::İtem_Sesler>("İtem_Sesler");
+    auto& items = get<game::İtem_Sesler>("İtem_Sesler");
     AudioSource& as = *obj("İtem_Sesler").get<AudioSource>();
     items.Tamir_Çal();
     const unsigned serial = as.playSerial();
@@ -93,7 +93,7 @@ TEST_F(SoundTest, the_ambience_holder_stops_its_source) {
          vehicleAssets());
     AudioSource& amb = *obj("Amb").get<AudioSource>();
     EXPECT_TRUE(amb.isPlaying());
-    script<game::Ambiyans_Kapat>("Kapat").Amb_Kapat();
+    get<game::Ambiyans_Kapat>("Kapat").Amb_Kapat();
     EXPECT_FALSE(amb.isPlaying());
 }
 

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "game/vehicle/surus_yap.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
 
-class CameraTest : public ScriptTest {
+class CameraTest : public GameTest {
 protected:
+    CameraTest() : GameTest(kScreenFrame) {}
     void SetUp() override {
         json tank = object("tankfbx", {{"id", "tank"}, {"position", {-61, -39.71, 10}}});
         tank["scripts"] = {{{"class", "SürüsYap"}, {"enabled", false}}};  // only its health is read here
@@ -18,9 +19,9 @@ protected:
               withScript(object("Camera", {{"position", {40, -11.5, -14.5}}, {"rotation", {14, -90, 0}}}),
                          "Kamera_Sürüş", {{"Tank", "@tank"}}),
               withScript(object("Mover", {{"position", {0, 2, 3}}}), "Kamera_Hız")});
-        script<game::SürüsYap>("tankfbx").Can = 2000;
+        get<game::SürüsYap>("tankfbx").Can = 2000;
     }
-    game::SürüsYap& car() { return script<game::SürüsYap>("tankfbx"); }
+    game::SürüsYap& car() { return get<game::SürüsYap>("tankfbx"); }
 };
 
 TEST_F(CameraTest, the_camera_keeps_60_behind_the_vehicle_and_its_own_height_side_and_turn) {

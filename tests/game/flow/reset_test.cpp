@@ -2,6 +2,7 @@
 // puts up the loading canvas and reloads the scene, and the preferences store carries over.
 #include "game/flow/reset.h"
 
+#include "game/common/keys.h"
 #include "game/hud/gostergeler.h"
 #include "platform/audio/audio.h"
 #include "platform/prefs/prefs.h"
@@ -49,7 +50,7 @@ TEST_F(RestartTest, a_press_without_a_ready_advertisement_changes_nothing) {
 }
 
 TEST_F(RestartTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keeping_the_record) {
-    engine.prefs().setInt(keys::Rekor, 321);
+    engine.prefs().setInt(game::keys::Rekor, 321);
     get<game::Göstergeler>("HUD").tanks = 75;
     frames(130);  // the first video is ready 2 s after the scene loaded
     ASSERT_TRUE(engine.ads().isReady("video"));
@@ -60,8 +61,8 @@ TEST_F(RestartTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keep
     EXPECT_EQ(engine.ads().showCount(), 1);
     frames(1);  // the reload happens at the end of the frame
     EXPECT_EQ(engine.sceneLoads(), loads + 1);
-    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 321);
-    EXPECT_EQ(engine.prefs().getInt(keys::Yürü), 0);
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 321);
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 0);
     EXPECT_FLOAT_EQ(get<game::Göstergeler>("HUD").tanks, 0) << "a fresh scene";
     EXPECT_FALSE(get<Canvas>("Results").enabled());
     EXPECT_FALSE(get<Canvas>("Loading").enabled());
@@ -70,7 +71,7 @@ TEST_F(RestartTest, a_press_with_a_ready_advertisement_shows_it_and_reloads_keep
 }
 
 TEST_F(RestartTest, a_press_early_in_the_count_up_stores_the_record_before_the_reload) {
-    engine.prefs().setInt(keys::Rekor, 50);
+    engine.prefs().setInt(game::keys::Rekor, 50);
     get<game::Göstergeler>("HUD").tanks = 75;
     engine.ads().forceReady(true);
     frames(6);  // 0.1 s of the count-up: only the barriers are out
@@ -78,9 +79,9 @@ TEST_F(RestartTest, a_press_early_in_the_count_up_stores_the_record_before_the_r
     resetle();
     EXPECT_EQ(get<Text>("tanktext").text, "50 x 1 : 75");
     EXPECT_EQ(get<Text>("gptext").text, "TOTAL : 75");
-    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 75);
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 75);
     frames(1);
-    EXPECT_EQ(engine.prefs().getInt(keys::Rekor), 75) << "kept across the reload";
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 75) << "kept across the reload";
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 

@@ -2,6 +2,7 @@
 // barriers go back to their place once per pass of their segment.
 #include "game/hazards/barrels.h"
 
+#include "game/common/keys.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"
@@ -22,7 +23,7 @@ json vehicle(const std::string& tag = "Tank") {
 class BarrelTest : public GameTest {
 protected:
     bool shown() { return get<MeshRenderer>("barrel").enabled(); }
-    void SetUp() override { engine.prefs().setInt(keys::Yürü, 1); }
+    void SetUp() override { engine.prefs().setInt(game::keys::Yürü, 1); }
 };
 
 TEST_F(BarrelTest, a_hit_barrel_vanishes_at_once_and_is_back_3_s_of_game_time_later) {
@@ -61,7 +62,7 @@ TEST_F(BarrelTest, a_barrel_hit_shortly_before_the_run_stops_stays_hidden) {
     load(json::array({barrel(), vehicle()}));
     enter(obj("barrel"), obj("vehicle"));
     frames(100);
-    engine.prefs().setInt(keys::Yürü, 0);
+    engine.prefs().setInt(game::keys::Yürü, 0);
     frames(100);
     EXPECT_FALSE(shown());
     EXPECT_EQ(engine.pendingCalls(), 0u) << "the call ran and did nothing";

@@ -1,5 +1,6 @@
 // Encounters through the real physics: hazards scroll into the vehicle (or a missile flies into
 // them) and the trigger and contact events of the physics world do the rest.
+#include "game/common/keys.h"
 #include "game/hazards/tanks.h"
 #include "game/hud/gostergeler.h"
 #include "game/vehicle/surus_yap.h"
@@ -38,7 +39,7 @@ protected:
         more.push_back(object(
             "Zemin", {{"position", {-300, -41.71, -15.3}}, {"components", json::array({solid({1400, 4, 130})})}}));
         load(rigWith(more));
-        engine.prefs().setInt(keys::Yürü, 1);
+        engine.prefs().setInt(game::keys::Yürü, 1);
         engine.setTimeScale(1.25f);  // full speed: the vehicle's ramp stands still
     }
     game::SürüsYap& vehicle() { return get<game::SürüsYap>("tankfbx"); }
@@ -68,10 +69,10 @@ TEST_F(EncounterTest, a_missile_breaks_an_enemy_tank_ahead_and_is_removed_with_i
     EXPECT_EQ(loose(), 4);
     EXPECT_FLOAT_EQ(hud().tanks, 25);
     EXPECT_EQ(missiles(), 0) << "removed on the same entry";
-    EXPECT_EQ(engine.prefs().getInt(keys::Yürü), 1) << "a missile never ends the run";
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 1) << "a missile never ends the run";
     // The broken tank scrolls past the vehicle: its trigger is off, nothing happens.
     frames(150);
-    EXPECT_EQ(engine.prefs().getInt(keys::Yürü), 1);
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 1);
     EXPECT_EQ(vehicle().Can, 2000);
 }
 
@@ -90,7 +91,7 @@ TEST_F(EncounterTest, ramming_an_enemy_tank_ends_the_run_and_the_results_come_up
     frames(60);
     EXPECT_EQ(loose(), 4);
     EXPECT_FLOAT_EQ(hud().tanks, 25);
-    EXPECT_EQ(engine.prefs().getInt(keys::Yürü), 0);
+    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 0);
     EXPECT_EQ(vehicle().Can, 0);
     frames(80);  // 1.5 s of game time at 1.25
     EXPECT_TRUE(get<Canvas>("Results").enabled());

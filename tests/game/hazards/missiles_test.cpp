@@ -1,6 +1,7 @@
 // Player missiles: the flight, the "tags" key, removal at tanks and walls, and Yok_Ol.
 #include "game/hazards/missiles.h"
 
+#include "game/common/keys.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
@@ -30,12 +31,12 @@ protected:
 };
 
 TEST_F(MissileTest, a_copy_of_the_template_flies_straight_ahead_and_marks_tags_with_1) {
-    engine.prefs().setString(keys::tags, "varil");
+    engine.prefs().setString(game::keys::tags, "varil");
     load(json::array({missileTemplate()}));
     SceneObject& m = fire(Vec3(-70, -38, 12));
     EXPECT_TRUE(m.activeInHierarchy());
     frames(1);  // starts, then one step
-    EXPECT_EQ(engine.prefs().getString(keys::tags), "1");
+    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "1");
     frames(9);
     SceneObject& model = m.child(0);
     // 10 steps: the root 2.5 per step, the model 5 more per step (250 per second), along world -x.
@@ -53,14 +54,14 @@ TEST_F(MissileTest, every_solid_contact_stores_the_touched_tag_and_logs_it) {
     SceneObject& m = fire(Vec3(0, 0, 0));
     frames(1);
     touch(m.child(0), obj("debris"));
-    EXPECT_EQ(engine.prefs().getString(keys::tags), "Dus Tank Parça");
+    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "Dus Tank Parça");
     touch(m.child(0), obj("wall"));
-    EXPECT_EQ(engine.prefs().getString(keys::tags), "Untagged");
+    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "Untagged");
     EXPECT_EQ(logLines().back(), "Untagged");
     EXPECT_EQ(logCount("Dus Tank Parça"), 1);
     fire(Vec3(0, 0, 0));
     frames(1);
-    EXPECT_EQ(engine.prefs().getString(keys::tags), "1") << "a new missile resets the key at once";
+    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "1") << "a new missile resets the key at once";
 }
 
 TEST_F(MissileTest, a_missile_is_removed_by_enemy_tanks_and_missile_walls_only) {
@@ -86,18 +87,18 @@ json yokOl(const std::string& name, const std::string& tag, float x) {
 }
 
 TEST_F(MissileTest, Yok_Ol_removes_objects_of_the_tag_last_struck_once_past_450_beyond_Füze) {
-    engine.prefs().setString(keys::tags, "hedef");
+    engine.prefs().setString(game::keys::tags, "hedef");
     load(json::array({object("Füze", {{"position", {-100, 0, 0}}}), yokOl("at", "hedef", 350),
                       yokOl("past", "hedef", 350.5f), yokOl("other", "başka", 1000)}));
     frames(1);
     EXPECT_NE(engine.scene().find("at"), nullptr);
     EXPECT_EQ(engine.scene().find("past"), nullptr);
     EXPECT_NE(engine.scene().find("other"), nullptr);
-    engine.prefs().setString(keys::tags, "1");
+    engine.prefs().setString(game::keys::tags, "1");
     obj("at").setPosition(Vec3(400, 0, 0));
     frames(1);
     EXPECT_NE(engine.scene().find("at"), nullptr) << "nothing goes while tags holds 1";
-    engine.prefs().setString(keys::tags, "hedef");
+    engine.prefs().setString(game::keys::tags, "hedef");
     frames(1);
     EXPECT_EQ(engine.scene().find("at"), nullptr);
 }

@@ -2,6 +2,7 @@
 // the flight sound.
 #include "game/hazards/rockets.h"
 
+#include "game/common/keys.h"
 #include "platform/audio/audio.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
@@ -104,16 +105,16 @@ TEST_F(RocketTest, a_rocket_lying_more_than_300_beyond_the_vehicle_is_out_of_pla
 }
 
 TEST_F(RocketTest, RESET_1_takes_every_live_rocket_out_of_play) {
-    engine.prefs().setInt(keys::RESET, 1);
+    engine.prefs().setInt(game::keys::RESET, 1);
     load(json::array({vehicle(), rocket("r", {-200, -30, 0})}), assets());
     obj("r").setActive(true);
     frames(1);
     EXPECT_FALSE(obj("r").activeSelf());
-    engine.prefs().setInt(keys::RESET, 0);
+    engine.prefs().setInt(game::keys::RESET, 0);
 }
 
 TEST_F(RocketTest, the_ramp_stops_and_goes_home_once_it_lies_more_than_500_beyond_the_vehicle) {
-    engine.prefs().setInt(keys::Yürü, 1);
+    engine.prefs().setInt(game::keys::Yürü, 1);
     load(json::array({vehicle(), rocketSegment()}), assets());
     enter(obj("detector"), obj("tankfbx"));
     frames(3);
@@ -134,12 +135,12 @@ TEST_F(RocketTest, the_ramp_stops_and_goes_home_once_it_lies_more_than_500_beyon
 }
 
 TEST_F(RocketTest, the_flight_sound_plays_only_for_a_live_rocket_while_the_run_goes_on) {
-    engine.prefs().setInt(keys::Yürü, 0);
+    engine.prefs().setInt(game::keys::Yürü, 0);
     load(json::array({vehicle(), rocket("r")}), assets());
     obj("r").setActive(true);
     frames(1);
     EXPECT_FALSE(get<AudioSource>("r").isPlaying()) << "silent before the start and after a stop";
-    engine.prefs().setInt(keys::Yürü, 1);
+    engine.prefs().setInt(game::keys::Yürü, 1);
     frames(1);
     EXPECT_TRUE(get<AudioSource>("r").isPlaying());
     frames(40);  // the 0.5 s clip ended and was started again

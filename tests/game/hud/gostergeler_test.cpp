@@ -50,7 +50,7 @@ TEST_F(HudTest, the_clock_and_texts_run_only_during_a_run) {
     frames(10);
     EXPECT_EQ(puan().text, "başta");
     EXPECT_EQ(puan2().text, "başta2");
-    EXPECT_EQ(script<game::Göstergeler>("HUD").Süre, 0.0f);
+    EXPECT_EQ(get<game::Göstergeler>("HUD").Süre, 0.0f);
     run(1.25f);
     engine.input().setKey(Key::Left, false);
     car().Can = 2000;

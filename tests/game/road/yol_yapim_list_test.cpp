@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
 
 using game::Yol_Yapım_List;
 
-class YolYapımListTest : public ScriptTest {
+class YolYapımListTest : public GameTest {
 protected:
+    YolYapımListTest() : GameTest(kScreenFrame) {}
     void SetUp() override {
         json objects = json::array();
         json settings = {{"tank", "@tank"}};
@@ -24,7 +25,7 @@ protected:
         objects.push_back(withScript(object("Liste", {{"position", {0, 0, 0}}}), "Yol_Yapım_List", settings));
         load(objects);
     }
-    Yol_Yapım_List& gen() { return script<Yol_Yapım_List>("Liste"); }
+    Yol_Yapım_List& gen() { return get<Yol_Yapım_List>("Liste"); }
     std::vector<std::string> listNames() {
         std::vector<std::string> out;
         for (auto& r : gen().Yollar) out.push_back(r->name());
@@ -42,7 +43,7 @@ TEST_F(YolYapımListTest, creation_activates_yolbos_and_leaves_the_list_empty) {
 TEST_F(YolYapımListTest, yol_isaret_appends_the_cycle_and_logs_each_time) {
     for (int i = 0; i < 3; ++i) gen().Yol_Isaret();
     EXPECT_EQ(listNames(), (std::vector<std::string>{"xyolbos1", "xyolbos2", "xyolbos3"}));
-    const auto lines = log();
+    const auto lines = logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Yol İzni Alındı"), 3);
 }
 
@@ -79,7 +80,7 @@ TEST_F(YolYapımListTest, the_per_frame_rule_keeps_its_index_inside_the_list) {
     EXPECT_TRUE(sameRotation(laid.rotation(), eulerToQuat(Vec3(-90, 0, 90))));
     frames(30);
     EXPECT_LT(static_cast<size_t>(prefInt("YOL")), gen().Yollar.size());
-    const auto lines = log();
+    const auto lines = logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "yol  sayısı: 6"), 33);
     EXPECT_TRUE(errors().empty());
 }

@@ -13,10 +13,11 @@ namespace {
 
 using game::Yol_Yapım;
 
-class YolYapımTest : public ScriptTest {
+class YolYapımTest : public GameTest {
 protected:
+    YolYapımTest() : GameTest(kScreenFrame) {}
     void SetUp() override { load(catalogueObjects()); }
-    Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }
+    Yol_Yapım& gen() { return get<Yol_Yapım>("Yol_yapım"); }
     // A frame of the schedule seeing the counter at `count`.
     void scheduleAt(int32_t count) {
         gen().yol_sayısı = count;

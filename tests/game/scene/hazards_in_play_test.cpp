@@ -19,15 +19,16 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
 
 const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 
-class HazardsInPlayTest : public ScriptTest {
+class HazardsInPlayTest : public GameTest {
 protected:
+    HazardsInPlayTest() : GameTest(kScreenFrame) {}
     void SetUp() override { engine.loadSceneFile(kScene); }
     // A shield-mode run at full speed: nothing ends it, ramming included.
     void startShieldRun() {
@@ -99,7 +100,7 @@ TEST_F(HazardsInPlayTest, every_enemy_tank_is_armed_again_before_its_segment_lea
 // the vehicle meets must come with an explosion's sound started in that frame close by.
 TEST_F(HazardsInPlayTest, every_explosion_seen_sounds_those_of_what_the_vehicle_runs_into_included) {
     startShieldRun();
-    game::SürüsYap& vehicle = script<game::SürüsYap>("tankfbx");
+    game::SürüsYap& vehicle = get<game::SürüsYap>("tankfbx");
     struct Burst {
         ParticleSystem* p;
         unsigned plays;

@@ -9,13 +9,14 @@
 #include "game/audio/sesler.h"
 #include "game/camera/kamera.h"
 #include "game/hud/gostergeler.h"
+#include "game/road/segment_name.h"
 #include "game/road/yol_yapim.h"
 #include "game/vehicle/surus_yap.h"
 #include "game/world/yol_hiz.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
@@ -65,10 +66,11 @@ Box surface(const SceneObject& seg) {
     return b;
 }
 
-class MainSceneTest : public ScriptTest {
+class MainSceneTest : public GameTest {
 protected:
+    MainSceneTest() : GameTest(kScreenFrame) {}
     void SetUp() override { engine.loadSceneFile(kScene); }
-    Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }
+    Yol_Yapım& gen() { return get<Yol_Yapım>("Yol_yapım"); }
     std::vector<SceneObject*> segments() {
         std::vector<SceneObject*> out;
         for (auto& f : gen().classInfo().fields()) {
@@ -94,7 +96,7 @@ TEST_F(MainSceneTest, the_generator_holds_109_segments_named_by_their_kind_each_
     }
     Yol_Yapım& g = gen();
     auto all = [](const Yol_Yapım::List& l, auto pred) {
-        return std::all_of(l.begin(), l.end(), [&](auto& r) { return pred(r->firstNameUnit()); });
+        return std::all_of(l.begin(), l.end(), [&](auto& r) { return pred(game::firstNameUnit(*r)); });
     };
     EXPECT_TRUE(all(g.BosYollar, [](char16_t c) { return c == u'x'; }));
     EXPECT_TRUE(all(g.Füzeler, [](char16_t c) { return c == u'F'; }));
@@ -102,9 +104,9 @@ TEST_F(MainSceneTest, the_generator_holds_109_segments_named_by_their_kind_each_
     EXPECT_TRUE(all(g.Parçalar, [](char16_t c) { return c == u'P'; }));
     EXPECT_TRUE(all(g.DoluYollar,
                     [](char16_t c) { return c != u'x' && c != u'F' && c != u'T' && c != u'P' && c != u'\u0130'; }));
-    EXPECT_EQ(g.İtemler->firstNameUnit(), u'\u0130');
+    EXPECT_EQ(game::firstNameUnit(*g.İtemler), u'\u0130');
     for (auto* s : {g.yolbos22.get(), g.Full1.get(), g.Full2.get(), g.Full3.get(), g.Full4.get(), g.Full5.get()})
-        EXPECT_EQ(s->firstNameUnit() == u'x', s == g.yolbos22.get()) << s->name();
+        EXPECT_EQ(game::firstNameUnit(*s) == u'x', s == g.yolbos22.get()) << s->name();
     // After creation: 21 + 57 + 5 + 5 + 4 in the lists and 10 queued (7 laid, then x, full, x).
     EXPECT_EQ(g.BosYollar.size(), 21u);
     EXPECT_EQ(g.DoluYollar.size(), 57u);
@@ -200,10 +202,10 @@ TEST_F(MainSceneTest, the_names_and_parts_the_game_and_the_simulator_rely_on_are
 
 TEST_F(MainSceneTest, the_starter_outlasts_the_switch_at_the_highest_pitch_a_run_reaches) {
     const RigidBody& body = *obj("tankfbx").get<RigidBody>();
-    const auto& car = script<game::SürüsYap>("tankfbx");
+    const auto& car = get<game::SürüsYap>("tankfbx");
     const float topSpeed = car.hız / (body.mass() * body.drag());
     const float maxPitch = 1.0f + topSpeed / 60.0f * 0.5f + 0.5f;
-    const auto& s = script<game::Sesler>("Sesler");
+    const auto& s = get<game::Sesler>("Sesler");
     EXPECT_GE(s.Marş->length(), 16.469f * maxPitch) << "top speed " << topSpeed;
     EXPECT_GT(topSpeed, 40.0f);  // steering crosses the road briskly
     EXPECT_LT(topSpeed, 150.0f);
@@ -230,7 +232,7 @@ TEST_F(MainSceneTest, a_ten_minute_shield_run_keeps_the_road_queue_sound) {
         for (int i = 0; i < 6; ++i) {
             const SceneObject& a = *g.Yollar[static_cast<size_t>(i)];
             const SceneObject& b = *g.Yollar[static_cast<size_t>(i) + 1];
-            const float gap = b.firstNameUnit() == u'P' ? 105.3f : a.firstNameUnit() == u'P' ? 35.3f : 70.0f;
+            const float gap = game::firstNameUnit(b) == u'P' ? 105.3f : game::firstNameUnit(a) == u'P' ? 35.3f : 70.0f;
             ASSERT_NEAR(a.position().x - b.position().x, gap, 0.05f)
                 << "frame " << f << ": " << a.name() << " / " << b.name();
         }
@@ -251,7 +253,7 @@ TEST_F(MainSceneTest, a_ten_minute_shield_run_keeps_the_road_queue_sound) {
         if (g.Yollar[0].get() != rear) {
             rear = g.Yollar[0].get();
             ++passes;
-            char k = static_cast<char>(rear->firstNameUnit() < 128 ? rear->firstNameUnit() : 'I');
+            char k = static_cast<char>(game::firstNameUnit(*rear) < 128 ? game::firstNameUnit(*rear) : 'I');
             laidKinds[k == 'x' || k == 'F' || k == 'T' || k == 'P' || k == 'I' ? k : 'D']++;
         }
     }

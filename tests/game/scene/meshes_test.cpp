@@ -6,15 +6,16 @@
 #include <string>
 
 #include "platform/render/components.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
 
 const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 
-class MeshesTest : public ScriptTest {
+class MeshesTest : public GameTest {
 protected:
+    MeshesTest() : GameTest(kScreenFrame) {}
     void SetUp() override { engine.loadSceneFile(kScene); }
 };
 

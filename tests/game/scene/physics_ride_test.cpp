@@ -31,8 +31,9 @@ bool physicsResolvesContacts() {
     return yes;
 }
 
-class RideTest : public ScriptTest {
+class RideTest : public GameTest {
 protected:
+    RideTest() : GameTest(kScreenFrame) {}
     void SetUp() override {
         if (!physicsResolvesContacts()) GTEST_SKIP() << "this build's physics resolves no contacts yet";
     }
@@ -89,7 +90,7 @@ protected:
         engine.setTimeScale(1.0f);
         frames(30, 0.02f);  // settle on the road
     }
-    game::SürüsYap& car() { return script<game::SürüsYap>("tankfbx"); }
+    game::SürüsYap& car() { return get<game::SürüsYap>("tankfbx"); }
     SceneObject& tank() { return obj("tankfbx"); }
 };
 

@@ -5,7 +5,7 @@
 #include "game/audio/sesler.h"
 #include "game/hud/gostergeler.h"
 #include "game/vehicle/surus_yap.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 
@@ -75,11 +75,12 @@ inline json vehicleObjects(bool frozenY = true) {
     return {tank, sesler, items, hud, results};
 }
 
-class VehicleTest : public ScriptTest {
+class VehicleTest : public GameTest {
 protected:
+    VehicleTest() : GameTest(kScreenFrame) {}
     void SetUp() override { load(vehicleObjects(), vehicleAssets()); }
-    game::SürüsYap& car() { return script<game::SürüsYap>("tankfbx"); }
-    game::Göstergeler& hud() { return script<game::Göstergeler>("HUD"); }
+    game::SürüsYap& car() { return get<game::SürüsYap>("tankfbx"); }
+    game::Göstergeler& hud() { return get<game::Göstergeler>("HUD"); }
     RigidBody& body() { return *obj("tankfbx").get<RigidBody>(); }
     Canvas& results() { return *obj("Results").get<Canvas>(); }
     AudioSource& engineSound() { return *obj("Sesler").get<AudioSource>(); }

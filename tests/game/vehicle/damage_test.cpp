@@ -42,16 +42,22 @@ protected:
 };
 
 TEST_F(DamageTest, successive_rockets_cost_armour_first_then_health) {
-    const std::pair<int, int> want[] = {{1800, 600}, {1600, 200}, {1400, 0}, {1000, 0}};
+    // The gauges show 22 % at no health and 32 % at no armour, full at 2000 and 1000.
+    struct After {
+        int can, zırh;
+        float healthFill, armourFill;
+    };
+    const After want[] = {
+        {1800, 600, 0.922f, 0.728f}, {1600, 200, 0.844f, 0.456f}, {1400, 0, 0.766f, 0.32f}, {1000, 0, 0.61f, 0.32f}};
     int n = 0;
-    for (auto [can, zırh] : want) {
+    for (const After& w : want) {
         trigger("Roket");
         ++n;
-        EXPECT_EQ(car().Can, can) << n;
-        EXPECT_EQ(car().Zırh, zırh) << n;
-        EXPECT_EQ(log().back(), num("Rokete Çarptı Can : ", can) + num(" Zırh : ", zırh));
-        EXPECT_FLOAT_EQ(healthFill(), can / 2000.0f * 0.78f + 0.22f);
-        EXPECT_FLOAT_EQ(armourFill(), zırh / 1000.0f * 0.68f + 0.32f);
+        EXPECT_EQ(car().Can, w.can) << n;
+        EXPECT_EQ(car().Zırh, w.zırh) << n;
+        EXPECT_EQ(logLines().back(), num("Rokete Çarptı Can : ", w.can) + num(" Zırh : ", w.zırh));
+        EXPECT_FLOAT_EQ(healthFill(), w.healthFill) << n;
+        EXPECT_FLOAT_EQ(armourFill(), w.armourFill) << n;
     }
     EXPECT_FLOAT_EQ(hud().GelenPuan, 60.0f);
     EXPECT_FLOAT_EQ(hud().füzes, 60.0f);
@@ -75,7 +81,7 @@ TEST_F(DamageTest, barrels_cost_armour_above_25_and_health_with_the_rest_of_the_
         trigger("varil");
         EXPECT_EQ(car().Can, c.wantCan) << c.can << "/" << c.zırh;
         EXPECT_EQ(car().Zırh, c.wantZırh) << c.can << "/" << c.zırh;
-        EXPECT_EQ(log().back(), num("Varile Çarptı Can : ", c.wantCan) + num(" Zırh : ", c.wantZırh));
+        EXPECT_EQ(logLines().back(), num("Varile Çarptı Can : ", c.wantCan) + num(" Zırh : ", c.wantZırh));
         EXPECT_FLOAT_EQ(hud().GelenPuan, points + 5.0f);
     }
     EXPECT_FLOAT_EQ(hud().varils, 30.0f);
@@ -88,12 +94,17 @@ TEST_F(DamageTest, pickups_restore_up_to_their_caps_and_disappear_with_their_sou
         int before, after;
         const char* line;
         const char* clip;
+        float fill;  // of the health or armour gauge after it (missiles show a sprite instead)
     };
     const Case cases[] = {
-        {"Füze", 5, 5, "Cephane Alındı: 5", "doldur"},        {"Füze", 3, 4, "Cephane Alındı: 4", "doldur"},
-        {"Füze", 0, 1, "Cephane Alındı: 1", "doldur"},        {"Tamir", 1800, 2000, "Can Alındı: 2000", "tamir"},
-        {"Tamir", 1000, 1300, "Can Alındı: 1300", "tamir"},   {"Tamir", 1700, 2000, "Can Alındı: 2000", "tamir"},
-        {"Kalkan", 900, 1000, "Zırh Alındı: 1000", "kalkan"}, {"Kalkan", -50, 100, "Zırh Alındı: 100", "kalkan"},
+        {"Füze", 5, 5, "Cephane Alındı: 5", "doldur", 0},
+        {"Füze", 3, 4, "Cephane Alındı: 4", "doldur", 0},
+        {"Füze", 0, 1, "Cephane Alındı: 1", "doldur", 0},
+        {"Tamir", 1800, 2000, "Can Alındı: 2000", "tamir", 1.0f},
+        {"Tamir", 1000, 1300, "Can Alındı: 1300", "tamir", 0.727f},
+        {"Tamir", 1700, 2000, "Can Alındı: 2000", "tamir", 1.0f},
+        {"Kalkan", 900, 1000, "Zırh Alındı: 1000", "kalkan", 1.0f},
+        {"Kalkan", -50, 100, "Zırh Alındı: 100", "kalkan", 0.388f},
     };
     for (const Case& c : cases) {
         load(objectsWithPickups(), vehicleAssets());
@@ -102,16 +113,14 @@ TEST_F(DamageTest, pickups_restore_up_to_their_caps_and_disappear_with_their_sou
         field = c.before;
         contact(tag, 0);
         EXPECT_EQ(field, c.after) << tag << " " << c.before;
-        EXPECT_EQ(log().back(), c.line);
+        EXPECT_EQ(logLines().back(), c.line);
         EXPECT_FALSE(obj("O_" + tag).activeSelf());
         EXPECT_TRUE(itemSound().isPlaying());
         EXPECT_EQ(itemSound().clip->name(), c.clip);
         if (tag == "Füze") {
             EXPECT_EQ(obj("FüzeG").get<Image>()->sprite->name(), num("R", c.after));
-        } else if (tag == "Tamir") {
-            EXPECT_FLOAT_EQ(healthFill(), c.after / 2000.0f * 0.78f + 0.22f);
         } else {
-            EXPECT_FLOAT_EQ(armourFill(), std::min(1.0f, c.after / 1000.0f * 0.68f + 0.32f));
+            EXPECT_FLOAT_EQ(tag == "Tamir" ? healthFill() : armourFill(), c.fill) << tag << " " << c.before;
         }
     }
 }
@@ -123,7 +132,7 @@ TEST_F(DamageTest, rubbing_a_barrier_costs_one_armour_and_scores_a_tenth_per_ste
     EXPECT_NEAR(hud().GelenPuan, 5.0f, 1e-4f);
     EXPECT_NEAR(hud().bariyers, 5.0f, 1e-4f);
     EXPECT_TRUE(friction().isPlaying());
-    EXPECT_EQ(armourFill(), 0.32f - 20 / 1000.0f * 0.68f);
+    EXPECT_FLOAT_EQ(armourFill(), 0.3064f);  // -20 armour: a little under the empty gauge
     contact("bariyer", 2);
     EXPECT_FALSE(friction().isPlaying());
     EXPECT_EQ(body().drag(), 10.0f);
@@ -170,7 +179,7 @@ TEST_F(DamageTest, ramming_a_tank_ends_the_run) {
     EXPECT_EQ(car().Zırh, 0);
     EXPECT_FLOAT_EQ(healthFill(), 0.22f);
     EXPECT_FLOAT_EQ(armourFill(), 0.32f);
-    EXPECT_EQ(log().back(), "Tanka Çarptı Can : 0 Zırh : 0");
+    EXPECT_EQ(logLines().back(), "Tanka Çarptı Can : 0 Zırh : 0");
     EXPECT_FALSE(engineSound().isPlaying());
     frames(73);
     EXPECT_TRUE(results().enabled());  // the death rule scheduled Dur on the next frame

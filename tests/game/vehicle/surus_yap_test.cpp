@@ -223,14 +223,14 @@ TEST_F(VehicleTest, dur_twice_changes_nothing_further) {
 TEST_F(VehicleTest, a_steering_button_held_before_the_start_steers_from_the_first_step_of_the_run) {
     engine.pointerPress(obj("Sag"));
     frames(20);
-    EXPECT_TRUE(script<game::ButonSagBas>("Sag").ispressed);
+    EXPECT_TRUE(get<game::ButonSagBas>("Sag").ispressed);
     EXPECT_EQ(body().velocity(), Vec3(0));
     run(1.0f);
     engine.frame(0.02f);
     EXPECT_GT(body().velocity().z, 0.0f);
     engine.pointerRelease(obj("Sag"), false);
     engine.frame(0.02f);
-    EXPECT_FALSE(script<game::ButonSagBas>("Sag").ispressed);
+    EXPECT_FALSE(get<game::ButonSagBas>("Sag").ispressed);
 }
 
 TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_bounds) {

@@ -2,6 +2,7 @@
 // with ammunition left; each shot costs one missile and the indicator follows.
 #include "game/vehicle/tank_ates.h"
 
+#include "game/common/keys.h"
 #include "game/hud/gostergeler.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/prefs/prefs.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         load(rigWith(json::array(
             {object("ammo", {{"tag", "Füze"}, {"position", {0, 300, 0}}, {"components", json::array({solid()})}})})));
-        engine.prefs().setInt(keys::Yürü, 1);
+        engine.prefs().setInt(game::keys::Yürü, 1);
     }
     game::SürüsYap& vehicle() { return get<game::SürüsYap>("tankfbx"); }
     int missiles() {
@@ -83,7 +84,7 @@ TEST_F(LauncherTest, five_shots_empty_the_launcher_and_a_pickup_allows_one_more)
 
 TEST_F(LauncherTest, no_shot_after_the_run_stops) {
     at(1.25f);
-    engine.prefs().setInt(keys::Yürü, 0);
+    engine.prefs().setInt(game::keys::Yürü, 0);
     press();
     EXPECT_EQ(missiles(), 0);
 }

@@ -2,6 +2,7 @@
 // of sunk bodies, the K key's look swap and the touch logger.
 #include "game/world/collapse.h"
 
+#include "game/common/keys.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/game_fixture.h"
 
@@ -30,7 +31,7 @@ class CollapseTest : public GameTest {
 protected:
     game::Dedektör& detector() { return get<game::Dedektör>("detector"); }
     RigidBody& bodyOf(int i) { return get<RigidBody>(std::string("piece") + std::to_string(i)); }
-    void SetUp() override { engine.prefs().setInt(keys::Yürü, 1); }
+    void SetUp() override { engine.prefs().setInt(game::keys::Yürü, 1); }
 };
 
 TEST_F(CollapseTest, the_detector_collects_the_pieces_on_its_first_frame_and_the_vehicle_drops_them_all) {
@@ -81,7 +82,7 @@ TEST_F(CollapseTest, a_piece_falling_when_the_run_ends_is_not_put_back) {
     frames(1);
     enter(obj("detector"), obj("vehicle"));
     frames(60);
-    engine.prefs().setInt(keys::Yürü, 0);
+    engine.prefs().setInt(game::keys::Yürü, 0);
     frames(200);
     EXPECT_FALSE(bodyOf(0).isKinematic());
     EXPECT_GT(get<game::sg11dusme>("piece0").zaman, 5.0f);

@@ -5,13 +5,14 @@
 
 #include "game/world/reset.h"
 #include "platform/input/input.h"
-#include "tests/game/support/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace zy::test {
 namespace {
 
-class SceneryTest : public ScriptTest {
+class SceneryTest : public GameTest {
 protected:
+    SceneryTest() : GameTest(kScreenFrame) {}
     void SetUp() override {
         load({withScript(object("Arazi", {{"position", {0, -42, 0}}}), "Arazi_Hız"),
               withScript(object("Dağ", {{"position", {-100, -60, -700}}}), "DagYuru"),
@@ -60,8 +61,8 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     frames(1, 0.02f);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 3.0f * drift(names[i]))) << names[i];
-    EXPECT_EQ(script<game::a2>("K2").x, 1.0f);
-    EXPECT_EQ(script<game::Karakter_Yokol>("K3").z, 1.0f);
+    EXPECT_EQ(get<game::a2>("K2").x, 1.0f);
+    EXPECT_EQ(get<game::Karakter_Yokol>("K3").z, 1.0f);
     // Time scale 0: no physics steps, no drift.
     engine.setTimeScale(0.0f);
     const Vec3 before = obj("K1").position();
@@ -69,8 +70,9 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     EXPECT_EQ(obj("K1").position(), before);
 }
 
-class ResetWatcherTest : public ScriptTest {
+class ResetWatcherTest : public GameTest {
 protected:
+    ResetWatcherTest() : GameTest(kScreenFrame) {}
     void SetUp() override {
         json settings = json::object();
         json objects = json::array();
@@ -96,8 +98,8 @@ TEST_F(ResetWatcherTest, nothing_happens_unless_reset_reads_1) {
         EXPECT_EQ(obj("İşaret").position(), Vec3(50, 50, 50));
         EXPECT_FALSE(obj("s0").activeSelf());
     }
-    EXPECT_TRUE(near3(script<game::Y0_Reset>("Y0").pos, Vec3(-1, -2, -3)));
-    EXPECT_TRUE(sameRotation(script<game::Y0_Reset>("Y0").rot, eulerToQuat(Vec3(0, 0, 30))));
+    EXPECT_TRUE(near3(get<game::Y0_Reset>("Y0").pos, Vec3(-1, -2, -3)));
+    EXPECT_TRUE(sameRotation(get<game::Y0_Reset>("Y0").rot, eulerToQuat(Vec3(0, 0, 30))));
 }
 
 TEST_F(ResetWatcherTest, reset_1_puts_objects_back_and_lays_the_start_road_once) {

@@ -12,10 +12,11 @@ namespace {
 
 using game::Yol_Yapım;
 
-class RoadScrollTest : public ScriptTest {
+class RoadScrollTest : public GameTest {
 protected:
+    RoadScrollTest() : GameTest(kScreenFrame) {}
     void SetUp() override { load(catalogueObjects(true)); }
-    Yol_Yapım& gen() { return script<Yol_Yapım>("Yol_yapım"); }
+    Yol_Yapım& gen() { return get<Yol_Yapım>("Yol_yapım"); }
     size_t countIn(const Yol_Yapım::List& l, const SceneObject& s) {
         return static_cast<size_t>(std::count_if(l.begin(), l.end(), [&](auto& r) { return r.get() == &s; }));
     }
@@ -115,7 +116,7 @@ TEST_F(RoadScrollTest, a_piece_far_past_both_thresholds_is_handed_back_once) {
 TEST_F(RoadScrollTest, a_segment_start_writes_yol_and_onay_and_finds_the_generator) {
     EXPECT_EQ(prefInt("YOL"), 0);
     EXPECT_EQ(prefInt("Onay"), 1);
-    EXPECT_EQ(script<game::Yol_Yokol>("xyolbos").YY.get(), &obj("Yol_yapım"));
+    EXPECT_EQ(get<game::Yol_Yokol>("xyolbos").YY.get(), &obj("Yol_yapım"));
     setPref("YOL", 5);
     obj("xyolbos9").setActive(true);  // first start of an inactive segment
     frames(1, 0.0f);
@@ -165,7 +166,7 @@ TEST_F(RoadScrollTest, orjyol_lays_pool_objects_at_a_pitch_of_70) {
                                     {"components",
                                      {{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 2}, {"grow", true}}}}}),
                      "OrjYol", {{"pool", "@orj"}})});
-    auto& orj = script<game::OrjYol>("Orj");
+    auto& orj = get<game::OrjYol>("Orj");
     for (int i = 0; i < 3; ++i) orj.üret();
     const auto& members = obj("Orj").get<ObjectPool>()->members();
     ASSERT_EQ(members.size(), 3u);
@@ -180,7 +181,7 @@ TEST_F(RoadScrollTest, a_pool_that_cannot_supply_still_counts_up) {
           withScript(
               object("Orj", {{"id", "orj"}, {"components", {{{"type", "ObjectPool"}, {"prefab", "@t"}, {"size", 1}}}}}),
               "OrjYol", {{"pool", "@orj"}})});
-    auto& orj = script<game::OrjYol>("Orj");
+    auto& orj = get<game::OrjYol>("Orj");
     for (int i = 0; i < 3; ++i) orj.üret();
     EXPECT_EQ(orj.yol_sayısı, 3);
     EXPECT_EQ(obj("Orj").get<ObjectPool>()->members().size(), 1u);
@@ -189,7 +190,7 @@ TEST_F(RoadScrollTest, a_pool_that_cannot_supply_still_counts_up) {
 TEST_F(RoadScrollTest, kenarüret_tags_its_copies_from_kenarsol6_on) {
     load({object("Kenar", {{"id", "k"}, {"components", {{{"type", "SpriteRenderer"}}}}}),
           withScript(object("Yapıcı"), "Kenar_Yap", {{"Sr", "@k"}})});
-    auto& k = script<game::Kenar_Yap>("Yapıcı");
+    auto& k = get<game::Kenar_Yap>("Yapıcı");
     k.Kenarüret();
     k.Kenarüret();
     std::vector<std::string> tags;

@@ -203,7 +203,7 @@ TEST_F(UiDrawTest, texts_sit_inside_their_rectangle_by_alignment_and_cover_turki
 }
 
 TEST_F(UiDrawTest, an_advertisement_card_covers_the_whole_screen) {
-    drawAdCard(800, 600, 0.5f, nullptr, list);
+    drawAdCard(800, 600, 0.5f, AdCardText{"Ad", "soon"}, nullptr, list);
     ASSERT_FALSE(list.quads.empty());
     const UiQuad& bg = list.quads.front();
     EXPECT_EQ(bg.x0, 0.0f);

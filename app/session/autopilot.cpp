@@ -1,16 +1,18 @@
-// The built-in player for the simulator (--autopilot): it presses start, steers around what is
+// The built-in player (--autopilot): it presses start, steers around what is
 // ahead, collects the pickups it needs, fires at enemy tanks in its lane, and presses restart once
 // the results have been shown and the advertisement service has a video ready.
 //
 // It plays through the same doors a person does: keys and taps on the on-screen controls. To see
 // the road it reads the scene (positions and colliders of the active hazards and pickups, and the
 // vehicle's own numbers); it never writes the scene.
+#include "app/session/autopilot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
-#include "app/sim/simulator.h"
+#include "game/common/keys.h"
 #include "game/vehicle/surus_yap.h"
 #include "game/world/collapse.h"
 #include "platform/physics/body.h"
@@ -18,7 +20,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 
-namespace zy::sim {
+namespace zy::app {
 
 namespace {
 
@@ -49,24 +51,25 @@ bool footprint(const SceneObject& o, float& xMin, float& xMax, float& zMin, floa
 
 class Pilot final : public Autopilot {
 public:
-    void beforeFrame(Engine& e) override {
+    void beforeFrame(Engine& e, Controls& controls) override {
+        c_ = &controls;
         if (!e.hasScene()) return;
         if (e.sceneLoads() != load_) newScene(e);
         ++framesInScene_;
-        const int32_t run = e.prefs().getInt(keys::Yürü);
+        const int32_t run = e.prefs().getInt(game::keys::Yürü);
 
         // The start control, shortly after the scene is up.
         if (start_ && !startClicked_ && framesInScene_ > 10 && start_->activeInHierarchy() && run == 0) {
-            e.click(*start_);
+            c_->click(*start_);
             startClicked_ = true;
         }
 
         // The results, then the restart once a video is ready.
         if (results_ && results_->live()) {
             resultsFor_ += e.unscaledDeltaTime();
-            release(e);
+            release();
             if (restart_ && resultsFor_ > kResultsWatch && e.ads().isReady("video") && framesSinceRestart_ > 30) {
-                e.click(*restart_);
+                c_->click(*restart_);
                 framesSinceRestart_ = 0;
             }
             ++framesSinceRestart_;
@@ -74,7 +77,7 @@ public:
         }
 
         if (run != 1 || !vehicle_ || !driver_) {
-            release(e);
+            release();
             return;
         }
         drive(e);
@@ -86,6 +89,7 @@ private:
     static constexpr float kLateral = 38.0f;      // lateral speed it counts on, units per second
     static constexpr float kMinZ = -61.0f, kMaxZ = 32.0f;
 
+    Controls* c_ = nullptr;  // the doors it plays through, for the frame being prepared
     int load_ = -1;
     int framesInScene_ = 0;
     int framesSinceRestart_ = 1000;
@@ -119,15 +123,15 @@ private:
         results_ = r ? r->get<Canvas>() : nullptr;
         driver_ = vehicle_ ? vehicle_->get<game::SürüsYap>() : nullptr;
         target_ = vehicle_ ? vehicle_->position().z : 0.0f;
-        e.input().setKey(Key::Left, false);
-        e.input().setKey(Key::Right, false);
-        e.input().setKey(Key::Space, false);
+        c_->setKey(Key::Left, false);
+        c_->setKey(Key::Right, false);
+        c_->setKey(Key::Space, false);
     }
 
-    void release(Engine& e) {
-        e.input().setKey(Key::Left, false);
-        e.input().setKey(Key::Right, false);
-        e.input().setKey(Key::Space, false);
+    void release() {
+        c_->setKey(Key::Left, false);
+        c_->setKey(Key::Right, false);
+        c_->setKey(Key::Space, false);
         spaceDown_ = false;
     }
 
@@ -231,13 +235,13 @@ private:
         const RigidBody* body = v.get<RigidBody>();
         const float vz = body ? body->velocity().z : 0.0f;
         const float wantV = std::clamp((target_ - z) * 3.0f, -60.0f, 60.0f);
-        e.input().setKey(Key::Right, vz < wantV - 3.0f);
-        e.input().setKey(Key::Left, vz > wantV + 3.0f);
+        c_->setKey(Key::Right, vz < wantV - 3.0f);
+        c_->setKey(Key::Left, vz > wantV + 3.0f);
 
         // Fire at an armed tank in this lane, one tap at a time.
         fireCooldown_ = std::max(0.0f, fireCooldown_ - e.unscaledDeltaTime());
         if (spaceDown_) {
-            e.input().setKey(Key::Space, false);
+            c_->setKey(Key::Space, false);
             spaceDown_ = false;
             return;
         }
@@ -247,7 +251,7 @@ private:
             const float tIn = (vxMin - t.xMax) / t.closing;
             if (tIn < 0.15f || tIn > 3.5f) continue;
             if (z < t.zMin + 0.5f || z > t.zMax - 0.5f) continue;
-            e.input().setKey(Key::Space, true);
+            c_->setKey(Key::Space, true);
             spaceDown_ = true;
             fireCooldown_ = 0.6f;
             break;
@@ -259,4 +263,4 @@ private:
 
 std::unique_ptr<Autopilot> makeAutopilot() { return std::make_unique<Pilot>(); }
 
-}  // namespace zy::sim
+}  // namespace zy::app

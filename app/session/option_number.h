@@ -6,7 +6,7 @@
 #include "platform/core/errors.h"
 #include "platform/io/number_text.h"  // no locale, no partial parses
 
-namespace zy::sim {
+namespace zy::app {
 
 template <class N>
 N optionNumber(const std::string& option, const std::string& text) {
@@ -15,4 +15,4 @@ N optionNumber(const std::string& option, const std::string& text) {
     return out;
 }
 
-}  // namespace zy::sim
+}  // namespace zy::app

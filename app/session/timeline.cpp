@@ -1,14 +1,18 @@
 // Timeline parsing: tokens, quotes, actions and their argument counts.
-#include "app/sim/timeline.h"
+#include "app/session/timeline.h"
 
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/input/input.h"
 #include "platform/io/number_text.h"
 
-namespace zy::sim {
+namespace zy::app {
 
 namespace {
 
@@ -60,12 +64,39 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
     static const std::map<std::string, Shape> m = {
-        {"dt", {1, 1}},       {"click", {1, 1}},      {"press", {1, 1}}, {"release", {1, 1}},
-        {"keydown", {1, 1}},  {"keyup", {1, 1}},      {"tap", {1, 1}},   {"setint", {2, 2}},
-        {"setstr", {2, 2}},   {"set", {2, 2}},        {"call", {1, 1}},  {"move", {4, 4}},
-        {"activate", {1, 1}}, {"deactivate", {1, 1}}, {"ads", {1, 1}},   {"print", {1, 1}},
+        {"dt", {1, 1}},         {"click", {1, 1}}, {"press", {1, 1}}, {"release", {1, 2}}, {"keydown", {1, 1}},
+        {"keyup", {1, 1}},      {"tap", {1, 1}},   {"blur", {0, 0}},  {"focus", {0, 0}},   {"setint", {2, 2}},
+        {"setstr", {2, 2}},     {"set", {2, 2}},   {"call", {1, 1}},  {"move", {4, 4}},    {"activate", {1, 1}},
+        {"deactivate", {1, 1}}, {"ads", {1, 1}},   {"print", {1, 1}}, {"seed", {1, 1}},    {"startint", {2, 2}},
+        {"startstr", {2, 2}},
     };
     return m;
+}
+
+// The values of an action whose argument count is right; `fail` throws.
+void checkValues(const Action& a, const std::function<void(const std::string&)>& fail) {
+    const std::string& v = a.verb;
+    float f = 0;
+    int32_t i = 0;
+    uint64_t u = 0;
+    if (v == "dt" && (!readNumber(a.args[0], f) || !(f >= 0)))
+        fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
+    if ((v == "setint" || v == "startint") && !readNumber(a.args[1], i))
+        fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
+    // The seed and the starting store are read before the scene loads, ahead of frame 0.
+    if ((v == "seed" || v == "startint" || v == "startstr") && a.frame != 0)
+        fail("'" + v + "' applies before the scene loads: write it at frame 0");
+    if (v == "seed" && !readNumber(a.args[0], u))
+        fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
+    if (v == "release" && a.args.size() == 2 && a.args[1] != "away")
+        fail("'release' takes an object and, for a release away from it (no click), away; not '" + a.args[1] + "'");
+    if (v == "move")
+        for (size_t k = 1; k < 4; ++k)
+            if (!readNumber(a.args[k], f)) fail("'move' needs three numbers x y z, not '" + a.args[k] + "'");
+    if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
+        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
+    if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
+        fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
 }
 
 }  // namespace
@@ -115,16 +146,20 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         auto it = shapes().find(a.verb);
         if (it == shapes().end()) fail("unknown action '" + a.verb + "'");
         std::vector<std::string> args(t.begin() + 2, t.end());
-        // setstr takes the rest of the line as its text.
-        if (a.verb == "setstr" && args.size() > 2) {
+        // setstr and startstr take the rest of the line as their text.
+        if ((a.verb == "setstr" || a.verb == "startstr") && args.size() > 2) {
             std::string joined = args[1];
             for (size_t i = 2; i < args.size(); ++i) joined += " " + args[i];
             args.resize(2);
             args[1] = joined;
         }
-        if (static_cast<int>(args.size()) < it->second.min || static_cast<int>(args.size()) > it->second.max)
-            fail("'" + a.verb + "' takes " + std::to_string(it->second.min) + " argument" +
-                 (it->second.min == 1 ? "" : "s") + ", found " + std::to_string(args.size()));
+        if (static_cast<int>(args.size()) < it->second.min || static_cast<int>(args.size()) > it->second.max) {
+            const std::string count = it->second.min == it->second.max
+                                          ? std::to_string(it->second.min)
+                                          : std::to_string(it->second.min) + " or " + std::to_string(it->second.max);
+            fail("'" + a.verb + "' takes " + count + " argument" + (it->second.max == 1 ? "" : "s") + ", found " +
+                 std::to_string(args.size()));
+        }
         // Paths keep their quotes for splitPath; plain arguments lose them.
         const bool pathArg = a.verb == "set" || a.verb == "call" || a.verb == "print";
         for (size_t i = 0; i < args.size(); ++i) a.args.push_back(pathArg && i == 0 ? args[i] : unquote(args[i]));
@@ -135,32 +170,33 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
                 fail(e.what());
             }
         }
-        if (a.verb == "dt") {
-            float v = 0;
-            if (!readNumber(a.args[0], v) || !(v >= 0))
-                fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
-        }
-        if (a.verb == "setint") {
-            int32_t v = 0;
-            if (!readNumber(a.args[1], v)) fail("'setint' needs a 32-bit integer, not '" + a.args[1] + "'");
-        }
-        if (a.verb == "move") {
-            for (size_t i = 1; i < 4; ++i) {
-                float v = 0;
-                if (!readNumber(a.args[i], v)) fail("'move' needs three numbers x y z, not '" + a.args[i] + "'");
-            }
-        }
-        if (a.verb == "keydown" || a.verb == "keyup" || a.verb == "tap") {
-            static const char* keys[] = {"Left", "Right", "Space", "S", "K", "L", "G"};
-            bool ok = false;
-            for (auto* k : keys) ok = ok || a.args[0] == k;
-            if (!ok) fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L or G)");
-        }
-        if (a.verb == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
-            fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
+        checkValues(a, fail);
         out.push_back(std::move(a));
     }
     return out;
 }
 
-}  // namespace zy::sim
+std::vector<Action> readTimeline(const std::string& path) {
+    std::string text, label = path;
+    if (path == "-") {
+        std::stringstream buf;
+        buf << std::cin.rdbuf();
+        text = buf.str();
+        label = "(stdin)";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw InputError("cannot read the timeline " + path);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        text = buf.str();
+    }
+    return parseTimeline(text, label);
+}
+
+std::optional<std::string> quoteArgument(const std::string& text) {
+    if (text.find_first_of("\"\r\n") != std::string::npos) return std::nullopt;
+    if (!text.empty() && text.find_first_of(" \t#") == std::string::npos) return text;
+    return "\"" + text + "\"";
+}
+
+}  // namespace zy::app

@@ -1,0 +1,34 @@
+// The desktop game's --bench figures: start-up step by step, frame times, draw calls.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/gl/gl_renderer.h"
+
+namespace zy::desktop {
+
+using Clock = std::chrono::steady_clock;
+inline double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Start-up, step by step (milliseconds since the program started, when each step was done).
+struct Startup {
+    double scene = 0, window = 0, font = 0, sound = 0, renderer = 0, firstFrame = 0;
+};
+
+struct FrameFigures {
+    std::vector<double> frameMs, engineMs, drawMs;
+    double passMs[RenderStats::PassCount] = {};
+    std::vector<int> drawCalls, instances, billboards;
+    std::vector<size_t> culled;
+
+    // One drawn frame: its times and what the renderer counted.
+    void add(double frame, double engine, double draw, const RenderStats& s);
+};
+
+void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const char* renderer);
+
+}  // namespace zy::desktop

@@ -1,0 +1,162 @@
+// Probe expressions: what a timeline's `print` lines read from the running engine.
+#include "app/session/probe.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "app/session/timeline.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/render/components.h"
+#include "platform/services/camera_shake.h"
+#include "platform/ui/ui.h"
+
+namespace zy::app {
+
+SceneObject* findObject(Engine& e, const std::string& name) {
+    if (!name.empty() && name[0] == '#') return e.scene().findByTag(name.substr(1));
+    return e.scene().find(name);
+}
+
+Script* scriptByClass(SceneObject& o, const std::string& cls) {
+    for (auto& c : o.components())
+        if (auto* s = dynamic_cast<Script*>(c.get()); s && s->classInfo().name() == cls) return s;
+    return nullptr;
+}
+
+namespace {
+
+std::string boolText(bool b) { return b ? "true" : "false"; }
+
+// Properties of one component, by the component's kind.
+std::optional<std::string> componentProperty(Component& c, const std::string& prop) {
+    if (prop == "enabled") return boolText(c.enabled());
+    if (auto* t = dynamic_cast<Text*>(&c)) {
+        if (prop == "text") return t->text;
+    } else if (auto* im = dynamic_cast<Image*>(&c)) {
+        if (prop == "fill") return formatFloat(im->fill());
+        if (prop == "sprite") return im->sprite ? im->sprite->name() : "";
+    } else if (auto* a = dynamic_cast<AudioSource*>(&c)) {
+        if (prop == "playing") return boolText(a->isPlaying());
+        if (prop == "pitch") return formatFloat(a->pitch);
+        if (prop == "clip") return a->clip ? a->clip->name() : "";
+        if (prop == "loop") return boolText(a->loop);
+        if (prop == "time") return formatFloat(a->time());
+    } else if (auto* b = dynamic_cast<RigidBody*>(&c)) {
+        if (prop == "velocity") return formatVec3(b->velocity());
+        if (prop == "kinematic") return boolText(b->isKinematic());
+        if (prop == "drag") return formatFloat(b->drag());
+        if (prop == "useGravity") return boolText(b->useGravity());
+    } else if (auto* col = dynamic_cast<BoxCollider*>(&c)) {
+        if (prop == "trigger") return boolText(col->isTrigger);
+    } else if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
+        if (prop == "sprite") return s->sprite ? s->sprite->name() : "";
+    } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
+        if (prop == "plays") return std::to_string(p->playCount());
+    } else if (auto* sh = dynamic_cast<CameraShake*>(&c)) {
+        if (prop == "trauma") return formatFloat(sh->trauma());
+    }
+    return std::nullopt;
+}
+
+Component* componentByKind(SceneObject& o, const std::string& kind) {
+    if (kind == "canvas") return o.get<Canvas>();
+    if (kind == "text") return o.get<Text>();
+    if (kind == "image") return o.get<Image>();
+    if (kind == "button") return o.get<Button>();
+    if (kind == "mesh") return o.get<MeshRenderer>();
+    if (kind == "sprite") return o.get<SpriteRenderer>();
+    if (kind == "audio") return o.get<AudioSource>();
+    if (kind == "collider") return o.get<BoxCollider>();
+    if (kind == "body") return o.get<RigidBody>();
+    if (kind == "particles") return o.get<ParticleSystem>();
+    return nullptr;
+}
+
+std::string evalObject(Engine& e, SceneObject& o, const std::vector<std::string>& p, size_t i,
+                       const std::string& expr) {
+    auto bad = [&](const std::string& why) -> std::string { throw InputError("'" + expr + "': " + why); };
+    if (i >= p.size()) return o.name();
+    const std::string& k = p[i];
+    if (i + 1 == p.size()) {
+        if (k == "position") return formatVec3(o.position());
+        if (k == "localPosition") return formatVec3(o.localPosition());
+        if (k == "rotation") return formatVec3(quatToEuler(o.rotation()));
+        if (k == "scale") return formatVec3(o.localScale());
+        if (k == "active") return boolText(o.activeInHierarchy());
+        if (k == "activeSelf") return boolText(o.activeSelf());
+        if (k == "name") return o.name();
+        if (k == "tag") return o.tag();
+        if (k == "childCount") return std::to_string(o.childCount());
+    }
+    if (i + 1 < p.size()) {
+        if (Component* c = componentByKind(o, k)) {
+            if (i + 2 != p.size()) return bad("a component property ends the expression");
+            auto v = componentProperty(*c, p[i + 1]);
+            if (!v) return bad(std::string(c->typeName()) + " has no property '" + p[i + 1] + "'");
+            return *v;
+        }
+        if (Script* s = scriptByClass(o, k)) {
+            const FieldAccess* f = s->classInfo().field(p[i + 1]);
+            if (!f) {
+                if (i + 2 == p.size()) {
+                    if (auto v = componentProperty(*s, p[i + 1])) return *v;
+                }
+                return bad(k + " has no field '" + p[i + 1] + "'");
+            }
+            if (i + 2 == p.size()) return f->print(*s);
+            if (Component* c = f->component(*s)) {
+                if (i + 3 != p.size()) return bad("a component property ends the expression");
+                auto v = componentProperty(*c, p[i + 2]);
+                if (!v) return bad(std::string(c->typeName()) + " has no property '" + p[i + 2] + "'");
+                return *v;
+            }
+            return bad("field '" + p[i + 1] + "' holds no component to read '" + p[i + 2] + "' from");
+        }
+    }
+    (void)e;
+    return bad("'" + o.name() + "' has no property, component or script '" + k + "'");
+}
+
+}  // namespace
+
+std::string evaluate(Engine& e, const std::string& expr) {
+    if (expr == "frame") return std::to_string(e.frameCount() == 0 ? 0 : e.frameCount() - 1);
+    if (expr == "time") return formatFloat(static_cast<float>(e.time()));
+    if (expr == "timeScale") return formatFloat(e.timeScale());
+    if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
+    if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
+    const std::vector<std::string> p = splitPath(expr);
+    SceneObject* o = findObject(e, p[0]);
+    if (!o) throw InputError("'" + expr + "': no object '" + p[0] + "'");
+    return evalObject(e, *o, p, 1, expr);
+}
+
+std::string stateDigest(Engine& e) {
+    std::string text = std::to_string(e.frameCount()) + " " + std::to_string(e.stepCount()) + " " +
+                       formatFloat(static_cast<float>(e.time())) + " " + formatFloat(e.timeScale()) + "\n";
+    if (e.hasScene()) {
+        for (const SceneObject* o : e.scene().objects()) {
+            text += o->name() + "|" + o->tag() + "|" + boolText(o->activeSelf()) + "|" + formatVec3(o->position()) +
+                    "|" + formatVec3(quatToEuler(o->rotation())) + "|" + formatVec3(o->localScale()) + "\n";
+            for (const auto& c : o->components()) {
+                text += std::string(c->typeName()) + ":" + boolText(c->enabled());
+                if (const auto* b = dynamic_cast<const RigidBody*>(c.get())) text += " " + formatVec3(b->velocity());
+                if (const auto* s = dynamic_cast<const Script*>(c.get()))
+                    for (const auto& f : s->classInfo().fields()) text += " " + f->name() + "=" + f->print(*s);
+                text += "\n";
+            }
+        }
+    }
+    for (const auto& [k, v] : e.prefs().ints()) text += k + "=" + std::to_string(v) + "\n";
+    for (const auto& [k, v] : e.prefs().strings()) text += k + "=\"" + v + "\"\n";
+    uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+}  // namespace zy::app

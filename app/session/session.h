@@ -1,0 +1,120 @@
+// Session: one run of the game as every front end has it. It owns the engine, the timeline
+// player, the autopilot and the recorder, and it owns the frame loop: a front end describes
+// the run once (SessionDesc), hands every input it gets to the session's entry points, and
+// calls frame() once per displayed frame (from its own loop, or a browser's animation
+// callback). Everything a front end hands in goes through those entry points, so a recording
+// holds it all; the timeline player and the autopilot use the same doors.
+//
+// It does not open windows, draw or make sound: the front end keeps its backends and passes
+// the engine an audio backend if it has one.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session/autopilot.h"
+#include "app/session/timeline.h"
+#include "platform/loop/engine.h"
+#include "platform/ui/pointer_input.h"
+
+namespace zy::app {
+
+class Recorder;
+class TimelinePlayer;
+
+struct SessionDesc {
+    std::vector<std::string> buildScenes;  // scene files by build index; index 0 starts the run
+    std::string prefsPath;                 // empty: a store in memory only
+    uint64_t seed = 1;                     // a timeline's `seed` line takes its place
+    char decimalSeparator = '.';           // of number texts
+    AudioBackend* audio = nullptr;         // none: silent (also settable later: setAudioBackend)
+    std::vector<Action> timeline;          // actions and probes by frame
+    bool autopilot = false;                // the built-in player plays
+    std::string recordPath;                // empty: no recording
+    std::string program = "zirhli-sim";    // names the front end in a recording
+    // Frame times: fixed, each frame lasting frameDt (until a timeline `dt` line changes it), or
+    // real, each frame lasting what frame() is told.
+    bool realFrameTimes = false;
+    float frameDt = 1.0f / 60.0f;
+    bool mute = false;            // the sound is off from the start (the front end's --mute)
+    std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
+    bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
+};
+
+// The shipped main scene.
+std::string defaultScenePath();
+
+class Session final : public Controls, public PointerInput::Sink {
+public:
+    // Makes the engine (seeded from the timeline's `seed` line, if any) and opens the recording.
+    // Throws InputError for a recording that cannot be written.
+    explicit Session(SessionDesc desc);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Loads build scene 0 after giving the store the timeline's starting values (startint,
+    // startstr); records the seed and the starting store. Throws InputError for a bad scene.
+    void start();
+    // One frame: the timeline's actions of this frame, the autopilot, then the engine's frame
+    // of `realDt` seconds (with fixed frame times: of the fixed duration; realDt is not read),
+    // then the frame's probe answers. Throws InputError for a timeline line that names nothing.
+    void frame(float realDt = 0.0f);
+    // Runs `frames` frames of fixed duration (the simulator); then finish().
+    void run(int64_t frames);
+    // The run is over: completes the recording. Throws InputError when it could not be written.
+    void finish();
+
+    Engine& engine() { return *engine_; }
+    int64_t frameIndex() const { return frame_; }  // the frame that frame() runs next
+    uint64_t seed() const { return seed_; }
+    bool mute() const { return desc_.mute; }
+    void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
+
+    // --- inputs -----------------------------------------------------------------------------
+    // A key's state from now on (timelines, the autopilot).
+    void setKey(Key key, bool down) override;
+    // A front end's key events: a key that goes down and up before a frame has run still counts
+    // as pressed in that frame (its release waits until the frame has seen the press).
+    void keyDown(Key key);
+    void keyUp(Key key);
+    // Pointer events on an on-screen control, delivered at the start of the next frame.
+    void press(SceneObject& control) override;
+    void release(SceneObject& control, bool click) override;  // click: released over the control
+    void click(SceneObject& control) override;                // press, release and its bound method
+    // Screen pointers (the mouse, each finger) at (x, y) pixels, y down, of a w × h screen:
+    // the control under them is pressed and released (see PointerInput).
+    void pointerDown(int pointer, float x, float y, float w, float h);
+    void pointerUp(int pointer, float x, float y, float w, float h);
+    std::vector<const SceneObject*> heldControls();  // for drawing them pressed
+    // The window (or the browser tab) loses or regains the focus. Losing it lets go of every
+    // key and pointer: their releases do not reach a window that is away.
+    void focusLost();
+    void focusGained();
+    // The advertisement service's answer from now on (a front end whose service answers itself).
+    void adsAnswer(bool ready);
+
+private:
+    friend class TimelinePlayer;
+    SessionDesc desc_;
+    uint64_t seed_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<TimelinePlayer> player_;
+    std::unique_ptr<Autopilot> pilot_;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<PointerInput> pointers_;
+    std::vector<Action> startLines_;  // the timeline's startint and startstr lines
+    std::vector<Key> downThisFrame_, upAfterFrame_;
+    int64_t frame_ = 0;
+    bool finished_ = false;
+
+    void record(const std::string& action);  // an input of the coming frame
+    std::string endOfRun();                  // frames, game time and state digest
+    void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
+};
+
+}  // namespace zy::app

@@ -1,0 +1,36 @@
+// Timeline files: one action per line, "<frame> <action> [args]". The simulator plays them, any
+// front end can play one, and a recording (--record) is one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zy::app {
+
+struct Action {
+    int64_t frame = 0;
+    std::string verb;               // dt, click, press, release, keydown, keyup, tap, blur, focus,
+                                    // setint, setstr, set, call, move, activate, deactivate, ads,
+                                    // print; before the scene loads: seed, startint, startstr
+    std::vector<std::string> args;  // quotes removed, except inside dotted paths (see splitPath)
+    int line = 0;                   // 1-based line in the file
+    std::string text;               // the line as written, for messages
+};
+
+// Parses a whole timeline; throws InputError "<file>:<line>: <reason>".
+std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel);
+
+// Splits an object path "name.Class.field" where the name may be written in double quotes
+// ("Koruma Kalkanı".SürüsYap.x). Throws InputError on an unterminated quote.
+std::vector<std::string> splitPath(const std::string& path);
+
+// Reads and parses a timeline file ("-": standard input). Throws InputError.
+std::vector<Action> readTimeline(const std::string& path);
+
+// Writes a text as one timeline argument: in double quotes when it holds a space or a '#', or is
+// empty. nullopt when no timeline line can hold it (a double quote or a line break in it).
+std::optional<std::string> quoteArgument(const std::string& text);
+
+}  // namespace zy::app

@@ -1,0 +1,149 @@
+// The timeline player: a frame's actions, in the order written, then its probe answers.
+#include "app/session/timeline_player.h"
+
+#include <ostream>
+
+#include "app/session/probe.h"
+#include "app/session/session.h"
+#include "platform/core/errors.h"
+#include "platform/io/number_text.h"  // numbers read the same whatever the locale
+
+namespace zy::app {
+
+namespace {
+
+// The parser has checked every number: reading one again cannot fail.
+template <class N>
+N number(const std::string& text) {
+    N v{};
+    readNumber(text, v);
+    return v;
+}
+
+class TimelineResolver : public RefResolver {
+public:
+    explicit TimelineResolver(Engine& e) : e_(e) {}
+    SceneObject* object(const std::string& ref) override { return findObject(e_, ref); }
+    Sprite* sprite(const std::string& name) override { return e_.scene().sprite(name); }
+    AudioClip* clip(const std::string& name) override { return e_.scene().clip(name); }
+
+private:
+    Engine& e_;
+};
+
+// The line after its frame number, as written.
+std::string afterFrameNumber(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    i = line.find_first_of(" \t", i);
+    i = line.find_first_not_of(" \t", i);
+    return i == std::string::npos ? std::string() : line.substr(i);
+}
+
+}  // namespace
+
+TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt)
+    : session_(session), actions_(std::move(actions)), dt_(dt) {
+    for (const Action& a : actions_) byFrame_[a.frame].push_back(&a);
+}
+
+void TimelinePlayer::fail(const Action& a, const std::string& why) const {
+    throw InputError("timeline line " + std::to_string(a.line) + ": " + why + " (in \"" + a.text + "\")");
+}
+
+SceneObject& TimelinePlayer::object(const Action& a, const std::string& name) const {
+    SceneObject* o = findObject(session_.engine(), name);
+    if (!o) fail(a, "no object '" + name + "'");
+    return *o;
+}
+
+void TimelinePlayer::beforeFrame(int64_t frame) {
+    for (Key k : tapsToRelease_) session_.setKey(k, false);
+    tapsToRelease_.clear();
+    prints_.clear();
+    if (auto it = byFrame_.find(frame); it != byFrame_.end())
+        for (const Action* a : it->second) apply(*a);
+}
+
+void TimelinePlayer::afterFrame(std::ostream* out) {
+    for (const Action* a : prints_) {
+        try {
+            const std::string value = evaluate(session_.engine(), a->args[0]);
+            if (out) *out << a->args[0] << " = " << value << '\n';
+        } catch (const InputError& e) {
+            fail(*a, e.what());
+        }
+    }
+    prints_.clear();
+}
+
+// Inputs: what a person (or the autopilot) could have done, through the session's doors.
+bool TimelinePlayer::applyInput(const Action& a) {
+    const std::string& v = a.verb;
+    if (v == "click")
+        session_.click(object(a, a.args[0]));
+    else if (v == "press")
+        session_.press(object(a, a.args[0]));
+    else if (v == "release")
+        session_.release(object(a, a.args[0]), a.args.size() < 2);
+    else if (v == "keydown" || v == "keyup" || v == "tap") {
+        const Key k = *keyFromName(a.args[0]);
+        session_.setKey(k, v != "keyup");
+        if (v == "tap") tapsToRelease_.push_back(k);
+    } else if (v == "blur")
+        session_.focusLost();
+    else if (v == "focus")
+        session_.focusGained();
+    else if (v == "ads")
+        session_.adsAnswer(a.args[0] == "ready");
+    else
+        return false;
+    return true;
+}
+
+void TimelinePlayer::apply(const Action& a) {
+    const std::string& v = a.verb;
+    if (v == "seed" || v == "startint" || v == "startstr") return;  // read before the scene loaded
+    if (v == "dt") {
+        dt_ = number<float>(a.args[0]);
+        return;
+    }
+    if (applyInput(a)) return;
+    Engine& engine = session_.engine();
+    if (v == "setint")
+        engine.prefs().setInt(a.args[0], number<int32_t>(a.args[1]));
+    else if (v == "setstr")
+        engine.prefs().setString(a.args[0], a.args[1]);
+    else if (v == "set" || v == "call") {
+        const auto p = splitPath(a.args[0]);
+        if (p.size() != 3) fail(a, "expected <object>.<Class>.<" + std::string(v == "set" ? "field" : "method") + ">");
+        SceneObject& o = object(a, p[0]);
+        Script* s = scriptByClass(o, p[1]);
+        if (!s) fail(a, "'" + o.name() + "' has no script " + p[1]);
+        if (v == "set") {
+            const FieldAccess* f = s->classInfo().field(p[2]);
+            if (!f) fail(a, p[1] + " has no field '" + p[2] + "'");
+            TimelineResolver r(engine);
+            try {
+                f->fromText(*s, a.args[1], r);
+            } catch (const InputError& e) {
+                fail(a, e.what());
+            }
+        } else {
+            const ClassInfo::Method* m = s->classInfo().method(p[2]);
+            if (!m) fail(a, p[1] + " has no method '" + p[2] + "'");
+            engine.runHook(*s, p[2].c_str(), [s, m] { (*m)(*s); });
+        }
+    } else if (v == "move") {
+        object(a, a.args[0])
+            .setPosition(Vec3(number<float>(a.args[1]), number<float>(a.args[2]), number<float>(a.args[3])));
+    } else if (v == "activate")
+        object(a, a.args[0]).setActive(true);
+    else if (v == "deactivate")
+        object(a, a.args[0]).setActive(false);
+    else if (v == "print")
+        prints_.push_back(&a);
+    // Not an input, but part of what made the run: a recording keeps the line as written.
+    session_.record(afterFrameNumber(a.text));
+}
+
+}  // namespace zy::app

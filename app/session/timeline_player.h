@@ -1,0 +1,48 @@
+// TimelinePlayer: plays a timeline on a session, frame by frame. Inputs go through the session's
+// entry points (so a recording holds them as it holds a person's); the other actions write the
+// engine and the scene directly, and the session's recording copies them.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/session/timeline.h"
+#include "platform/input/input.h"
+
+namespace zy {
+class SceneObject;
+}
+
+namespace zy::app {
+
+class Session;
+
+class TimelinePlayer {
+public:
+    // `dt`: the real duration of a frame until a `dt` line changes it.
+    TimelinePlayer(Session& session, std::vector<Action> actions, float dt);
+    // Before the engine's frame `frame`: lets go of last frame's taps, applies the frame's
+    // actions. Throws InputError naming the timeline line for one that names nothing.
+    void beforeFrame(int64_t frame);
+    // After that frame: prints the answers of its print actions.
+    void afterFrame(std::ostream* out);
+    float dt() const { return dt_; }
+
+private:
+    Session& session_;
+    std::vector<Action> actions_;
+    std::map<int64_t, std::vector<const Action*>> byFrame_;
+    std::vector<Key> tapsToRelease_;
+    std::vector<const Action*> prints_;
+    float dt_;
+
+    void apply(const Action& a);
+    bool applyInput(const Action& a);
+    [[noreturn]] void fail(const Action& a, const std::string& why) const;
+    SceneObject& object(const Action& a, const std::string& name) const;
+};
+
+}  // namespace zy::app

@@ -1,0 +1,117 @@
+// The app session: every input goes through its entry points (a recording names the control a
+// screen tap reached), the timeline's new actions reach the engine, and the front ends' key events
+// keep a quick tap visible for one frame.
+#include "app/session/session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/errors.h"
+#include "platform/ui/ui.h"
+
+namespace zy::test {
+namespace {
+
+app::SessionDesc shipped(const std::string& timeline = {}) {
+    app::SessionDesc d;
+    d.buildScenes = {app::defaultScenePath()};
+    if (!timeline.empty()) d.timeline = app::parseTimeline(timeline, "test");
+    return d;
+}
+
+TEST(Session, blur_and_focus_reach_the_engine_and_losing_the_focus_lets_go_of_the_keys) {
+    app::Session s(shipped("0 keydown Left\n1 blur\n3 focus\n"));
+    s.start();
+    s.frame();
+    EXPECT_TRUE(s.engine().input().held(Key::Left));
+    s.frame();
+    EXPECT_FALSE(s.engine().focused());
+    EXPECT_FALSE(s.engine().input().held(Key::Left)) << "a window that is away hears no key release";
+    s.frame();
+    EXPECT_FALSE(s.engine().focused());
+    s.frame();
+    EXPECT_TRUE(s.engine().focused());
+}
+
+TEST(Session, a_key_that_goes_down_and_up_between_two_frames_is_pressed_in_the_next_one) {
+    app::Session s(shipped());
+    s.start();
+    s.frame();
+    s.keyDown(Key::Space);
+    s.keyUp(Key::Space);
+    s.frame();
+    EXPECT_TRUE(s.engine().input().pressed(Key::Space));
+    EXPECT_FALSE(s.engine().input().raw(Key::Space)) << "and let go after that frame";
+    s.frame();
+    EXPECT_FALSE(s.engine().input().held(Key::Space));
+}
+
+TEST(Session, timeline_keys_p_and_escape_and_a_release_away_from_a_control_are_read) {
+    app::Session s(shipped("0 tap P\n0 keydown Escape\n1 press Start\n2 release Start away\n"));
+    s.start();
+    s.frame();
+    EXPECT_TRUE(s.engine().input().pressed(Key::P));
+    EXPECT_TRUE(s.engine().input().held(Key::Escape));
+    s.run(3);
+    EXPECT_TRUE(s.engine().scene().find("Start")->activeInHierarchy()) << "a release away is no click";
+}
+
+TEST(Session, screen_taps_reach_the_control_under_them_and_a_recording_names_it) {
+    const std::string rec =
+        (std::filesystem::temp_directory_path() / ("zy-session-taps-" + std::to_string(::getpid()) + ".tl")).string();
+    app::SessionDesc d = shipped();
+    d.recordPath = rec;
+    {
+        app::Session s(d);
+        s.start();
+        s.frame();
+        SceneObject& start = *s.engine().scene().find("Start");
+        const ScreenRect r = start.get<Image>()->screenRect(1280, 720);
+        const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        s.pointerDown(0, x, y, 1280, 720);
+        s.frame();
+        EXPECT_EQ(s.heldControls().size(), 1u);
+        s.pointerUp(0, 5, 5, 1280, 720);  // let go away from it: no click
+        s.frame();
+        EXPECT_TRUE(start.activeInHierarchy());
+        s.pointerDown(1, x, y, 1280, 720);
+        s.pointerUp(1, x, y, 1280, 720);
+        s.frame();
+        EXPECT_FALSE(start.activeInHierarchy()) << "a tap on it is a click";
+        s.finish();
+    }
+    std::ifstream in(rec);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* line :
+         {"\n1 press Start\n", "\n2 release Start away\n", "\n3 press Start\n", "\n3 release Start\n"})
+        EXPECT_NE(text.str().find(line), std::string::npos) << line;
+    std::filesystem::remove(rec);
+}
+
+TEST(Session, bad_lines_of_the_new_actions_name_the_line) {
+    struct Case {
+        std::string line, says;
+    } cases[] = {
+        {"1 seed 3", "test:1: 'seed' applies before the scene loads: write it at frame 0"},
+        {"0 seed -3", "test:1: 'seed' needs a whole number"},
+        {"0 release Start far", "test:1: 'release' takes an object and, for a release away from it (no click), away"},
+        {"0 blur now", "test:1: 'blur' takes 0 arguments, found 1"},
+        {"2 startint Rekor 5", "test:1: 'startint' applies before the scene loads"},
+    };
+    for (const Case& c : cases) {
+        try {
+            app::parseTimeline(c.line + "\n", "test");
+            ADD_FAILURE() << c.line << " was taken";
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zy::test

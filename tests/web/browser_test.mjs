@@ -1,7 +1,9 @@
 // The browser build in headless Chromium (the system's), driven by Playwright, on a phone-sized
 // touch screen: the page shows the scene, start is tapped, one finger holds a steering control
-// while another taps fire, the run goes, the record is kept across a reload, the hidden tab
-// pauses the sound, and nothing is written on the console as an error.
+// while another taps fire, the run goes, the record is kept across a reload (and through a full
+// storage), a hidden tab stops the sound and pauses the run, a corrupt stored value gives a clean
+// start; on a desktop-sized page the mouse and the keys play; nothing is written on the console as
+// an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -203,6 +205,24 @@ try {
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   check((await probe(page, "int:Rekor")) === String(stored.ints.Rekor), "the record is kept across a reload");
 
+  // A full storage: the write is refused, what was stored stays, the console hears it once.
+  const warnings = [];
+  page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+  const before = await page.evaluate(() => {
+    window.__setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("the quota is used up", "QuotaExceededError"); };
+    return window.localStorage.getItem("zirhli-yol/prefs");
+  });
+  const again = await centre(page, "Start");
+  await page.touchscreen.tap(again.x, again.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                             { timeout: 10000 });
+  await page.waitForTimeout(300);
+  check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs"))) === before,
+        "a write refused for the quota leaves the stored record as it was");
+  check(warnings.filter((w) => /could not be saved/.test(w)).length === 1, "and says so once on the console");
+  await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+
   // A corrupt stored value: a clean start, one console line, no broken page.
   await page.evaluate(() => window.localStorage.setItem("zirhli-yol/prefs", "{not json"));
   const lines = [];
@@ -211,6 +231,27 @@ try {
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   check((await probe(page, "int:Rekor")) === "0", "a corrupt stored value gives a clean start");
   check(lines.filter((l) => /prefs/i.test(l)).length >= 1, "and says so on the console");
+
+  // A desktop browser: the mouse on the controls, the arrow keys steer.
+  const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page2 = await desktop.newPage();
+  page2.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+  page2.on("pageerror", (e) => consoleErrors.push(e.message));
+  await page2.goto(base + "?mute");
+  await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  const s2 = await centre(page2, "Start");
+  await page2.mouse.click(s2.x, s2.y);
+  await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                              { timeout: 10000 });
+  check(true, "a mouse click on start starts the run");
+  const side2 = async () => Number((await probe(page2, "tankfbx.position")).slice(1, -1).split(",")[2]);
+  const z0 = await side2();
+  await page2.keyboard.down("ArrowLeft");
+  await page2.waitForTimeout(1500);
+  await page2.keyboard.up("ArrowLeft");
+  const z1 = await side2();
+  check(z1 !== z0, `the left arrow key steers (sideways ${z0} -> ${z1})`);
+  await desktop.close();
 } catch (e) {
   failures.push(String(e && e.stack || e));
   console.log("FAIL " + e);

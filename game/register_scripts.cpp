@@ -3,6 +3,7 @@
 
 #include "game/audio/sesler.h"
 #include "game/camera/kamera.h"
+#include "game/flow/duraklatma.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
 #include "game/hazards/barrels.h"
@@ -12,6 +13,7 @@
 #include "game/hazards/rockets.h"
 #include "game/hazards/tanks.h"
 #include "game/hud/gostergeler.h"
+#include "game/hud/rekor.h"
 #include "game/hud/results.h"
 #include "game/road/yol_yapim.h"
 #include "game/road/yol_yapim_list.h"
@@ -38,6 +40,12 @@ void registerScripts(Registry& r) {
     // Results screen and the warning
     r.add<RestartKanvası>("RestartKanvası");
     r.add<UyarıKapat>("UyarıKapat");
+    // Pause, the sound switch, the best total and the controls' looks
+    r.add<Duraklatma>("Duraklatma");
+    r.add<SesDüğmesi>("SesDüğmesi");
+    r.add<RekorYazısı>("RekorYazısı");
+    r.add<RestartDüğmesi>("RestartDüğmesi");
+    r.add<Klavyeİpucu>("Klavyeİpucu");
     // Collapsing road pieces
     r.add<Dedektör>("Dedektör");
     r.add<sg11dusme>("sg11dusme");

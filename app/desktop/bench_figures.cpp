@@ -31,6 +31,22 @@ void FrameFigures::add(double frame, double engine, double draw, const RenderSta
     for (int i = 0; i < RenderStats::PassCount; ++i) passMs[i] += s.passMs[i];
 }
 
+void FrameFigures::addRestart(int sceneLoads, bool cardUp) {
+    const double last = frameMs.empty() ? 0.0 : frameMs.back();
+    if (sceneLoads > restarts + 1) {  // the press loads the scene in its own frame
+        restarts = sceneLoads - 1;
+        restartFramesLeft_ = 60;
+        pressMs = std::max(pressMs, last);
+    }
+    if (cardWasUp_ && !cardUp) afterCardMs = std::max(afterCardMs, last);
+    cardWasUp_ = cardUp;
+    if (cardUp) restartFramesLeft_ = 60;  // a second from the card's end
+    if (restartFramesLeft_ > 0) {
+        --restartFramesLeft_;
+        restartWorstMs = std::max(restartWorstMs, last);
+    }
+}
+
 void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const char* renderer) {
     const double firstFrameMs = st.firstFrame;
     auto meanOf = [](const auto& v) {
@@ -51,6 +67,11 @@ void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const 
                 m > 0 ? 1000.0 / m : 0.0, percentile(frames, 0.5), percentile(frames, 0.95),
                 frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
     std::printf("  of which game logic %.2f ms, drawing and presenting %.2f ms\n", mean(f.engineMs), mean(f.drawMs));
+    if (f.restarts > 0)
+        std::printf(
+            "  restarts: %d, longest frame around a restart %.2f ms (the press, which loads the scene, %.2f; the "
+            "first frame after the advertisement %.2f)\n",
+            f.restarts, f.restartWorstMs, f.pressMs, f.afterCardMs);
     std::printf(
         "  draw calls per frame: mean %.1f, max %d; mesh parts drawn %.0f, culled %.0f; sprites and particles %.0f\n",
         meanOf(f.drawCalls), maxCalls, meanOf(f.instances), meanOf(f.culled), meanOf(f.billboards));

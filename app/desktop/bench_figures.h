@@ -25,8 +25,19 @@ struct FrameFigures {
     std::vector<int> drawCalls, instances, billboards;
     std::vector<size_t> culled;
 
+    // Restarts: the longest frame from the restart press to a second after the advertisement
+    // card goes, and the worst of the two frames that carry the work.
+    int restarts = 0;
+    double restartWorstMs = 0, pressMs = 0, afterCardMs = 0;
+
     // One drawn frame: its times and what the renderer counted.
     void add(double frame, double engine, double draw, const RenderStats& s);
+    // After add: the scene loads so far and whether the advertisement card shows.
+    void addRestart(int sceneLoads, bool cardUp);
+
+private:
+    int restartFramesLeft_ = 0;
+    bool cardWasUp_ = false;
 };
 
 void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const char* renderer);

@@ -38,6 +38,8 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.realFrameTimes = !fixedFrames && opts.timeline.empty();
     d.frameDt = 1.0f / 60.0f;
     d.mute = opts.mute;
+    d.canQuit = true;  // a window may close itself
+    d.keyboard = true;
     d.out = &std::cout;
     return d;
 }
@@ -119,7 +121,8 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_.framebufferSize(fw, fh);
         if (fw <= 0 || fh <= 0) {
-            // Minimised: nothing to draw; the game goes on at about the frame rate.
+            // Minimised: nothing to draw; the game goes on at about the frame rate (a run is
+            // paused by then: minimising counts as losing the focus).
             glfwWaitEventsTimeout(1.0 / 60.0);
             return Drawn::Skipped;
         }
@@ -139,7 +142,10 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     }
     window_.swap();
     if (startup_.firstFrame <= 0) startup_.firstFrame = msSince(started);
-    if (opts_.bench) figures_.add(msSince(frameStart), engineMs, msSince(drawStart), renderer_->stats());
+    if (opts_.bench) {
+        figures_.add(msSince(frameStart), engineMs, msSince(drawStart), renderer_->stats());
+        figures_.addRestart(engine.sceneLoads(), engine.ads().showing());
+    }
     return Drawn::Shown;
 }
 
@@ -149,7 +155,7 @@ int Desktop::loop(Clock::time_point started, const std::function<void()>& afterF
         for (int64_t f = 0; opts_.frames < 0 || f < opts_.frames; ++f) {
             const Clock::time_point frameStart = Clock::now();
             glfwPollEvents();
-            if (window_.shouldClose()) break;
+            if (window_.shouldClose() || session_.engine().quitRequested()) break;
             const double now = glfwGetTime();
             const float dt = static_cast<float>(std::min(now - last, 0.1));
             last = now;

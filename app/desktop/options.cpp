@@ -29,14 +29,15 @@ std::string usage() {
            "  --seed N           seed of the random generator (default: from the clock; 1 for\n"
            "                     screenshots and benches)\n"
            "  --decimal C        decimal separator of number texts (default: the user's locale)\n"
-           "  --mute             no sound\n"
+           "  --mute             no sound (the game's own sound switch is left as it is)\n"
            "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
            "  --record FILE      write what the run received (its seed, the store it started with, every\n"
            "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
            "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
-           "Keys: Left/Right steer, Space fires, F11 full screen, Escape quits; S, K, L, G are\n"
-           "developer keys. The mouse (or a touch) works the on-screen controls.\n";
+           "Keys: Left/Right steer, Space fires, Escape or P pauses and resumes a run (Escape quits\n"
+           "from the start and results screens), F11 full screen; S, K, L, G are developer keys.\n"
+           "The mouse (or a touch) works the on-screen controls. Closing the window quits.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {

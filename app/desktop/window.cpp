@@ -44,6 +44,8 @@ std::optional<Key> gameKey(int k) {
             return Key::G;
         case GLFW_KEY_P:
             return Key::P;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
         default:
             return std::nullopt;
     }
@@ -84,7 +86,7 @@ Glfw::~Glfw() {
 
 const std::string& Glfw::failure() { return glfwFailure; }
 
-Window::Window(const WindowSpec& spec) {
+Window::Window(const WindowSpec& spec) : visible_(spec.visible) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -129,7 +131,11 @@ void Window::connect(app::Session& session) {
     glfwSetWindowUserPointer(handle_, this);
     glfwSetKeyCallback(handle_, onKey);
     glfwSetMouseButtonCallback(handle_, onMouseButton);
-    glfwSetWindowFocusCallback(handle_, onFocus);
+    // A hidden window's focus (screenshots) says nothing about the player.
+    if (visible_) {
+        glfwSetWindowFocusCallback(handle_, onFocus);
+        glfwSetWindowIconifyCallback(handle_, onIconify);
+    }
 }
 
 void Window::cursor(float& x, float& y) const {
@@ -160,10 +166,6 @@ void Window::toggleFullscreen() {
 void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
     Window& win = of(w);
     if (action == GLFW_REPEAT) return;
-    if (action == GLFW_PRESS && key == GLFW_KEY_ESCAPE) {
-        glfwSetWindowShouldClose(w, GLFW_TRUE);
-        return;
-    }
     if (action == GLFW_PRESS && key == GLFW_KEY_F11) {
         win.toggleFullscreen();
         return;
@@ -190,10 +192,19 @@ void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {
 }
 
 void Window::onFocus(GLFWwindow* w, int focused) {
+    Window& win = of(w);
+    if (focused && !win.away_) return;
+    if (!focused && win.away_) return;
+    win.away_ = !focused;
     if (focused)
-        of(w).session_->focusGained();
+        win.session_->focusGained();
     else
-        of(w).session_->focusLost();
+        win.session_->focusLost();
+}
+
+// Minimised counts as away, like a lost focus; coming back is the focus coming back.
+void Window::onIconify(GLFWwindow* w, int iconified) {
+    onFocus(w, iconified ? GLFW_FALSE : glfwGetWindowAttrib(w, GLFW_FOCUSED));
 }
 
 }  // namespace zy::desktop

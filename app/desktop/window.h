@@ -53,6 +53,8 @@ private:
     GLFWwindow* handle_ = nullptr;
     app::Session* session_ = nullptr;
     bool fullscreen_ = false;
+    bool visible_ = true;
+    bool away_ = false;  // the focus is elsewhere, or the window is minimised
     int savedX_ = 100, savedY_ = 100, savedW_ = 1280, savedH_ = 720;
 
     void multisampleOnACard(const WindowSpec& spec);
@@ -62,6 +64,7 @@ private:
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void onFocus(GLFWwindow* w, int focused);
+    static void onIconify(GLFWwindow* w, int iconified);
 };
 
 // Whether DISPLAY or WAYLAND_DISPLAY names a display.

@@ -30,6 +30,7 @@ EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {
     e.prefsPath = d.prefsPath;
     e.seed = seed;
     e.decimalSeparator = d.decimalSeparator;
+    e.canQuit = d.canQuit;
     return e;
 }
 
@@ -41,6 +42,8 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     if (desc_.out && desc_.logToOut)
         engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
+    engine_->setFrontEndMuted(desc_.mute);  // never the game's sound switch: nothing is stored
+    engine_->input().setHasKeyboard(desc_.keyboard);
     if (desc_.autopilot) pilot_ = makeAutopilot();
     pointers_ = std::make_unique<PointerInput>(*engine_, this);
     for (const Action& a : desc_.timeline)

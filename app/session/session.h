@@ -41,6 +41,8 @@ struct SessionDesc {
     bool realFrameTimes = false;
     float frameDt = 1.0f / 60.0f;
     bool mute = false;            // the sound is off from the start (the front end's --mute)
+    bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
+    bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };

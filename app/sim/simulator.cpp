@@ -26,7 +26,10 @@ std::string usage() {
            "                   replays it to the same log and preferences (its first lines tell how)\n"
            "Timeline actions (see README.md): dt, click, press, release, keydown, keyup, tap, blur, focus,\n"
            "setint, setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the\n"
-           "scene loads: seed N, startint KEY N, startstr KEY TEXT.\n";
+           "scene loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, S, K, L, G,\n"
+           "P, Escape. Probes: frame, time, timeScale, paused, muted, int:KEY, str:KEY and the fields and\n"
+           "components of objects (<object>.position, <object>.audio.playing, ...). The game is the\n"
+           "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
@@ -83,6 +86,11 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.out = &out;
     desc.logToOut = !opts.quiet;
     desc.recordPath = opts.record;
+    // It plays the desktop game: a keyboard, and a quit control on the pause panel, so that a
+    // desktop recording replays here to the same state. A quit request ends nothing here: the
+    // run is --frames long.
+    desc.keyboard = true;
+    desc.canQuit = true;
     try {
         if (!opts.timeline.empty()) desc.timeline = app::readTimeline(opts.timeline);
         app::Session session(std::move(desc));

@@ -25,6 +25,7 @@ void Göstergeler::describe(ClassBuilder<Göstergeler>& c) {
         .setting("füzes", &Göstergeler::füzes)
         .setting("yols", &Göstergeler::yols)
         .setting("tanks", &Göstergeler::tanks)
+        .setting("Ateş", &Göstergeler::Ateş)
         .method("varilsay", &Göstergeler::varilsay)
         .method("roketsay", &Göstergeler::roketsay)
         .method("tanksay", &Göstergeler::tanksay)
@@ -45,6 +46,7 @@ void Göstergeler::Zırh_Güncelle(float Zırh) { ZırhG->setFill(Zırh / 1000.0
 
 void Göstergeler::Cephane_Güncelle(int32_t C) {
     const Ref<Sprite>* pictures[] = {&R1, &R2, &R3, &R4, &R5};
+    if (Ateş && C >= 0) Ateş->color = C == 0 ? Color{0.55f, 0.55f, 0.55f, 0.45f} : Color{1.0f, 1.0f, 1.0f, 1.0f};
     if (C == 0) {
         FüzeG->setEnabled(false);
     } else if (C >= 1 && C <= 5) {

@@ -27,6 +27,7 @@ struct Göstergeler : Script {
     float füzes = 0.0f;              // rocket points
     float yols = 0.0f;               // road points: a copy of Süre
     float tanks = 0.0f;              // tank points
+    Ref<Image> Ateş;                 // the fire control: looks disabled with no missile left (optional)
 
     static void describe(ClassBuilder<Göstergeler>& c);
 
@@ -34,7 +35,7 @@ struct Göstergeler : Script {
 
     void Can_Güncelle(float Can);      // health gauge: Can / 2000 x 0.78 + 0.22
     void Zırh_Güncelle(float Zırh);    // armour gauge: Zırh / 1000 x 0.68 + 0.32
-    void Cephane_Güncelle(int32_t C);  // 0 hides the indicator, 1..5 show R1..R5
+    void Cephane_Güncelle(int32_t C);  // 0 hides the indicator (and dims Ateş), 1..5 show R1..R5
     void varilsay();                   // varils += 5
     void roketsay();                   // füzes += 15
     void tanksay();                    // tanks += 25

@@ -41,11 +41,17 @@ private:
     unsigned serial_ = 0;
 };
 
+// How the whole mix sounds this frame, on top of each source's own state.
+struct AudioMix {
+    bool held = false;    // every source holds where it is, silent (a pause, the advertisement card)
+    bool silent = false;  // sources go on but are not heard (muted)
+};
+
 // What a sound device does with the model each frame. The headless build passes none.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual void sync(const std::vector<AudioSource*>& sources, Vec3 listener) = 0;
+    virtual void sync(const std::vector<AudioSource*>& sources, Vec3 listener, AudioMix mix) = 0;
     virtual void forget(const AudioSource& source) = 0;  // a source left the scene
 };
 

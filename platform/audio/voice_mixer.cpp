@@ -24,7 +24,7 @@ void VoiceMixer::forget(const AudioSource& source) {
     voices_.erase(it);
 }
 
-void VoiceMixer::sync(const std::vector<AudioSource*>& sources, Vec3 listener) {
+void VoiceMixer::sync(const std::vector<AudioSource*>& sources, Vec3 listener, AudioMix mix) {
     for (auto& [s, v] : voices_) v.seen = false;
     for (AudioSource* s : sources) {
         const bool sounding = s->isPlaying() && s->clip && s->live();
@@ -39,9 +39,10 @@ void VoiceMixer::sync(const std::vector<AudioSource*>& sources, Vec3 listener) {
         }
         VoiceParams p;
         p.loop = s->loop;
-        p.paused = !(s->pitch > 0.0f);
-        p.pitch = p.paused ? 1.0f : s->pitch;
-        float gain = std::max(s->volume, 0.0f) * master_;
+        const bool still = !(s->pitch > 0.0f);
+        p.paused = still || mix.held;
+        p.pitch = still ? 1.0f : s->pitch;
+        float gain = mix.silent ? 0.0f : std::max(s->volume, 0.0f) * master_;
         if (s->spatial) gain *= distanceGain(distance(s->object().position(), listener));
         p.gain = gain;
         if (it == voices_.end()) {

@@ -2,7 +2,9 @@
 // model each frame and tells a VoiceDevice what to do: one voice per sounding source, started
 // when a source plays (again when playSerial() changes), stopped when the model stops it, with
 // the source's loop flag, pitch and volume; spatial sources fade with the distance from the
-// listener (the camera). OpenAL (desktop, web) is one device; tests record another.
+// listener (the camera). A held mix pauses every voice where it is; a silent one plays them at
+// gain 0, so they are heard again from where the model has got to. OpenAL (desktop, web) is one device; tests record
+// another.
 #pragma once
 
 #include <unordered_map>
@@ -38,7 +40,7 @@ class VoiceMixer : public AudioBackend {
 public:
     explicit VoiceMixer(VoiceDevice& device) : device_(device) {}
     ~VoiceMixer() override;
-    void sync(const std::vector<AudioSource*>& sources, Vec3 listener) override;
+    void sync(const std::vector<AudioSource*>& sources, Vec3 listener, AudioMix mix = {}) override;
     void forget(const AudioSource& source) override;
     size_t voices() const { return voices_.size(); }
     void setMasterGain(float g) { master_ = g; }

@@ -82,6 +82,8 @@ public:
     const std::string& name() const { return name_; }
     unsigned hooks() const { return hooks_; }
     bool has(Hook h) const { return (hooks_ & h) != 0; }
+    // Keeps its onFrame while the engine is paused (a pause controller); no other hook runs then.
+    bool framesWhilePaused() const { return framesWhilePaused_; }
     const FieldAccess* field(const std::string& n) const;
     const std::vector<std::unique_ptr<FieldAccess>>& fields() const { return fields_; }
     using Method = std::function<void(Script&)>;
@@ -94,6 +96,7 @@ private:
     friend class Registry;
     std::string name_;
     unsigned hooks_ = 0;
+    bool framesWhilePaused_ = false;
     std::function<std::unique_ptr<Script>()> factory_;
     std::vector<std::unique_ptr<FieldAccess>> fields_;
     std::map<std::string, Method> methods_;
@@ -345,6 +348,12 @@ public:
     // A method without arguments, callable by name.
     ClassBuilder& method(const char* name, void (T::*m)()) {
         info_.methods_[name] = [m](Script& s) { (static_cast<T&>(s).*m)(); };
+        return *this;
+    }
+
+    // This class's onFrame runs while the engine is paused too.
+    ClassBuilder& framesWhilePaused() {
+        info_.framesWhilePaused_ = true;
         return *this;
     }
 

@@ -8,6 +8,9 @@
 //           -> each physics step due: onPhysicsStep of every live script, the simulation, then
 //              onTriggerEntry / onContactBegin / onContactStay / onContactEnd
 //           -> due callLater calls -> onFrame of every live script -> deferred destruction.
+//   paused: input edges -> pointer events -> onFrame of the live scripts whose class keeps it
+//           while paused (ClassBuilder::framesWhilePaused) -> deferred destruction; no time,
+//           no step, no delayed call.
 // Inactive objects and disabled scripts get no hooks. A callLater call still runs on an
 // inactive object and is dropped when the object is destroyed.
 #pragma once

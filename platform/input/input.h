@@ -28,6 +28,9 @@ public:
             held_[i] = raw_[i];
         }
     }
+    // Whether the device has a keyboard (front ends say so; key hints show only then).
+    bool hasKeyboard() const { return keyboard_; }
+    void setHasKeyboard(bool k) { keyboard_ = k; }
     void reset() {
         raw_ = {};
         held_ = {};
@@ -38,6 +41,7 @@ private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }
     static constexpr size_t N = static_cast<size_t>(Key::Count);
     std::array<bool, N> raw_{}, held_{}, pressed_{};
+    bool keyboard_ = false;
 };
 
 }  // namespace zy

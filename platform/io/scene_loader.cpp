@@ -564,6 +564,13 @@ private:
             auto& c = o.add<Canvas>();
             c.referenceSize = k.v2("referenceSize", c.referenceSize);
             c.order = k.integer("order", c.order);
+            const std::string sc = k.str("scale", "fit");
+            if (sc == "fit")
+                c.scaleMode = CanvasScale::Fit;
+            else if (sc == "shortSide")
+                c.scaleMode = CanvasScale::ShortSide;
+            else
+                w.at("scale").fail("\"scale\" must be fit or shortSide");
             made = &c;
         } else if (type == "Text") {
             auto& t = o.add<Text>();

@@ -138,13 +138,29 @@ void Engine::runHook(Script& s, const char* hook, const std::function<void()>& f
 void Engine::frame(float realDt) {
     if (!scene_) return;
     if (!(realDt >= 0.0f)) realDt = 0.0f;
-    realDelta_ = realDt;
-    realTime_ += realDt;
     ++frames_;
     input_.beginFrame();
-    ads_.advance(realDt);
     flushStarts();
-    deliverPointer();
+    deliverPointer();  // the pause panel's controls work while paused
+
+    if (paused_) {
+        // Nothing of the game moves: only the classes that keep their onFrame while paused run.
+        realDelta_ = 0.0f;
+        frameDelta_ = 0.0f;
+        flushStarts();
+        hookScratch_ = scene_->frameScripts();
+        for (Script* s : hookScratch_) {
+            if (s->classInfo().framesWhilePaused() && s->live() && !s->object().destroyed())
+                runHook(*s, "onFrame", [s] { s->onFrame(); });
+        }
+        syncAudio(0.0f);
+        scene_->flushDestroyed();
+        loadPending();  // a control of the pause panel may ask for one
+        return;
+    }
+    realDelta_ = realDt;
+    realTime_ += realDt;
+    ads_.advance(realDt);
 
     const double scaled = static_cast<double>(realDt) * static_cast<double>(timeScale_);
     frameDelta_ = static_cast<float>(scaled);
@@ -170,28 +186,37 @@ void Engine::frame(float realDt) {
         if (s->live() && !s->object().destroyed()) runHook(*s, "onFrame", [s] { s->onFrame(); });
     }
 
-    auto& sources = scene_->registry<AudioSource>();
-    for (AudioSource* a : sources) a->advance(realDt);
-    if (audio_) {
-        SceneObject* listener = nullptr;
-        for (Camera* c : scene_->registry<Camera>())
-            if (c->live()) {
-                listener = &c->object();
-                break;
-            }
-        audio_->sync(sources, listener ? listener->position() : Vec3(0.0f));
-    }
+    syncAudio(realDt);
 
     scene_->flushDestroyed();
-    if (pendingLoad_ >= 0) {
-        const int index = pendingLoad_;
-        pendingLoad_ = -1;
-        try {
-            loadBuildScene(index);
-        } catch (const std::exception& e) {
-            log_.write(std::string("error: scene load failed: ") + e.what());
-        }
+    loadPending();
+}
+
+void Engine::loadPending() {
+    if (pendingLoad_ < 0) return;
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    try {
+        loadBuildScene(index);
+    } catch (const std::exception& e) {
+        log_.write(std::string("error: scene load failed: ") + e.what());
     }
+}
+
+void Engine::syncAudio(float realDt) {
+    // Held sources stand still in the model too, so they start again from where they were.
+    auto& sources = scene_->registry<AudioSource>();
+    const bool held = audioHeld();
+    if (!held)
+        for (AudioSource* a : sources) a->advance(realDt);
+    if (!audio_) return;
+    SceneObject* listener = nullptr;
+    for (Camera* c : scene_->registry<Camera>())
+        if (c->live()) {
+            listener = &c->object();
+            break;
+        }
+    audio_->sync(sources, listener ? listener->position() : Vec3(0.0f), AudioMix{held, muted() || quiet_});
 }
 
 void Engine::physicsStep() {

@@ -32,6 +32,7 @@ struct EngineDesc {
     float fixedStep = 0.02f;   // seconds of game time per physics step
     int maxStepsPerFrame = 8;  // a hitch cannot spiral: surplus game time runs no steps
     bool keepLog = false;      // keep log lines in memory (tests)
+    bool canQuit = false;      // the platform lets a game quit itself (a desktop window; not a browser tab)
 };
 
 class Engine {
@@ -96,6 +97,30 @@ public:
     uint64_t stepCount() const { return steps_; }
     int sceneLoads() const { return sceneLoads_; }
 
+    // Pause: no game time passes (scaled or unscaled), no physics step runs, no delayed call
+    // comes due and no hook of the frame loop runs but the onFrame of classes that keep it while
+    // paused; pointer events still reach the controls; every sound holds where it is, silent.
+    // Resuming goes on exactly where the pause began.
+    void setPaused(bool p) { paused_ = p; }
+    bool paused() const { return paused_; }
+
+    // Sound: the game's sound switch, the front end's own mute (never stored) and a quiet mode
+    // the game uses for a while (the window away); all three only silence the output, the
+    // model goes on. Sounds are held back (paused where they are) during a pause and while the
+    // advertisement card covers the screen.
+    void setMuted(bool m) { muted_ = m; }
+    bool mutedBySwitch() const { return muted_; }
+    void setFrontEndMuted(bool m) { frontEndMuted_ = m; }
+    bool muted() const { return muted_ || frontEndMuted_; }
+    void setQuiet(bool q) { quiet_ = q; }
+    bool quiet() const { return quiet_; }
+    bool audioHeld() const { return paused_ || ads_.showing(); }
+
+    // Quitting: a script asks, the front end honours it where the platform allows (canQuit).
+    bool canQuit() const { return desc_.canQuit; }
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // Script services
     void callLater(Script& s, const std::string& method, float delay);
     size_t pendingCalls() const { return calls_.size(); }
@@ -133,6 +158,9 @@ private:
     float fixedStep_;
     float frameDelta_ = 0.0f, realDelta_ = 0.0f;
     bool inStep_ = false;
+    bool paused_ = false;
+    bool muted_ = false, frontEndMuted_ = false, quiet_ = false;
+    bool quitRequested_ = false;
     uint64_t frames_ = 0, steps_ = 0;
     int sceneLoads_ = 0;
     int pendingLoad_ = -1;
@@ -166,6 +194,8 @@ private:
     void runHookUnstarted(Script& s, const char* hook, const std::function<void()>& fn);
     void flushStarts();
     void physicsStep();
+    void syncAudio(float realDt);
+    void loadPending();
     void dispatchEvents();
     void runDueCalls();
     void deliverPointer();

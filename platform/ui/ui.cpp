@@ -6,6 +6,8 @@
 namespace zy {
 
 float Canvas::scaleFor(float screenW, float screenH) const {
+    if (scaleMode == CanvasScale::ShortSide)
+        return std::min(screenW, screenH) / std::min(referenceSize.x, referenceSize.y);
     return std::min(screenW / referenceSize.x, screenH / referenceSize.y);
 }
 

@@ -29,6 +29,14 @@ struct ScreenRect {
     bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
+// How a canvas turns reference pixels into screen pixels.
+enum class CanvasScale {
+    Fit,        // the smaller of the two axis ratios: the whole reference rectangle stays in view
+    ShortSide,  // the screen's short side over the reference's short side: the same physical size
+                // for controls and texts whether the screen is held upright or on its side; the
+                // layout must then fit a square of the reference's short side around its anchors
+};
+
 class Canvas : public Component {
 public:
     static constexpr const char* kType = "Canvas";
@@ -36,7 +44,8 @@ public:
     std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Canvas>(*this); }
     glm::vec2 referenceSize{1280.0f, 720.0f};
     int order = 0;  // higher draws on top
-    // Scale from reference pixels to screen pixels: the smaller of the two axis ratios.
+    CanvasScale scaleMode = CanvasScale::Fit;
+    // Scale from reference pixels to screen pixels (see CanvasScale).
     float scaleFor(float screenW, float screenH) const;
 };
 

@@ -47,10 +47,21 @@ struct Recorder : Script {
     void later(const char* method, float delay) { callLater(method, delay); }
 };
 
+// A Recorder that keeps its onFrame while the engine is paused (a pause controller).
+struct PausedRecorder : Script {
+    std::string label;
+    static void describe(ClassBuilder<PausedRecorder>& c) {
+        c.setting("label", &PausedRecorder::label).framesWhilePaused();
+    }
+    void onFrame() override { journal().push_back(label + ".onFrame"); }
+    void onPhysicsStep() override { journal().push_back(label + ".onPhysicsStep"); }
+};
+
 inline Registry& testRegistry() {
     static Registry r = [] {
         Registry reg;
         reg.add<Recorder>("Recorder");
+        reg.add<PausedRecorder>("PausedRecorder");
         return reg;
     }();
     return r;

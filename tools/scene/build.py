@@ -52,6 +52,18 @@ def collect_ids(objs, seen, where):
             collect_ids(o.get("children", []), seen, where)
 
 
+def scale_canvases(objs):
+    """Every canvas of the game scales by the screen's short side: controls and texts keep their
+    size on a phone held upright or on its side."""
+    for o in objs:
+        if "prefab" in o:
+            continue
+        for comp in o.get("components", []):
+            if isinstance(comp, dict) and comp.get("type") == "Canvas":
+                comp.setdefault("scale", "shortSide")
+        scale_canvases(o.get("children", []))
+
+
 def scene():
     vid = vehicle.VEHICLE_ID
     groups = [
@@ -68,6 +80,7 @@ def scene():
     objects = [o for _, objs in groups for o in objs]
     if "results" not in seen:
         objects.append(placeholder_results())
+    scale_canvases(objects)
     assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("world.py", {"sprites": world.sprites()}),
                           ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}))
     return {"assets": assets, "objects": objects}

@@ -677,16 +677,20 @@ def results_canvas():
         rows.append(c.obj(field, id=tid, components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [300, y], [340, 50]), 40, "#ffffff", "right")]))
     total = c.obj("GPText", id="hz_gptext", components=[ui_text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -175], [600, 70]), 56, "#ffe08a")])
     trophy = c.obj("kupa", id="hz_kupa", components=[ui_image("hz_kupa", c.ui_rect([0.5, 0.5], [0.5, 0.5], [255, -175], [84, 84]), enabled=False)])
-    restart_rect = c.ui_rect([0.5, 0], [0.5, 0], [0, 40], [340, 96])
+    # Right under the panel, wherever the screen's edges are.
+    restart_rect = c.ui_rect([0.5, 0.5], [0.5, 1], [0, -224], [340, 96])
     restart = c.obj("Restart", id="hz_restart", components=[
         ui_image("hz_dugme", restart_rect, "#2e7d32"),
         {"type": "Button", **restart_rect, "target": c.ref("hz_reset"), "class": "Reset", "method": "Resetle"},
-    ], children=[c.obj("Yazı", components=[ui_text("TEKRAR", restart_rect, 46)])])
+    ], scripts=[c.script("RestartDüğmesi", {"Resim": c.ref("hz_restart"), "Yazı": c.ref("hz_restart_yazi")})],
+        children=[c.obj("Yazı", id="hz_restart_yazi", components=[ui_text("TEKRAR", restart_rect, 46)])])
+    best = c.obj("RekorSonuç", components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [330, 250], [300, 50]), 30, "#ffe08a", "right")],
+                 scripts=[c.script("RekorYazısı")])
     title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 250], [600, 70]), 60, "#ffe08a")])
     # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
     clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffb3")],
                   scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
-    panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 30], [720, 560]))])
+    panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]))])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
                 "kupa": c.ref("hz_kupa")}
     for _, field, tid in CATEGORIES:
@@ -694,7 +698,7 @@ def results_canvas():
     return c.obj("Results", id="results", components=[
         {"type": "Canvas", "order": 3, "enabled": False},
         {"type": "AudioSource", "clip": "hz_tik", "volume": 0.8},
-    ], scripts=[c.script("RestartKanvası", settings)], children=[panel, title, clock] + rows + [total, trophy, restart])
+    ], scripts=[c.script("RestartKanvası", settings)], children=[panel, title, clock, best] + rows + [total, trophy, restart])
 
 
 def control_canvas():
@@ -706,11 +710,13 @@ def control_canvas():
 
 
 def warning_canvas():
-    rect = c.ui_rect([0.5, 0], [0.5, 0], [0, 40], [560, 70])
+    # A quarter down the screen, on two lines: clear of the HUD's rows and controls and of the start
+    # screen on a phone held either way.
+    rect = c.ui_rect([0.5, 0.75], [0.5, 0.5], [0, 0], [380, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
         ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
-        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç, hızlanınca ateş et!", rect, 30, "#ffe08a")])])
+        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 28, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])
 
 

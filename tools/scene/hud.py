@@ -1,10 +1,16 @@
-"""The menu canvas with the start control, and the HUD canvas `HUD` carrying `Göstergeler`: run
-clock, total score, health and armour gauges, the ammunition indicator (sprites R1..R5) and the
-steering buttons `Sol` and `Sag` at the lower corners."""
+"""The menu canvas with the start control, the best total `RekorYazı` and the key hint; the HUD
+canvas `HUD` carrying `Göstergeler`: run clock, total score, health and armour gauges, the
+ammunition indicator (sprites R1..R5), the pause control `Duraklat` and the steering buttons `Sol`
+and `Sag` at the lower corners; the pause panel `Duraklatıldı` (`Devam`, `Çıkış`) and the sound
+switch `Ses`, shown on the start screen and on the pause panel.
+
+Every canvas scales by the screen's short side (see build.py), so the layout keeps within a
+square of 720 reference pixels around its anchors: it then fits a phone held either way."""
 
 import common as c
 
 BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm on a phone
+GAUGE = 190  # gauge length: leaves the run clock room between the gauges and the score upright
 
 
 def sprites():
@@ -40,6 +46,11 @@ def sprites():
         "kalkan_ikon": {"size": [32, 32], "shapes": [{"rect": [5, 3, 22, 14], "color": "#5ab4ff", "radius": 3},
                                                      {"tri": [5, 15, 27, 15, 16, 30], "color": "#5ab4ff"}]},
         "düğme": {"size": [64, 32], "shapes": [{"rect": [0, 0, 64, 32], "color": "#ffffff", "radius": 12}]},
+        "duraklat": {"size": [96, 96], "shapes": [{"circle": [48, 48, 46], "color": "#00000073"},
+                                                  {"ring": [48, 48, 45, 3], "color": "#ffffffb3"},
+                                                  {"rect": [32, 28, 11, 40], "color": "#ffffffe6", "radius": 3},
+                                                  {"rect": [53, 28, 11, 40], "color": "#ffffffe6", "radius": 3}]},
+        "perde": {"size": [8, 8], "shapes": [{"rect": [0, 0, 8, 8], "color": "#ffffff"}]},
     })
     return out
 
@@ -59,23 +70,52 @@ def text(s, rect, size=32, color="#ffffff", align="center"):
 
 def gauge(name, gid, icon, color, y):
     return [
-        c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [64, y], [300, 30]))]),
-        c.obj(name, id=gid, components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [300, 30]), color,
+        c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]))]),
+        c.obj(name, id=gid, components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), color,
                                               filled=True, fillMethod="horizontal", fill=1)]),
         c.obj(name + "İkon", components=[image(icon, c.ui_rect([0, 1], [0, 1], [24, y + 1], [32, 32]))]),
     ]
 
 
+def control(name, id, rect, color, label, size, target, cls, method, scripts=None):
+    """A rounded control with its label; a click calls cls.method on the target object."""
+    return c.obj(name, id=id, components=[
+        image("düğme", rect, color),
+        {"type": "Button", **rect, "target": c.ref(target), "class": cls, "method": method},
+    ], scripts=scripts, children=[c.obj("Yazı", id=id + "_yazi", components=[text(label, rect, size)])])
+
+
 def objects(vehicle_id):
     start = c.obj("Start", id="start", components=[
-        image("düğme", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "#2e7d32"),
-        {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
+        image("düğme", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "#2e7d32"),
+        {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
     ], scripts=[c.script("StartButonu")], children=[
-        c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -40], [360, 110]), 54)]),
-        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 80], [900, 110]), 88, "#ffe08a")]),
-        c.obj("İpucu", components=[text("Ok tuşları: yön     Boşluk: ateş", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -150], [900, 50]), 30, "#ffffffcc")]),
+        c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), 54)]),
+        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 88, "#ffe08a")]),
+        c.obj("RekorYazı", components=[text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 22], [600, 50]), 38, "#ffe08a")],
+              scripts=[c.script("RekorYazısı")]),
+        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   P: duraklat", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -270], [700, 50]), 28, "#ffffffcc")],
+              scripts=[c.script("Klavyeİpucu")]),
     ])
     menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])
+
+    # The pause panel over the whole view; its controls sit where the start screen's are.
+    pause_panel = c.obj("Duraklatıldı", id="duraklatildi", components=[{"type": "Canvas", "order": 5, "enabled": False}],
+                        scripts=[c.script("Duraklatma", {"Düğme": c.ref("duraklat"), "Panel": c.ref("duraklatildi"),
+                                                         "Sonuç": c.ref("results"), "Ses": c.ref("ses"), "Çıkış": c.ref("cikis")})],
+                        children=[
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117b3")]),
+        c.obj("Başlık", components=[text("DURAKLATILDI", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 72, "#ffe08a")]),
+        control("Devam", "devam", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "#2e7d32", "DEVAM", 54,
+                "duraklatildi", "Duraklatma", "Devam"),
+        control("Çıkış", "cikis", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -303], [300, 90]), "#8e2b24", "ÇIKIŞ", 38,
+                "duraklatildi", "Duraklatma", "Çık"),
+    ])
+    # One sound switch for the start screen and the pause panel, above both.
+    sound = c.obj("SesKanvası", components=[{"type": "Canvas", "order": 6}], children=[
+        control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -183], [300, 96]), "#37474f", "SES: AÇIK", 36,
+                "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
+    ])
 
     def steer(name, cls, right):
         anchor = [1, 0] if right else [0, 0]
@@ -85,19 +125,23 @@ def objects(vehicle_id):
                      scripts=[c.script(cls, {"Tank": c.ref(vehicle_id)})])
 
     children = [
-        c.obj("Panel", components=[image("panel", c.ui_rect([0, 1], [0, 1], [12, -12], [370, 150]))]),
+        c.obj("Panel", components=[image("panel", c.ui_rect([0, 1], [0, 1], [12, -12], [270, 150]))]),
         *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24),
         *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66),
         c.obj("FüzeG", id="hud_fuzeg", components=[image("R5", c.ui_rect([0, 1], [0, 1], [60, -104], [176, 51]))]),
         c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -10], [300, 30]), 24, "#ffffffb3")]),
-        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -38], [300, 60]), 52)]),
+        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -38], [300, 60]), 46)]),
         c.obj("PuanEtiket", components=[text("PUAN", c.ui_rect([1, 1], [1, 1], [-24, -10], [300, 30]), 24, "#ffffffb3", "right")]),
         c.obj("Puan2", id="hud_puan2", components=[text("0", c.ui_rect([1, 1], [1, 1], [-24, -38], [300, 60]), 52, "#ffe08a", "right")]),
+        c.obj("Duraklat", id="duraklat", active=False, components=[
+            image("duraklat", c.ui_rect([1, 1], [1, 1], [-24, -112], [96, 96])),
+            {"type": "Button", **c.ui_rect([1, 1], [1, 1], [-24, -112], [96, 96]), "target": c.ref("duraklatildi"),
+             "class": "Duraklatma", "method": "Duraklat"}]),
         steer("Sol", "ButonSolBas", False),
         steer("Sag", "ButonSagBas", True),
     ]
     hud = c.obj("HUD", id="hud", components=[{"type": "Canvas", "order": 1}], scripts=[c.script("Göstergeler", {
         "Puan": c.ref("hud_puan"), "Puan2": c.ref("hud_puan2"),
         "CanG": c.ref("hud_cang"), "ZırhG": c.ref("hud_zirhg"), "FüzeG": c.ref("hud_fuzeg"),
-        "R1": "R1", "R2": "R2", "R3": "R3", "R4": "R4", "R5": "R5"})], children=children)
-    return [menu, hud]
+        "R1": "R1", "R2": "R2", "R3": "R3", "R4": "R4", "R5": "R5", "Ateş": c.ref("hz_ates")})], children=children)
+    return [menu, hud, pause_panel, sound]

@@ -196,7 +196,8 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::forgetSprites() {
-    for (auto& [s, t] : spriteTextures_) glDeleteTextures(1, &t);
+    for (auto& [r, t] : texturesByRecipe_) glDeleteTextures(1, &t);
+    texturesByRecipe_.clear();
     spriteTextures_.clear();
 }
 
@@ -204,6 +205,11 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     if (!s) return whiteTexture_;
     auto it = spriteTextures_.find(s);
     if (it != spriteTextures_.end()) return it->second;
+    std::string key = s->recipe().dump();
+    if (auto made = texturesByRecipe_.find(key); made != texturesByRecipe_.end()) {
+        spriteTextures_[s] = made->second;
+        return made->second;
+    }
     Bitmap b;
     try {
         b = rasteriseSprite(s->recipe());
@@ -227,6 +233,7 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     spriteTextures_[s] = t;
+    texturesByRecipe_.emplace(std::move(key), t);
     return t;
 }
 
@@ -264,7 +271,7 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
                         const FrameOverlay& overlay) {
     stats_ = RenderStats{};
     if (sceneLoads != sceneLoads_) {
-        forgetSprites();
+        spriteTextures_.clear();  // the textures stay, by recipe
         sceneLoads_ = sceneLoads;
     }
     width = std::max(width, 1);

@@ -80,6 +80,11 @@ private:
     size_t quadIndexCapacity_ = 0;
     GLuint skyVao_ = 0;
     GLuint whiteTexture_ = 0, fontTexture_ = 0;
+    // Sprite textures live as long as the renderer, by recipe text: a reloaded scene's sprites
+    // are the same pictures, so a restart draws them without making them again. The sprites of
+    // the scene now showing find theirs through spriteTextures_ (cleared at each scene load:
+    // a new scene's sprites are new objects).
+    std::unordered_map<std::string, GLuint> texturesByRecipe_;
     std::unordered_map<const Sprite*, GLuint> spriteTextures_;
     int sceneLoads_ = -1;
     SceneDraw draw_;

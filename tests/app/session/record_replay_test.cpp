@@ -26,6 +26,7 @@ TEST(RecordReplay, a_simulator_run_replays_to_the_same_log_preferences_and_state
         "150 tap Space\n"
         "300 blur\n"
         "320 focus\n"
+        "321 click Devam\n"  // a blur during a run pauses it
         "400 ads notready\n"
         "500 ads ready\n"
         "900 setint Koruma 1\n"

@@ -112,6 +112,9 @@ TEST_F(LoaderTest, a_broken_file_names_the_file_the_path_and_the_reason_and_load
         {{{"objects", json::array({{{"name", "A"}, {"children", json::array({{{"name", "B"}, {"scale", "big"}}})}}})}},
          file + ": /objects/0/children/0/scale: expected three numbers [x, y, z], found a string"},
         {{{"things", json::array()}}, file + ": /things: unknown key \"things\""},
+        {{{"objects",
+           json::array({{{"name", "A"}, {"components", json::array({{{"type", "Canvas"}, {"scale", "wide"}}})}}})}},
+         file + ": /objects/0/components/0/scale: \"scale\" must be fit or shortSide"},
     };
     for (auto& c : cases) EXPECT_EQ(loadError(c.doc), c.expected);
     std::ofstream(file) << "{ \"objects\": [ ";

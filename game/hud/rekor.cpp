@@ -1,0 +1,43 @@
+// The best total, the restart control's look and the key hint.
+#include "game/hud/rekor.h"
+
+#include "game/common/keys.h"
+#include "game/flow/reset.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/services/ads.h"
+
+namespace zy::game {
+
+namespace {
+const Color kLive{0.18f, 0.49f, 0.2f, 1.0f};  // the game's green controls
+const Color kDisabled{0.35f, 0.37f, 0.4f, 0.85f};
+}  // namespace
+
+void RekorYazısı::onSceneStart() {
+    gösterilen = -1;
+    onFrame();
+}
+
+void RekorYazısı::onFrame() {
+    const int32_t best = prefs().getInt(keys::Rekor);
+    if (best == gösterilen) return;
+    gösterilen = best;
+    Text* t = object().get<Text>();
+    if (!t) return;
+    t->text = "REKOR " + std::to_string(best);
+    t->setEnabled(best > 0);
+}
+
+void RestartDüğmesi::onFrame() {
+    const bool ready = ads().isReady(Reset::kPlacement);
+    const char* label = ready ? "TEKRAR" : "REKLAM YÜKLENİYOR…";
+    if (Yazı->text == label) return;
+    Resim->color = ready ? kLive : kDisabled;
+    Yazı->text = label;
+    Yazı->fontSize = ready ? 46.0f : 28.0f;
+}
+
+void Klavyeİpucu::onSceneStart() { object().setActive(input().hasKeyboard()); }
+
+}  // namespace zy::game

@@ -1,0 +1,101 @@
+// The player's comforts through the simulator's contract: the probes `paused` and `muted`, the
+// timeline's blur and focus, `audio.playing` while sound is held back, and the sound switch
+// stored in the preferences file across program starts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tests/support/run_sim.h"
+
+namespace zy::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The probe answers in order.
+std::vector<std::string> answers(const std::string& out) {
+    std::vector<std::string> v;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(" = ") != std::string::npos) v.push_back(line);
+    return v;
+}
+
+TEST(ComfortsContract, a_blur_pauses_a_run_and_holds_its_sound_but_only_quietens_the_start_screen) {
+    const SimResult r = runSim("--frames 200 --quiet",
+                               "5 blur\n"
+                               "6 print paused\n"
+                               "6 print Sesler.audio.playing\n"
+                               "7 focus\n"
+                               "10 click Start\n"
+                               "60 blur\n"
+                               "61 print paused\n"
+                               "61 print Sesler.audio.playing\n"
+                               "61 print time\n"
+                               "70 focus\n"
+                               "90 print paused\n"
+                               "90 print time\n"
+                               "91 tap P\n"
+                               "93 print paused\n"
+                               "100 tap Escape\n"
+                               "101 print paused\n"
+                               "102 click Devam\n"
+                               "103 print paused\n"
+                               "103 print Sesler.audio.playing\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> a = answers(r.out);
+    ASSERT_EQ(a.size(), 11u) << r.out;
+    EXPECT_EQ(a[0], "paused = false") << "the start screen does not pause";
+    EXPECT_EQ(a[1], "Sesler.audio.playing = true") << "its sound is only made quiet";
+    EXPECT_EQ(a[2], "paused = true") << "a run does";
+    EXPECT_EQ(a[3], "Sesler.audio.playing = false") << "and its sound is held back";
+    EXPECT_EQ(a[5], "paused = true") << "coming back leaves it paused";
+    EXPECT_EQ(a[6].substr(a[6].find(" = ")), a[4].substr(a[4].find(" = "))) << "no time passed";
+    EXPECT_EQ(a[7], "paused = false") << "P resumes";
+    EXPECT_EQ(a[8], "paused = true") << "Escape pauses";
+    EXPECT_EQ(a[9], "paused = false") << "Devam resumes";
+    EXPECT_EQ(a[10], "Sesler.audio.playing = true");
+}
+
+TEST(ComfortsContract, the_sound_switch_is_stored_and_read_back_by_the_next_program_start) {
+    const fs::path prefs = fs::temp_directory_path() / ("zy-comforts-" + std::to_string(::getpid()) + ".json");
+    fs::remove(prefs);
+    const std::string args = "--frames 30 --quiet --prefs " + shellQuote(prefs.string());
+    const SimResult off = runSim(args, "0 print muted\n10 click Ses\n11 print muted\n11 print int:SesKapalı\n");
+    ASSERT_EQ(off.code, 0) << off.err;
+    EXPECT_EQ(answers(off.out), (std::vector<std::string>{"muted = false", "muted = true", "int:SesKapalı = 1"}));
+    const SimResult next =
+        runSim(args, "0 print muted\n0 print Ses.SesDüğmesi.Yazı.text\n5 click Ses\n6 print muted\n");
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(answers(next.out),
+              (std::vector<std::string>{"muted = true", "Ses.SesDüğmesi.Yazı.text = SES: KAPALI", "muted = false"}));
+    fs::remove(prefs);
+}
+
+TEST(ComfortsContract, no_sound_plays_while_the_advertisement_card_shows) {
+    // A run (shielded until frame 400) ended on purpose, the results shown, restart with a video
+    // ready: the card covers the reloaded scene for 3 s (frames 800 to 980), whose engine sound
+    // waits for it to go, then plays from its start.
+    const SimResult r = runSim("--frames 1200 --quiet",
+                               "0 ads ready\n0 setint Koruma 1\n10 click Start\n"
+                               "400 setint Koruma 0\n400 call tankfbx.SürüsYap.Çarpma\n"
+                               "799 print Results.canvas.enabled\n"
+                               "800 click Restart\n"
+                               "801 print Sesler.audio.playing\n"
+                               "801 print Sesler.audio.time\n"
+                               "960 print Sesler.audio.playing\n"
+                               "960 print Sesler.audio.time\n"
+                               "1100 print Sesler.audio.playing\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(answers(r.out), (std::vector<std::string>{"Results.canvas.enabled = true", "Sesler.audio.playing = false",
+                                                        "Sesler.audio.time = 0", "Sesler.audio.playing = false",
+                                                        "Sesler.audio.time = 0", "Sesler.audio.playing = true"}));
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -1,0 +1,237 @@
+// The player's comforts on the shipped scene: pausing a run (the control, Escape and P, a lost
+// focus), the sound switch and its stored choice, the best total and the controls' looks.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/audio/sesler.h"
+#include "game/common/keys.h"
+#include "game/hud/gostergeler.h"
+#include "game/register_scripts.h"
+#include "game/vehicle/surus_yap.h"
+#include "platform/audio/audio.h"
+#include "platform/loop/engine.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+
+namespace zy::test {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
+constexpr float kDt = 1.0f / 60.0f;
+
+EngineDesc desc(const std::string& prefs = {}, bool canQuit = false) {
+    EngineDesc d;
+    d.buildScenes = {kScene};
+    d.prefsPath = prefs;
+    d.keepLog = true;
+    d.canQuit = canQuit;
+    return d;
+}
+
+struct Game {
+    explicit Game(EngineDesc d = desc()) : engine(game::scriptRegistry(), std::move(d)) { engine.loadBuildScene(0); }
+    Engine engine;
+    SceneObject& obj(const std::string& n) { return *engine.scene().find(n); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kDt);
+    }
+    void click(const std::string& n) {
+        engine.click(obj(n));
+        frames(1);
+    }
+    void tap(Key k) {
+        engine.input().setKey(k, true);
+        frames(1);
+        engine.input().setKey(k, false);
+        frames(1);
+    }
+    bool shown(const std::string& n) {
+        const Button* b = obj(n).get<Button>();
+        return b && b->shown();
+    }
+    bool panel() { return obj("Duraklatıldı").get<Canvas>()->live(); }
+    void start() {
+        frames(5);
+        click("Start");
+        frames(30);
+    }
+};
+
+TEST(Duraklatma, the_pause_control_escape_and_p_pause_a_run_and_resume_it) {
+    struct Case {
+        const char* how;
+        std::function<void(Game&)> pause, resume;
+    } cases[] = {
+        {"controls", [](Game& g) { g.click("Duraklat"); }, [](Game& g) { g.click("Devam"); }},
+        {"Escape", [](Game& g) { g.tap(Key::Escape); }, [](Game& g) { g.tap(Key::Escape); }},
+        {"P", [](Game& g) { g.tap(Key::P); }, [](Game& g) { g.tap(Key::P); }},
+        {"P, then the control", [](Game& g) { g.tap(Key::P); }, [](Game& g) { g.click("Devam"); }},
+    };
+    for (auto& c : cases) {
+        Game g;
+        EXPECT_FALSE(g.shown("Duraklat")) << c.how << ": no pause control before the run";
+        g.tap(Key::P);
+        EXPECT_FALSE(g.engine.paused()) << c.how << ": nothing to pause on the start screen";
+        g.start();
+        EXPECT_TRUE(g.shown("Duraklat")) << c.how;
+        EXPECT_FALSE(g.shown("Ses")) << c.how << ": the sound switch is off the HUD during play";
+        c.pause(g);
+        ASSERT_TRUE(g.engine.paused()) << c.how;
+        EXPECT_TRUE(g.panel()) << c.how;
+        EXPECT_FALSE(g.shown("Duraklat")) << c.how;
+        EXPECT_TRUE(g.shown("Devam") && g.shown("Ses")) << c.how;
+        const double time = g.engine.time();
+        const Vec3 at = g.obj("tankfbx").position();
+        g.frames(120);
+        EXPECT_EQ(g.engine.time(), time) << c.how;
+        EXPECT_EQ(g.obj("tankfbx").position(), at) << c.how;
+        c.resume(g);
+        EXPECT_FALSE(g.engine.paused()) << c.how;
+        EXPECT_FALSE(g.panel()) << c.how;
+        g.frames(5);
+        EXPECT_GT(g.engine.time(), time) << c.how;
+        EXPECT_TRUE(g.shown("Duraklat")) << c.how;
+    }
+}
+
+TEST(Duraklatma, a_lost_focus_pauses_a_run_and_keeps_it_paused_but_only_quietens_the_start_screen) {
+    Game g;
+    g.frames(5);
+    g.engine.setFocused(false);
+    g.frames(10);
+    EXPECT_FALSE(g.engine.paused()) << "the start screen is not paused";
+    EXPECT_TRUE(g.engine.quiet()) << "only silenced";
+    g.engine.setFocused(true);
+    g.frames(1);
+    EXPECT_FALSE(g.engine.quiet());
+
+    g.start();
+    g.engine.setFocused(false);
+    g.frames(1);
+    EXPECT_TRUE(g.engine.paused());
+    g.engine.setFocused(true);
+    g.frames(30);
+    EXPECT_TRUE(g.engine.paused()) << "coming back leaves the run paused";
+    EXPECT_FALSE(g.engine.quiet());
+    g.click("Devam");
+    EXPECT_FALSE(g.engine.paused());
+}
+
+TEST(Duraklatma, the_run_lasts_through_the_crash_until_the_results_show) {
+    Game g;
+    g.start();
+    g.engine.prefs().setInt(game::keys::Yürü, 0);  // what a crash writes
+    g.frames(2);
+    EXPECT_TRUE(g.shown("Duraklat")) << "the seconds after a crash are part of the run";
+    g.tap(Key::Escape);
+    EXPECT_TRUE(g.engine.paused());
+    g.tap(Key::Escape);
+    g.obj("Results").get<Canvas>()->setEnabled(true);
+    g.frames(2);
+    EXPECT_FALSE(g.shown("Duraklat"));
+    g.tap(Key::P);
+    g.engine.setFocused(false);
+    g.frames(2);
+    EXPECT_FALSE(g.engine.paused()) << "the results screen does not pause";
+}
+
+TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends_mute_is_not_stored) {
+    const fs::path prefs = fs::temp_directory_path() / ("zy-ses-" + std::to_string(::getpid()) + ".json");
+    fs::remove(prefs);
+    {
+        Game g(desc(prefs.string()));
+        g.frames(2);
+        EXPECT_FALSE(g.engine.muted());
+        EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: AÇIK");
+        g.click("Ses");
+        EXPECT_TRUE(g.engine.muted());
+        EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: KAPALI");
+        EXPECT_EQ(g.engine.prefs().getInt(game::keys::SesKapalı), 1);
+    }
+    {
+        Game g(desc(prefs.string()));
+        g.frames(1);
+        EXPECT_TRUE(g.engine.mutedBySwitch()) << "read back at the next start";
+        g.click("Ses");
+        EXPECT_FALSE(g.engine.muted());
+    }
+    {
+        EngineDesc d = desc(prefs.string());
+        Engine e(game::scriptRegistry(), d);
+        e.setFrontEndMuted(true);
+        e.loadBuildScene(0);
+        e.frame(kDt);
+        EXPECT_TRUE(e.muted());
+        EXPECT_FALSE(e.mutedBySwitch());
+        EXPECT_EQ(e.prefs().getInt(game::keys::SesKapalı, -1), 0) << "--mute writes nothing";
+    }
+    fs::remove(prefs);
+}
+
+TEST(Duraklatma, quit_shows_and_works_only_where_the_platform_can_quit) {
+    for (bool canQuit : {false, true}) {
+        Game g(desc({}, canQuit));
+        g.start();
+        g.click("Duraklat");
+        EXPECT_EQ(g.shown("Çıkış"), canQuit);
+        g.engine.click(g.obj("Çıkış"));
+        g.frames(1);
+        EXPECT_EQ(g.engine.quitRequested(), canQuit);
+    }
+}
+
+TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
+    Game g;
+    g.frames(2);
+    Text& best = *g.obj("RekorYazı").get<Text>();
+    EXPECT_FALSE(best.shown()) << "hidden while there is no record";
+    g.engine.prefs().setInt(game::keys::Rekor, 178);
+    g.frames(1);
+    EXPECT_TRUE(best.shown());
+    EXPECT_EQ(best.text, "REKOR 178");
+    EXPECT_EQ(g.obj("RekorSonuç").get<Text>()->text, "REKOR 178") << "the results screen shows it too";
+
+    const Text& restart = *g.obj("Restart").children()[0]->get<Text>();
+    g.engine.ads().forceReady(false);
+    g.frames(1);
+    EXPECT_EQ(restart.text, "REKLAM YÜKLENİYOR…");
+    g.engine.ads().forceReady(true);
+    g.frames(1);
+    EXPECT_EQ(restart.text, "TEKRAR");
+
+    g.start();
+    auto& tank = *g.obj("tankfbx").get<game::SürüsYap>();
+    const Image& fire = *g.obj("Ateş").get<Image>();
+    const float live = fire.color.a;
+    while (tank.Cephane > 0) tank.Cephane_azal();
+    EXPECT_LT(fire.color.a, live) << "no missile: the fire control looks disabled";
+    tank.Cephane = 0;
+    tank.Cephane += 1;
+    g.obj("HUD").get<game::Göstergeler>()->Cephane_Güncelle(tank.Cephane);  // what a pickup does
+    EXPECT_EQ(fire.color.a, live);
+}
+
+TEST(Duraklatma, no_sound_moves_while_the_advertisement_card_shows_and_the_new_scene_sounds_after_it) {
+    Game g;
+    g.engine.ads().forceReady(true);
+    g.start();
+    g.obj("Results").get<Canvas>()->setEnabled(true);
+    g.frames(10);
+    g.click("Restart");
+    ASSERT_TRUE(g.engine.ads().showing());
+    ASSERT_EQ(g.engine.sceneLoads(), 2);
+    const AudioSource& engineSound = *g.obj("Sesler").get<AudioSource>();
+    EXPECT_TRUE(g.engine.audioHeld());
+    g.frames(60);
+    EXPECT_EQ(engineSound.time(), 0.0f) << "the reloaded scene's sounds wait for the card";
+    while (g.engine.ads().showing()) g.frames(1);
+    g.frames(30);
+    EXPECT_GT(engineSound.time(), 0.4f);
+    EXPECT_FALSE(g.engine.audioHeld());
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -127,7 +127,7 @@ try {
   check(colourCount(shot) > 60, `the canvas shows the scene (${colourCount(shot)} colours)`);
 
   // Controls at least 48 CSS px on the phone screen.
-  for (const name of ["Sag", "Sol", "Ateş"]) {
+  for (const name of ["Start", "Sag", "Sol", "Ateş"]) {
     const c = await centre(page, name);
     check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
   }
@@ -139,6 +139,8 @@ try {
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
                              { timeout: 10000 });
   check(true, "a tap on start starts the run");
+  const pause = await centre(page, "Duraklat");
+  check(Math.min(pause.w, pause.h) >= 48, `Duraklat is ${pause.w.toFixed(0)} x ${pause.h.toFixed(0)} CSS px`);
   await page.waitForFunction(() => window.__audioContexts.every((c) => c.state === "running"), null, { timeout: 5000 })
     .catch(() => {});
   check((await audioState(page)) === "running", `the first touch starts the sound (${await audioState(page)})`);
@@ -182,16 +184,17 @@ try {
   const soundWhileHidden = await audioState(page);
   await setHidden(false);
   await page.waitForTimeout(300);
-  if (pausedWhileHidden !== "") check(pausedWhileHidden === "true", `a hidden tab pauses the run (paused = ${pausedWhileHidden})`);
+  check(pausedWhileHidden === "true", `a hidden tab pauses the run (paused = ${pausedWhileHidden})`);
   check(soundWhileHidden === "suspended", `a hidden tab stops the sound (${soundWhileHidden})`);
   check((await audioState(page)) === "running", `the sound comes back with the tab (${await audioState(page)})`);
-  if ((await probe(page, "paused")) === "true") {
-    const resume = await centre(page, "Devam");
-    await page.touchscreen.tap(resume.x, resume.y);
-    await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
-                               { timeout: 5000 });
-    check(true, "the resume control goes on with the run");
-  }
+  // The run stays paused until the player says so.
+  check((await probe(page, "paused")) === "true", "the run is still paused when the tab is back");
+  const resume = await centre(page, "Devam");
+  check(Math.min(resume.w, resume.h) >= 48, `Devam is ${resume.w.toFixed(0)} x ${resume.h.toFixed(0)} CSS px`);
+  await page.touchscreen.tap(resume.x, resume.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
+                             { timeout: 5000 });
+  check(true, "the resume control goes on with the run");
 
   // The run ends by itself without a player; the record is then in the page's storage.
   await page.waitForFunction(() => {
@@ -204,6 +207,24 @@ try {
   await page.reload();
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   check((await probe(page, "int:Rekor")) === String(stored.ints.Rekor), "the record is kept across a reload");
+  const shown = await probe(page, "RekorYazı.text.text");
+  check(shown.includes(String(stored.ints.Rekor)), `and shown on the start screen ("${shown}")`);
+
+  // The sound switch (on the pause panel) is kept across a reload too.
+  const tapControl = async (name) => { const c = await centre(page, name); await page.touchscreen.tap(c.x, c.y); };
+  const until = (expr, value) => page.waitForFunction(([e, v]) =>
+    Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value], { timeout: 10000 });
+  await tapControl("Start");
+  await until("int:Yürü", "1");
+  await tapControl("Duraklat");
+  await until("paused", "true");
+  await tapControl("Ses");
+  await until("muted", "true");
+  await page.waitForTimeout(200);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  check((await probe(page, "muted")) === "true" && (await probe(page, "int:SesKapalı")) === "1",
+        "the sound switch is kept across a reload");
 
   // A full storage: the write is refused, what was stored stays, the console hears it once.
   const warnings = [];

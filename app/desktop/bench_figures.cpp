@@ -29,6 +29,7 @@ void FrameFigures::add(double frame, double engine, double draw, const RenderSta
     billboards.push_back(s.billboards);
     culled.push_back(s.culled);
     for (int i = 0; i < RenderStats::PassCount; ++i) passMs[i] += s.passMs[i];
+    render.add(s);
 }
 
 void FrameFigures::addRestart(int sceneLoads, bool cardUp) {
@@ -79,12 +80,12 @@ void printFigures(const FrameFigures& f, const Startup& st, int w, int h, const 
     for (double p : f.passMs) passTotal += p;
     if (passTotal > 0) {
         const double n = static_cast<double>(std::max<size_t>(f.frameMs.size(), 1));
-        const char* names[] = {"shadow map",         "opaque meshes", "sky", "sprites",
-                               "see-through meshes", "particles",     "ui"};
         std::printf("  passes (ms per frame):");
-        for (int i = 0; i < RenderStats::PassCount; ++i)
-            std::printf(" %s %.2f%s", names[i], f.passMs[i] / n, i + 1 < RenderStats::PassCount ? "," : "\n");
+        for (int i = 0; i <= RenderStats::Ui; ++i)
+            std::printf(" %s %.2f%s", RenderStats::passName(static_cast<RenderStats::Pass>(i)), f.passMs[i] / n,
+                        i < RenderStats::Ui ? "," : "\n");
     }
+    f.render.print(stdout);
     std::fflush(stdout);
 }
 

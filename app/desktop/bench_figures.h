@@ -22,6 +22,7 @@ struct Startup {
 struct FrameFigures {
     std::vector<double> frameMs, engineMs, drawMs;
     double passMs[RenderStats::PassCount] = {};
+    RenderFigures render;  // the renderer's own lines (pass shares, render scale)
     std::vector<int> drawCalls, instances, billboards;
     std::vector<size_t> culled;
 

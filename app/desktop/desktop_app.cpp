@@ -102,7 +102,12 @@ bool Desktop::makeRenderer(FontAtlas* font, Clock::time_point started) {
         const int samples = opts_.msaa >= 0 ? opts_.msaa : 4;
         if (screenshotMode()) target_ = std::make_unique<GlTarget>(opts_.width, opts_.height, samples);
         renderer_->setProfiling(opts_.bench && opts_.passes);
-        renderer_->setShadows(opts_.shadows);
+        // Interactive play keeps its frame rate with the automatic scale; screenshots and benches
+        // draw at a fixed one (1 unless asked) so they can be repeated.
+        RenderSettings rs = opts_.render.value_or(RenderSettings{});
+        if (!opts_.render) rs.autoScale = !opts_.bench && opts_.screenshot.empty();
+        rs.shadows = opts_.shadows;
+        renderer_->setSettings(rs);
         startup_.renderer = msSince(started);
         return true;
     } catch (const std::exception& e) {

@@ -11,7 +11,8 @@ namespace zy::desktop {
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
-           "              [--decimal C] [--mute] [--no-shadows] [--fullscreen] [--record FILE]\n"
+           "              [--decimal C] [--mute] [--no-shadows] [--render-scale S|auto] [--fullscreen]\n"
+           "              [--record FILE]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -31,6 +32,9 @@ std::string usage() {
            "  --decimal C        decimal separator of number texts (default: the user's locale)\n"
            "  --mute             no sound (the game's own sound switch is left as it is)\n"
            "  --no-shadows       no shadows (faster on a slow machine without a graphics card)\n"
+           "  --render-scale S   draw the 3D scene at S (0.25 to 1) of the screen's size and stretch it;\n"
+           "                     auto picks the scale to keep 60 frames a second (default: auto; 1\n"
+           "                     for screenshots and benches)\n"
            "  --fullscreen       start full screen (F11 toggles)\n"
            "  --record FILE      write what the run received (its seed, the store it started with, every\n"
            "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
@@ -91,7 +95,10 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.autopilot = true;
         else if (a == "--mute")
             o.mute = true;
-        else if (a == "--no-shadows")
+        else if (a == "--render-scale") {
+            o.render = RenderSettings{};
+            parseRenderScale(value(), a, *o.render);
+        } else if (a == "--no-shadows")
             o.shadows = false;
         else if (a == "--fullscreen")
             o.fullscreen = true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/render_scale.h"
+
 namespace zy::desktop {
 
 struct Options {
@@ -24,6 +26,7 @@ struct Options {
     bool autopilot = false;
     bool mute = false;
     bool shadows = true;
+    std::optional<RenderSettings> render;  // --render-scale; default: auto, fixed 1 for screenshots and benches
     bool fullscreen = false;
 };
 

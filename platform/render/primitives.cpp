@@ -100,9 +100,8 @@ MeshData cone() {
 }
 
 // A sphere of radius 0.5 split at the equator, the halves moved apart by `stretch` (capsule).
-MeshData roundShape(float stretch) {
+MeshData roundShape(float stretch, int stacks) {  // stacks per half
     Builder b;
-    const int stacks = 12;  // per half
     std::vector<float> y, r;
     std::vector<float> ny, nr;
     for (int k = 0; k <= stacks; ++k) {  // south pole to equator
@@ -133,7 +132,10 @@ MeshData plane() {
 
 }  // namespace
 
-MeshData primitiveMesh(Shape s) {
+bool hasCoarseMesh(Shape s) { return s == Shape::Sphere || s == Shape::Capsule; }
+
+MeshData primitiveMesh(Shape s, Detail detail) {
+    const int stacks = detail == Detail::Coarse ? 4 : 12;
     switch (s) {
         case Shape::Box:
             return box();
@@ -142,9 +144,9 @@ MeshData primitiveMesh(Shape s) {
         case Shape::Cone:
             return cone();
         case Shape::Sphere:
-            return roundShape(0.0f);
+            return roundShape(0.0f, stacks);
         case Shape::Capsule:
-            return roundShape(1.0f);
+            return roundShape(1.0f, stacks);
         case Shape::Plane:
             return plane();
     }

@@ -22,7 +22,11 @@ struct MeshData {
 constexpr int kShapeCount = 6;
 inline int shapeIndex(Shape s) { return static_cast<int>(s); }
 
-MeshData primitiveMesh(Shape s);
+// Coarse: round shapes with a third of the rings (a third of the triangles), for shapes drawn
+// small and for the shadow map; the other shapes are the same in both.
+enum class Detail { Fine, Coarse };
+MeshData primitiveMesh(Shape s, Detail detail = Detail::Fine);
+bool hasCoarseMesh(Shape s);  // the coarse mesh differs from the fine one
 // Radius of the sphere about the origin that holds the unit shape (for culling).
 float primitiveRadius(Shape s);
 

@@ -81,8 +81,9 @@ struct Walker {
             const float det = glm::determinant(m3);
             if (std::abs(det) < 1e-12f) continue;  // flattened to nothing
             const size_t index = static_cast<size_t>(shapeIndex(part.shape)) * 2 + (det < 0 ? 1 : 0);
-            MeshInstance inst{model, glm::transpose(glm::inverse(m3)), part.color,
-                              glm::dot(centre - view.eye, view.forward)};
+            const float depth = glm::dot(centre - view.eye, view.forward);
+            const float size = primitiveRadius(part.shape) * scale * view.proj[1][1] / std::max(depth, 1e-3f);
+            MeshInstance inst{model, glm::transpose(glm::inverse(m3)), part.color, depth, size};
             (part.color.a < 0.999f ? out.blended : out.opaque)[index].push_back(inst);
         }
     }
@@ -134,6 +135,7 @@ struct Walker {
 
 void SceneDraw::clear() {
     for (auto& v : opaque) v.clear();
+    opaqueFine.fill(0);
     for (auto& v : blended) v.clear();
     sprites.clear();
     particles.clear();
@@ -210,8 +212,13 @@ void gatherScene(const Scene& scene, double time, float aspect, SceneDraw& out) 
     std::stable_sort(out.sprites.begin(), out.sprites.end(), backToFront);
     std::stable_sort(out.particles.begin(), out.particles.end(), backToFront);
     // Opaque front to back (early depth rejection), see-through back to front.
-    for (auto& v : out.opaque)
+    for (size_t k = 0; k < out.opaque.size(); ++k) {
+        auto& v = out.opaque[k];
         std::sort(v.begin(), v.end(), [](const MeshInstance& a, const MeshInstance& b) { return a.depth < b.depth; });
+        const auto small =
+            std::stable_partition(v.begin(), v.end(), [](const MeshInstance& i) { return i.size >= kFineSize; });
+        out.opaqueFine[k] = static_cast<size_t>(small - v.begin());
+    }
     for (auto& v : out.blended)
         std::stable_sort(v.begin(), v.end(),
                          [](const MeshInstance& a, const MeshInstance& b) { return a.depth > b.depth; });

@@ -38,6 +38,7 @@ struct MeshInstance {
     glm::mat3 normal;  // inverse transpose of the model's 3 × 3
     Color color;
     float depth;  // along the view direction, for sorting
+    float size;   // radius on screen, as a share of half the screen's height
 };
 
 struct BillboardInstance {
@@ -54,11 +55,17 @@ struct SceneDraw {
     LightSetup light;
     // Index shape × 2 + (model mirrored by a negative scale ? 1 : 0).
     std::array<std::vector<MeshInstance>, kShapeCount * 2> opaque, blended;
+    // Opaque lists hold first the parts drawn large (front to back), then the small ones (front
+    // to back): how many are large, each list.
+    std::array<size_t, kShapeCount * 2> opaqueFine{};
     std::vector<BillboardInstance> sprites;    // back to front
     std::vector<BillboardInstance> particles;  // back to front
     size_t culled = 0;                         // mesh parts left out as outside the view
     void clear();
 };
+
+// Parts smaller than this on screen (radius over half the screen's height) may be drawn coarse.
+constexpr float kFineSize = 0.12f;
 
 ViewSetup viewFor(const Scene& scene, float aspect);
 glm::mat4 localMatrix(const SceneObject& o);  // T × R × S of the local transform

@@ -85,7 +85,7 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
         // glyphs are oversampled 2 × 1).
         if (!stbtt_PackBegin(&pc, pixels_.data(), kSide, kSide, 0, 4 * kOutline + 2, nullptr))
             throw InputError("font packer could not start");
-        stbtt_PackSetOversampling(&pc, 2, 1);
+        stbtt_PackSetOversampling(&pc, kOversampleX, 1);
         stbtt_pack_range ranges[3];
         for (int r = 0; r < 3; ++r) {
             const int count = r < 2 ? kRanges[r].count : kSymbolCount;

@@ -21,8 +21,9 @@ struct GlyphQuad {
 
 class FontAtlas {
 public:
-    static constexpr int kSide = 1024;  // the atlas is kSide × kSide
-    static constexpr int kOutline = 2;  // outline width in baked pixels
+    static constexpr int kSide = 1024;      // the atlas is kSide × kSide
+    static constexpr int kOutline = 2;      // outline width in baked pixels
+    static constexpr int kOversampleX = 2;  // glyphs are baked this many texels a pixel across
 
     // Bakes the font from TrueType bytes at `bakePixels` (ascender to descender); a size whose
     // glyphs do not fit is lowered until they do. Throws InputError for bytes that are no font.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>  // the light's view for the shadow map
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/core/scene.h"
 #include "platform/render/gl/gl_shaders.h"
@@ -43,8 +44,8 @@ struct GlRenderer::Uniforms {
         GLint viewProj, eye, sky, fog, tex, mode;
     } board;
     struct {
-        GLint screen, tex, mode;
-    } ui;
+        GLint screen, tex;
+    } ui[kUiModes];
 };
 
 GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
@@ -52,7 +53,12 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);  // uEye, uSky in both stages
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
-    uiProgram_ = gl::program("ui", kUiVs, kUiFs);
+    for (int m = 0; m < kUiModes; ++m) {
+        uiPrograms_[m] = gl::program("ui", kUiVs, "#define MODE " + std::to_string(m) + "\n" + kUiFs);
+        u_->ui[m] = {loc(uiPrograms_[m], "uScreen"), loc(uiPrograms_[m], "uTex")};
+    }
+    upscaleProgram_ = gl::program("upscale", kUpscaleVs, kUpscaleFs);
+    upscaleTex_ = loc(upscaleProgram_, "uTex");
     u_->mesh = {loc(meshProgram_, "uViewProj"),  loc(meshProgram_, "uEye"),      loc(meshProgram_, "uSky"),
                 loc(meshProgram_, "uFog"),       loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),
                 loc(meshProgram_, "uAmbient"),   loc(meshProgram_, "uFlip"),     loc(meshProgram_, "uShadowMatrix"),
@@ -63,13 +69,10 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
                loc(skyProgram_, "uSunDir"),      loc(skyProgram_, "uSunColor"), loc(skyProgram_, "uGrid")};
     u_->board = {loc(billboardProgram_, "uViewProj"), loc(billboardProgram_, "uEye"), loc(billboardProgram_, "uSky"),
                  loc(billboardProgram_, "uFog"),      loc(billboardProgram_, "uTex"), loc(billboardProgram_, "uMode")};
-    u_->ui = {loc(uiProgram_, "uScreen"), loc(uiProgram_, "uTex"), loc(uiProgram_, "uMode")};
 
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &shadowBuffer_);
-    for (int s = 0; s < kShapeCount; ++s) {
-        const MeshData d = primitiveMesh(static_cast<Shape>(s));
-        Mesh& m = meshes_[s];
+    auto makeMesh = [&](const MeshData& d, Mesh& m) {
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -91,6 +94,11 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
+    };
+    for (int s = 0; s < kShapeCount; ++s) {
+        const Shape shape = static_cast<Shape>(s);
+        makeMesh(primitiveMesh(shape), meshes_[s]);
+        if (hasCoarseMesh(shape)) makeMesh(primitiveMesh(shape, Detail::Coarse), coarse_[s]);
     }
 
     glGenVertexArrays(1, &billboardVao_);
@@ -126,6 +134,11 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
                           reinterpret_cast<const void*>(8 * sizeof(float)));
 
     glGenVertexArrays(1, &skyVao_);
+    glGenSamplers(1, &flatSampler_);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindVertexArray(0);
     glGenBuffers(1, &quadIndices_);
 
@@ -155,7 +168,8 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     // The shadow map: a depth texture compared in the lookup, filtered for soft 2 × 2 edges.
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    shadowSize_ = settings_.shadowMapSize;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -180,11 +194,14 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
 
 GlRenderer::~GlRenderer() {
     forgetSprites();
-    for (Mesh& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (Mesh* list : {meshes_, coarse_})
+        for (int s = 0; s < kShapeCount; ++s) {
+            Mesh& m = list[s];
+            if (!m.vao) continue;
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
     GLuint buffers[] = {instanceBuffer_, billboardVbo_, uiVbo_, quadIndices_, shadowBuffer_};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {billboardVao_, uiVao_, skyVao_};
@@ -192,33 +209,48 @@ GlRenderer::~GlRenderer() {
     GLuint textures[] = {whiteTexture_, fontTexture_, shadowTexture_};
     glDeleteTextures(3, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
-    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, uiProgram_, shadowProgram_}) glDeleteProgram(p);
+    glDeleteSamplers(1, &flatSampler_);
+    ensureSceneTarget(0, 0);
+    for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, shadowProgram_, upscaleProgram_}) glDeleteProgram(p);
+    for (GLuint p : uiPrograms_) glDeleteProgram(p);
 }
 
 void GlRenderer::forgetSprites() {
     for (auto& [r, t] : texturesByRecipe_) glDeleteTextures(1, &t);
     texturesByRecipe_.clear();
-    spriteTextures_.clear();
+    spriteRecipes_.clear();
+    recipes_.clear();
+    if (!atlasTextures_.empty()) glDeleteTextures(static_cast<GLsizei>(atlasTextures_.size()), atlasTextures_.data());
+    atlasTextures_.clear();
+    atlas_.clear();
+}
+
+Bitmap GlRenderer::spritePicture(const Sprite* s) {
+    try {
+        return rasteriseSprite(s->recipe());
+    } catch (const std::exception& e) {
+        if (errors_) errors_("error: sprite '" + s->name() + "': " + e.what());
+        // Drawn in plain magenta so the broken sprite is seen, once reported.
+        Bitmap b;
+        b.width = b.height = 1;
+        b.rgba = {255, 0, 255, 255};
+        return b;
+    }
+}
+
+const std::string* GlRenderer::recipeOf(const Sprite* s) {
+    auto it = spriteRecipes_.find(s);
+    if (it != spriteRecipes_.end()) return it->second;
+    const std::string* key = &*recipes_.insert(s->recipe().dump()).first;
+    spriteRecipes_.emplace(s, key);
+    return key;
 }
 
 GLuint GlRenderer::spriteTexture(const Sprite* s) {
     if (!s) return whiteTexture_;
-    auto it = spriteTextures_.find(s);
-    if (it != spriteTextures_.end()) return it->second;
-    std::string key = s->recipe().dump();
-    if (auto made = texturesByRecipe_.find(key); made != texturesByRecipe_.end()) {
-        spriteTextures_[s] = made->second;
-        return made->second;
-    }
-    Bitmap b;
-    try {
-        b = rasteriseSprite(s->recipe());
-    } catch (const std::exception& e) {
-        if (errors_) errors_("error: sprite '" + s->name() + "': " + e.what());
-        // Drawn in plain magenta so the broken sprite is seen, once reported.
-        b.width = b.height = 1;
-        b.rgba = {255, 0, 255, 255};
-    }
+    const std::string* key = recipeOf(s);
+    if (auto made = texturesByRecipe_.find(key); made != texturesByRecipe_.end()) return made->second;
+    Bitmap b = spritePicture(s);
     // Premultiplied, so filtering never bleeds the colour of transparent pixels into edges.
     for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
         for (size_t c = 0; c < 3; ++c)
@@ -232,8 +264,7 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    spriteTextures_[s] = t;
-    texturesByRecipe_.emplace(std::move(key), t);
+    texturesByRecipe_.emplace(key, t);
     return t;
 }
 
@@ -267,16 +298,96 @@ void GlRenderer::passDone(RenderStats::Pass p, double& since) {
     since = t;
 }
 
+void GlRenderer::setSettings(const RenderSettings& s) {
+    const bool restart = s.autoScale != settings_.autoScale || s.minScale != settings_.minScale ||
+                         s.frameBudgetMs != settings_.frameBudgetMs;
+    settings_ = s;
+    settings_.scale = std::clamp(s.scale, kMinRenderScale, 1.0f);
+    settings_.shadowMapSize = std::clamp(s.shadowMapSize, 64, 4096);
+    settings_.shadowInterval = std::max(s.shadowInterval, 1);
+    if (restart) autoScale_ = RenderScaleController(s.minScale, s.frameBudgetMs);
+}
+
+float GlRenderer::frameScale(double startMs) {
+    // In auto the scale follows the time from one frame's start to the next one's.
+    if (!settings_.autoScale) return settings_.scale;
+    if (lastFrameStart_ > 0.0) autoScale_.onFrame(startMs - lastFrameStart_);
+    lastFrameStart_ = startMs;
+    return autoScale_.scale();
+}
+
+void GlRenderer::ensureSceneTarget(int w, int h) {
+    if (w == sceneW_ && h == sceneH_) return;
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteTextures(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
+        sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    }
+    sceneW_ = w;
+    sceneH_ = h;
+    if (w <= 0 || h <= 0) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenTextures(1, &sceneColor_);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn at full size instead; said once.
+        if (errors_)
+            errors_("error: the renderer cannot draw the scene smaller (framebuffer status " + std::to_string(status) +
+                    "); it draws at full size");
+        settings_.scale = 1.0f;
+        settings_.autoScale = false;
+    }
+}
+
+void GlRenderer::upscale(GLuint to, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(upscaleProgram_);
+    glUniform1i(upscaleTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(skyVao_);  // no attributes: the triangle comes from gl_VertexID
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
 void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height,
                         const FrameOverlay& overlay) {
+    const double start = nowMs();
     stats_ = RenderStats{};
     if (sceneLoads != sceneLoads_) {
-        spriteTextures_.clear();  // the textures stay, by recipe
+        spriteRecipes_.clear();  // the pictures stay, by recipe
         sceneLoads_ = sceneLoads;
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    double since = profiling_ ? nowMs() : 0.0;
+    const float scale = frameScale(start);
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    double since = profiling_ ? start : 0.0;
     if (!overlay.adShowing) {
         gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
         stats_.culled = draw_.culled;
@@ -284,7 +395,17 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
         drawShadowMap();
         passDone(RenderStats::Shadows, since);
     }
-    glViewport(0, 0, width, height);
+    // The 3D pass into its own smaller picture, or straight onto the screen at full scale.
+    const int sw = scaledSide(width, scale), sh = scaledSide(height, scale);
+    const bool scaled = !overlay.adShowing && (sw < width || sh < height);
+    if (scaled) {
+        ensureSceneTarget(sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, sw, sh);
+        stats_.scale = static_cast<float>(sw) / static_cast<float>(width);
+    } else {
+        glViewport(0, 0, width, height);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -298,7 +419,7 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
         glDisable(GL_BLEND);
         drawMeshes(false);
         passDone(RenderStats::Opaque, since);
-        drawSky(width, height);
+        drawSky();
         passDone(RenderStats::Sky, since);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -310,6 +431,10 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
         drawBillboards(draw_.particles, true);
         passDone(RenderStats::Particles, since);
         glDepthMask(GL_TRUE);
+    }
+    if (scaled) {
+        upscale(static_cast<GLuint>(screenFbo), width, height);
+        passDone(RenderStats::Upscale, since);
     }
 
     ui_.clear();
@@ -323,7 +448,7 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     glBindVertexArray(0);
 }
 
-void GlRenderer::drawSky(int, int) {
+void GlRenderer::drawSky() {
     const ViewSetup& v = draw_.view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -369,8 +494,7 @@ void GlRenderer::uploadInstances() {
                  GL_STREAM_DRAW);
 }
 
-void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
-    const Mesh& m = meshes_[shape];
+void GlRenderer::bindInstances(const Mesh& m, size_t first, GLuint buffer) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instanceBuffer_);
     const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -390,7 +514,18 @@ void GlRenderer::bindInstances(int shape, size_t first, GLuint buffer) {
 
 void GlRenderer::drawShadowMap() {
     shadowsOn_ = false;
-    if (!shadowsWanted_ || !shadowsWork_ || !draw_.view.fromCamera) return;
+    if (!settings_.shadows || !shadowsWork_ || !draw_.view.fromCamera) {
+        shadowKey_ = 0;  // drawn again when shadows come back
+        return;
+    }
+    if (shadowSize_ != settings_.shadowMapSize) {
+        shadowSize_ = settings_.shadowMapSize;
+        shadowKey_ = 0;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     // The light's view covers the stretch of road ahead of the camera where the play is.
     const ViewSetup& v = draw_.view;
     Vec3 ahead(v.forward.x, 0.0f, v.forward.z);
@@ -401,7 +536,7 @@ void GlRenderer::drawShadowMap() {
     const float r = kShadowReach * 0.6f;
     glm::mat4 lightView = glm::lookAt(centre - d * 1500.0f, centre, up);
     // Whole texels only, so edges do not crawl as the camera sways.
-    const float texel = 2.0f * r / static_cast<float>(kShadowSize);
+    const float texel = 2.0f * r / static_cast<float>(shadowSize_);
     glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
     lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x,
                                                      std::round(o.y / texel) * texel - o.y, 0.0f)) *
@@ -409,27 +544,13 @@ void GlRenderer::drawShadowMap() {
     const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 1.0f, 3000.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-    shadowMatrix_ = bias * lightViewProj;
 
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // both faces: planes and open shapes cast too
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(u_->shadow.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
     // Casters: opaque parts inside the light's box that are not flat. Flat parts (the road's
     // slabs, the ground) receive shadows; what they would cast is a sliver at their edge, and
-    // leaving them out spares most of the shadow map's fill. The casters go after the frame's
-    // instances in the same buffer.
+    // leaving them out spares most of the shadow map's fill.
     casters_.clear();
+    ShadowKey key;
+    key.add(lightViewProj);
     size_t index = 0;
     for (size_t k = 0; k < draw_.opaque.size(); ++k) {
         const int shape = static_cast<int>(k / 2);
@@ -443,35 +564,64 @@ void GlRenderer::drawShadowMap() {
             const float reach = primitiveRadius(static_cast<Shape>(shape)) * std::max({a, b, c}) / r;
             if (p.x < -1.0f - reach || p.x > 1.0f + reach || p.y < -1.0f - reach || p.y > 1.0f + reach) continue;
             casters_.push_back({shape, at});
+            key.add(shape, i.model, texel);
         }
     }
-    size_t instances = 0;
-    for (auto* lists : {&draw_.opaque, &draw_.blended})
-        for (auto& l : *lists) instances += l.size();
-    if (!casters_.empty()) {
-        // Copy the casters' instance data behind the frame's, grouped by shape (already in order).
-        std::vector<float> data(casters_.size() * kInstanceFloats);
-        for (size_t j = 0; j < casters_.size(); ++j)
-            std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats, &data[j * kInstanceFloats]);
-        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STREAM_DRAW);
+    // The map is drawn again only when a caster moved by a texel or turned, or the light's view
+    // moved; and, when asked, at most every shadowEvery-th frame (in between, the last map is
+    // used with the light's view it was drawn with, so shadows stay where their casters were).
+    ++framesSinceShadow_;
+    const bool same = key.value == shadowKey_;
+    // In auto, at the scale's floor and still over budget, the map is drawn every other frame.
+    const int interval = std::max(settings_.shadowInterval, settings_.autoScale && autoScale_.strained() ? 2 : 1);
+    if (same || (shadowKey_ != 0 && framesSinceShadow_ < interval)) {
+        shadowsOn_ = true;
+        return;
     }
-    (void)instances;
+    shadowKey_ = key.value;
+    framesSinceShadow_ = 0;
+    shadowMatrix_ = bias * lightViewProj;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // both faces: planes and open shapes cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(u_->shadow.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    if (!casters_.empty()) {
+        // The casters' instance data, copied from the frame's and grouped by shape (already in order).
+        shadowScratch_.resize(casters_.size() * kInstanceFloats);
+        for (size_t j = 0; j < casters_.size(); ++j)
+            std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats,
+                        &shadowScratch_[j * kInstanceFloats]);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowScratch_.size() * sizeof(float)),
+                     shadowScratch_.data(), GL_STREAM_DRAW);
+    }
     size_t j = 0;
     while (j < casters_.size()) {
         size_t end = j + 1;
         while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
         const int shape = casters_[j].first;
-        bindInstances(shape, j, shadowBuffer_);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(end - j));
+        // The coarse mesh: at a world unit a texel the map cannot tell them apart.
+        const Mesh& m = meshFor(shape, true);
+        bindInstances(m, j, shadowBuffer_);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - j));
         ++stats_.drawCalls;
         j = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     shadowsOn_ = true;
+    stats_.shadowRedrawn = true;
 }
 
 void GlRenderer::drawMeshes(bool blended) {
@@ -511,19 +661,26 @@ void GlRenderer::drawMeshes(bool blended) {
         glFrontFace(mirrored ? GL_CCW : GL_CW);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glUniform1f(u_->mesh.flip, 1.0f);
-        const Mesh& m = meshes_[shape];
-        bindInstances(shape, first);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
-        if (twoSided) {
-            // A plane is seen from below too: its back faces, lit as facing down.
-            glCullFace(GL_FRONT);
-            glUniform1f(u_->mesh.flip, -1.0f);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(n));
-            glCullFace(GL_BACK);
+        // Parts drawn large first with the fine mesh, the small ones after with the coarse.
+        const size_t fine = blended ? n : std::min(n, draw_.opaqueFine[k]);
+        for (const auto& [at, count, coarse] : {std::tuple{first, fine, false}, {first + fine, n - fine, true}}) {
+            if (count == 0) continue;
+            const Mesh& m = meshFor(shape, coarse);
+            glUniform1f(u_->mesh.flip, 1.0f);
+            bindInstances(m, at);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(count));
+            if (twoSided) {
+                // A plane is seen from below too: its back faces, lit as facing down.
+                glCullFace(GL_FRONT);
+                glUniform1f(u_->mesh.flip, -1.0f);
+                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                        static_cast<GLsizei>(count));
+                glCullFace(GL_BACK);
+                ++stats_.drawCalls;
+            }
             ++stats_.drawCalls;
         }
-        ++stats_.drawCalls;
         stats_.meshInstances += static_cast<int>(n);
         first += n;
     }
@@ -575,53 +732,136 @@ void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, boo
     glEnable(GL_CULL_FACE);
 }
 
+void GlRenderer::uploadAtlas() {
+    auto& pages = atlas_.pages();
+    while (atlasTextures_.size() < pages.size()) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        atlasTextures_.push_back(t);
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i].changed) continue;
+        pages[i].changed = false;
+        glBindTexture(GL_TEXTURE_2D, atlasTextures_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pages[i].side, pages[i].side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pages[i].rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
 void GlRenderer::drawUi(int width, int height) {
     if (ui_.quads.empty()) return;
+    // Every quad becomes pieces: images by their sprite's cover (nothing where the picture is
+    // empty, no blending where it and the colour are opaque), solid images whole, glyphs whole
+    // and blended. A quad's opaque pieces go before its blended ones (they do not overlap), and
+    // runs of pieces of one kind that blend alike and read the same texture share a draw call.
+    struct Run {
+        size_t first, count;
+        bool opaque;
+        int mode;   // 0 solid, 1 font, 2 sprite
+        int page;   // of the atlas, for sprites
+        bool mips;  // drawn smaller than its picture: read from the mipmaps
+    };
+    std::vector<Run> runs;
     scratch_.clear();
-    scratch_.reserve(ui_.quads.size() * 4 * kUiFloats);
-    for (const UiQuad& q : ui_.quads) {
+    size_t pieces = 0;
+    auto emit = [&](const UiPiece& p, const UiQuad& q, int mode, int page) {
         const float corners[4][4] = {
-            {q.x0, q.y1, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v1}, {q.x1, q.y0, q.u1, q.v0}, {q.x0, q.y0, q.u0, q.v0}};
+            {p.x0, p.y1, p.u0, p.v1}, {p.x1, p.y1, p.u1, p.v1}, {p.x1, p.y0, p.u1, p.v0}, {p.x0, p.y0, p.u0, p.v0}};
         for (const auto& k : corners)
             scratch_.insert(scratch_.end(), {k[0], k[1], k[2], k[3], q.color.r, q.color.g, q.color.b, q.color.a,
                                              q.outline.r, q.outline.g, q.outline.b, q.outline.a});
+        // A picture drawn at its size or larger is read without its mipmaps: the same texels, and a
+        // software renderer spares working out the level at every pixel.
+        bool mips = false;
+        if (mode != 0) {
+            const float side = mode == 1 ? static_cast<float>(font_ ? font_->side() : 1)
+                                         : static_cast<float>(atlas_.pages()[static_cast<size_t>(page)].side);
+            // Glyphs are baked wider than they are drawn, for filtering at that ratio across.
+            const float across = mode == 1 ? static_cast<float>(FontAtlas::kOversampleX) : 1.0f;
+            mips = std::abs(p.u1 - p.u0) * side > 1.25f * across * std::abs(p.x1 - p.x0) ||
+                   std::abs(p.v1 - p.v0) * side > 1.25f * std::abs(p.y1 - p.y0);
+        }
+        if (!runs.empty() && runs.back().opaque == p.opaque && runs.back().mode == mode && runs.back().page == page &&
+            runs.back().mips == mips)
+            ++runs.back().count;
+        else
+            runs.push_back(Run{pieces, 1, p.opaque, mode, page, mips});
+        ++pieces;
+    };
+    std::vector<UiPiece>& parts = uiPieces_;
+    for (const UiQuad& q : ui_.quads) {
+        if (q.texture == UiTexture::Font) {
+            emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, false}, q, 1, -1);
+        } else if (q.texture == UiTexture::White || !q.sprite) {
+            emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, q.color.a >= 1.0f}, q, 0, -1);
+        } else {
+            const std::string* key = recipeOf(q.sprite);
+            const UiAtlas::Place* place = atlas_.find(key);
+            if (!place) place = &atlas_.add(key, spritePicture(q.sprite));
+            parts.clear();
+            piecesOf(q, place->cover, parts);
+            // Opaque first, then the blended rest; each mapped into the atlas page.
+            for (int pass = 0; pass < 2; ++pass)
+                for (UiPiece p : parts) {
+                    if (p.opaque != (pass == 0)) continue;
+                    const float du = place->u1 - place->u0, dv = place->v1 - place->v0;
+                    p.u0 = place->u0 + p.u0 * du;
+                    p.u1 = place->u0 + p.u1 * du;
+                    p.v0 = place->v0 + p.v0 * dv;
+                    p.v1 = place->v0 + p.v1 * dv;
+                    emit(p, q, 2, place->page);
+                }
+        }
     }
+    uploadAtlas();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_STREAM_DRAW);
-    ensureQuadIndices(ui_.quads.size());
-    glUseProgram(uiProgram_);
-    glUniform2f(u_->ui.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(u_->ui.tex, 0);
+    ensureQuadIndices(pieces);
     glActiveTexture(GL_TEXTURE0);
-    size_t start = 0;
-    const auto& qs = ui_.quads;
-    while (start < qs.size()) {
-        size_t end = start + 1;
-        while (end < qs.size() && qs[end].texture == qs[start].texture && qs[end].sprite == qs[start].sprite) ++end;
-        const UiQuad& q = qs[start];
-        int mode = 0;
-        GLuint tex = whiteTexture_;
-        if (q.texture == UiTexture::Font) {
-            mode = 1;
-            tex = fontTexture_;
-        } else if (q.texture == UiTexture::Sprite) {
-            mode = 2;
-            tex = spriteTexture(q.sprite);
+    int program = -1;
+    GLuint bound = 0, sampler = 0;
+    for (const Run& r : runs) {
+        const GLuint wanted = r.mips ? 0 : flatSampler_;  // 0: the texture's own mipmapped filter
+        if (r.mode != 0 && wanted != sampler) {
+            glBindSampler(0, wanted);
+            sampler = wanted;
         }
-        glUniform1i(u_->ui.mode, mode);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+        if (r.mode != program) {
+            program = r.mode;
+            glUseProgram(uiPrograms_[program]);
+            glUniform2f(u_->ui[program].screen, static_cast<float>(width), static_cast<float>(height));
+            glUniform1i(u_->ui[program].tex, 0);
+        }
+        const GLuint tex = r.mode == 1   ? (fontTexture_ ? fontTexture_ : whiteTexture_)
+                           : r.mode == 2 ? atlasTextures_[static_cast<size_t>(r.page)]
+                                         : bound;
+        if (tex != bound) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            bound = tex;
+            ++stats_.textureBinds;
+        }
+        if (r.opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(r.first * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
-        start = end;
     }
-    stats_.uiQuads = static_cast<int>(qs.size());
+    glBindSampler(0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    stats_.uiQuads = static_cast<int>(pieces);
+    glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
 

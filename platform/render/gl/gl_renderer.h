@@ -10,26 +10,20 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/render/render_scale.h"
+#include "platform/render/render_stats.h"
 #include "platform/render/scene_view.h"
+#include "platform/render/shadow_key.h"
+#include "platform/render/ui_atlas.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui_draw.h"
 
 namespace zy {
 
 class Scene;
-
-struct RenderStats {
-    // Milliseconds per pass, measured only when profiling (each pass then waits for the GPU).
-    enum Pass { Shadows, Opaque, Sky, Sprites, Blended, Particles, Ui, PassCount };
-    double passMs[PassCount] = {};
-    int drawCalls = 0;
-    int meshInstances = 0;
-    int billboards = 0;
-    int uiQuads = 0;
-    size_t culled = 0;
-};
 
 // What the front end adds to the scene for a frame.
 struct FrameOverlay {
@@ -52,8 +46,10 @@ public:
     // scene (sprite textures are made again for it).
     void render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay);
     const RenderStats& stats() const { return stats_; }
+    void setSettings(const RenderSettings& s);
+    const RenderSettings& settings() const { return settings_; }
     // Shadows cost about a third more per frame in a software renderer; they can be turned off.
-    void setShadows(bool on) { shadowsWanted_ = on; }
+    void setShadows(bool on) { settings_.shadows = on; }
     // Times each pass with glFinish after it (slower: for finding where the time goes).
     void setProfiling(bool on) { profiling_ = on; }
 
@@ -64,15 +60,24 @@ private:
     };
     const FontAtlas* font_;
     std::function<void(const std::string&)> errors_;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, uiProgram_ = 0, shadowProgram_ = 0;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, billboardProgram_ = 0, shadowProgram_ = 0;
+    static constexpr int kUiModes = 3;  // solid, font, sprite: a program each
+    GLuint uiPrograms_[kUiModes] = {};
     // Shadows of the opaque parts from the light, over kShadowReach units of road ahead.
-    static constexpr int kShadowSize = 1024;
     static constexpr float kShadowReach = 420.0f;
+    int shadowSize_ = 0;  // of the shadow map's texture as it is allocated
+    int framesSinceShadow_ = 0;
+    uint64_t shadowKey_ = 0;  // what the map was drawn from (0: nothing yet)
+    std::vector<float> shadowScratch_;
     GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowBuffer_ = 0;
     std::vector<std::pair<int, size_t>> casters_;  // shape, index into the frame's instances
-    bool shadowsWork_ = false, shadowsOn_ = false, shadowsWanted_ = true;
+    bool shadowsWork_ = false, shadowsOn_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     Mesh meshes_[kShapeCount];
+    Mesh coarse_[kShapeCount];  // only for shapes that have a coarse mesh
+    const Mesh& meshFor(int shape, bool coarse) const {
+        return coarse && coarse_[shape].vao ? coarse_[shape] : meshes_[shape];
+    }
     GLuint instanceBuffer_ = 0;
     GLuint billboardVao_ = 0, billboardVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
@@ -80,33 +85,51 @@ private:
     size_t quadIndexCapacity_ = 0;
     GLuint skyVao_ = 0;
     GLuint whiteTexture_ = 0, fontTexture_ = 0;
-    // Sprite textures live as long as the renderer, by recipe text: a reloaded scene's sprites
-    // are the same pictures, so a restart draws them without making them again. The sprites of
-    // the scene now showing find theirs through spriteTextures_ (cleared at each scene load:
-    // a new scene's sprites are new objects).
-    std::unordered_map<std::string, GLuint> texturesByRecipe_;
-    std::unordered_map<const Sprite*, GLuint> spriteTextures_;
+    GLuint flatSampler_ = 0;  // linear without mipmaps, for UI pictures drawn at their size or larger
+    // Sprite pictures live as long as the renderer, by recipe text: a reloaded scene's sprites are
+    // the same pictures, so a restart draws them without making them again. The scene now showing
+    // finds its sprites' recipes through spriteRecipes_ (cleared at each scene load: a new scene's
+    // sprites are new objects).
+    std::unordered_set<std::string> recipes_;                              // stable addresses: keys below
+    std::unordered_map<const Sprite*, const std::string*> spriteRecipes_;  // this scene's sprites
+    std::unordered_map<const std::string*, GLuint> texturesByRecipe_;      // for sprites in the world
+    UiAtlas atlas_;                                                        // for sprites in the UI, by recipe
+    std::vector<GLuint> atlasTextures_;                                    // one a page
+    std::vector<UiPiece> uiPieces_;
     int sceneLoads_ = -1;
     SceneDraw draw_;
     UiDrawList ui_;
     std::vector<float> scratch_;
     RenderStats stats_;
     bool profiling_ = false;
+    RenderSettings settings_;
+    RenderScaleController autoScale_;
+    double lastFrameStart_ = 0.0;  // ms on the steady clock; 0 before the first frame
+    // The 3D pass's own picture when it is drawn smaller than the screen.
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, upscaleProgram_ = 0;
+    GLint upscaleTex_ = -1;
+    int sceneW_ = 0, sceneH_ = 0;
+    float frameScale(double startMs);
+    void ensureSceneTarget(int w, int h);
+    void upscale(GLuint to, int width, int height);
     void passDone(RenderStats::Pass p, double& since);
 
     struct Uniforms;
     std::unique_ptr<Uniforms> u_;
 
     GLuint spriteTexture(const Sprite* s);
+    Bitmap spritePicture(const Sprite* s);  // magenta, once reported, when the recipe fails
+    void uploadAtlas();
     void ensureQuadIndices(size_t quads);
-    void drawSky(int width, int height);
+    void drawSky();
     void uploadInstances();
-    void bindInstances(int shape, size_t first, GLuint buffer = 0);
+    void bindInstances(const Mesh& m, size_t first, GLuint buffer = 0);
     void drawShadowMap();
     void drawMeshes(bool blended);
     void drawBillboards(const std::vector<BillboardInstance>& items, bool particles);
     void drawUi(int width, int height);
     void forgetSprites();
+    const std::string* recipeOf(const Sprite* s);
 };
 
 }  // namespace zy

@@ -202,25 +202,47 @@ void main() {
 }
 )";
 
+// One program a mode (MODE is defined before the body): a software renderer runs both sides of
+// a branch, so a shader that could sample either texture samples both.
 inline constexpr const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 uniform sampler2D uTex;
-uniform int uMode;  // 0: solid, 1: font (glyphs in red, outline in green), 2: sprite (premultiplied)
 out vec4 oColor;
 void main() {
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uMode == 1) {
-        vec2 t = texture(uTex, vUv).rg;
-        vec4 glyph = c * t.r;
-        vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
-        c = glyph + edge * (1.0 - glyph.a);
-    } else if (uMode == 2) {
-        c *= texture(uTex, vUv);
-    }
+#if MODE == 1
+    // The font: glyphs in red, their outline in green.
+    vec2 t = texture(uTex, vUv).rg;
+    vec4 glyph = c * t.r;
+    vec4 edge = vec4(vOutline.rgb * vOutline.a, vOutline.a) * t.g;
+    c = glyph + edge * (1.0 - glyph.a);
+#elif MODE == 2
+    // A sprite from the atlas (premultiplied).
+    c *= texture(uTex, vUv);
+#endif
     oColor = c;
 }
+)";
+
+// The 3D pass drawn smaller than the screen, stretched over it: one triangle that covers the
+// screen, the picture filtered linearly.
+inline constexpr const char* kUpscaleVs = R"(
+out vec2 vUv;
+void main() {
+    // (0,0) (2,0) (0,2): the screen is the lower-left quarter of it.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUpscaleFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vUv); }
 )";
 
 }  // namespace zy::gl

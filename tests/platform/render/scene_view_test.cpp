@@ -111,6 +111,27 @@ TEST_F(SceneViewTest, parts_take_their_object_chain_and_own_transform_and_sort_b
     EXPECT_NEAR(mirrored[0].color.a, 128 / 255.0f, 1e-3f);
 }
 
+TEST_F(SceneViewTest, opaque_parts_go_large_first_then_small_each_front_to_back) {
+    // Looking along -x: spheres of radius 0.5 × scale at a distance; large on screen when the
+    // radius over the distance is above kFineSize × tan(30°).
+    auto sphere = [](const std::string& name, float x, float scale) {
+        return json{{"name", name},
+                    {"position", {x, 0, 0}},
+                    {"scale", {scale, scale, scale}},
+                    {"components", json::array({{{"type", "MeshRenderer"}, {"shape", "sphere"}}})}};
+    };
+    load(json::array({camera(), sphere("far small", -400, 2), sphere("near big", -50, 20), sphere("far big", -300, 60),
+                      sphere("near small", -40, 1)}));
+    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    const size_t k = static_cast<size_t>(shapeIndex(Shape::Sphere)) * 2;
+    const auto& v = draw.opaque[k];
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(draw.opaqueFine[k], 2u);
+    const float xs[] = {-50, -300, -40, -400};  // large front to back, then small front to back
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(v[i].model[3].x, xs[i], 1e-3f) << i;
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(v[i].size >= kFineSize, i < 2) << i;
+}
+
 TEST_F(SceneViewTest, a_particle_burst_shows_for_its_duration_from_its_play) {
     json burst = {
         {"name", "burst"},

@@ -23,6 +23,7 @@
 #include "platform/core/errors.h"
 #include "platform/io/number_text.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_scale.h"
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui.h"
 
@@ -36,11 +37,12 @@ struct Options {
     bool autopilot = false;
     bool mute = false;
     std::optional<uint64_t> seed;  // default: from the clock
-    std::string renderScale = "auto";
+    RenderSettings render;         // the 3D pass's scale: auto unless the page asks for one
 };
 
 Options parseArgs(int argc, char** argv) {
     Options o;
+    o.render.autoScale = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -54,11 +56,7 @@ Options parseArgs(int argc, char** argv) {
         else if (a == "--seed")
             o.seed = app::optionNumber<uint64_t>("seed", value());
         else if (a == "--render-scale") {
-            o.renderScale = value();
-            if (o.renderScale != "auto") {
-                const double s = app::optionNumber<double>("render-scale", o.renderScale);
-                if (!(s > 0.0 && s <= 1.0)) throw InputError("render-scale is auto or a number above 0 up to 1");
-            }
+            parseRenderScale(value(), "render-scale", o.render);
         } else
             throw InputError("unknown parameter '" + a + "'");
     }
@@ -170,6 +168,7 @@ bool WebGame::start(const Options& opts) {
     }
     try {
         renderer_ = std::make_unique<GlRenderer>(font_.get(), log);
+        renderer_->setSettings(opts.render);
     } catch (const std::exception& e) {
         showFault(e.what());
         return false;

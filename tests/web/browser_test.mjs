@@ -82,7 +82,9 @@ function check(ok, what) {
 }
 
 const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+// The browser keeps sound locked until the page is touched, as on a phone.
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot use the sandbox
 const browser = await chromium.launch({ executablePath, args });
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,

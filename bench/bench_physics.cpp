@@ -1,6 +1,7 @@
 // bench_physics: our physics against Bullet on the box workloads of the physics yardstick
 // (shared/bench/physics-workloads.md), in one process, the same steps on both sides:
 //   W1 rest      N dynamic boxes dropped onto a static ground, 600 steps
+//   W1-awake     W1 with sleeping switched off on both sides (the solver against the solver)
 //   W2 triggers  N static trigger boxes, 20 kinematic movers teleported through them, 600 steps
 //   W3 debris    270 cubes in ten blocks, kinematic until step 10, then falling under drag, 300 steps
 // stdout: one line per workload and size,
@@ -191,11 +192,14 @@ struct Ours {
     }
 };
 
-Result oursW1(int n) {
+Result oursW1(int n, bool sleep) {
     Ours o;
     o.box({0.0f, -1.0f, 0.0f}, {1000.0f, 2.0f, 1000.0f});
     for (int i = 0; i < n; ++i) o.body(o.box(w1Position(i, n), Vec3(2.0f)), false);
     o.start();
+    zy::PhysicsSettings set = o.engine.physics().settings();
+    set.allowSleep = sleep;
+    o.engine.physics().setSettings(set);
     Result r;
     r.ms = o.run(
         600, [](int) {}, r);
@@ -351,11 +355,12 @@ struct Bullet {
     }
 };
 
-Result bulletW1(int n) {
+Result bulletW1(int n, bool sleep) {
     Bullet b;
     b.world.addRigidBody(b.body({0.0f, -1.0f, 0.0f}, {1000.0f, 2.0f, 1000.0f}, 0.0f));
     for (int i = 0; i < n; ++i) {
         btRigidBody* rb = b.body(w1Position(i, n), Vec3(2.0f), 1.0f);
+        if (!sleep) rb->setActivationState(DISABLE_DEACTIVATION);
         b.world.addRigidBody(rb);
         b.dynamic.push_back(rb);
     }
@@ -588,21 +593,24 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--game"))
             game = true;
         else {
-            std::fprintf(stderr, "usage: bench_physics [--runs N] [--only W1|W2|W3] [--game]\n");
+            std::fprintf(stderr, "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--game]\n");
             return 2;
         }
     }
     auto want = [&](const char* w) { return only.empty() || only == w; };
-    for (int n : {100, 1000, 5000}) {
-        if (!want("W1")) break;
+    auto w1 = [&](const char* name, int n, bool sleep) {
         compare(
-            "W1", n, runs, [n] { return oursW1(n); }, [n] { return bulletW1(n); },
-            [n](const Result& a, const Result&) {
+            name, n, runs, [n, sleep] { return oursW1(n, sleep); }, [n, sleep] { return bulletW1(n, sleep); },
+            [name, n](const Result& a, const Result&) {
                 if (a.minY < 0.9995f || a.maxY > 1.0005f)
-                    fail("W1 N=" + std::to_string(n) + ": our boxes end between y " + std::to_string(a.minY) + " and " +
-                         std::to_string(a.maxY) + ", not at 1.0000");
+                    fail(std::string(name) + " N=" + std::to_string(n) + ": our boxes end between y " +
+                         std::to_string(a.minY) + " and " + std::to_string(a.maxY) + ", not at 1.0000");
             });
-    }
+    };
+    if (want("W1"))
+        for (int n : {100, 1000, 5000, 20000, 50000}) w1("W1", n, true);
+    if (want("W1-awake"))
+        for (int n : {1000, 5000}) w1("W1-awake", n, false);
     const Counts expected[2] = {{249, 1743, 249}, {260, 1820, 260}};
     for (int i = 0; i < 2 && want("W2"); ++i) {
         const int n = i == 0 ? 100 : 1000;

@@ -58,6 +58,7 @@ SceneObject* SceneObject::ancestor(int n) const {
 
 void SceneObject::markDirty() {
     ++transformVersion_;
+    if (watcher_) watcher_->transformChanged(*this);
     if (worldDirty_) return;  // children are dirty already: none updated since this was marked
     worldDirty_ = true;
     for (auto* ch : children_) ch->markDirty();

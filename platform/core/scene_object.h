@@ -59,6 +59,17 @@ private:
     void refreshLive();
 };
 
+// Told of every change of an object's world transform (its own or an ancestor's) as it happens:
+// each bump of transformVersion() calls it. The physics world watches the objects of its
+// colliders and bodies this way instead of looking at every one of them each step.
+class TransformWatcher {
+public:
+    virtual void transformChanged(SceneObject& o) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class SceneObject {
 public:
     SceneObject(Scene& scene, std::string name);
@@ -110,6 +121,9 @@ public:
     Vec3 toWorld(Vec3 local) const;
     // Bumped on every change of this object's world transform (own or inherited).
     unsigned transformVersion() const { return transformVersion_; }
+    // One watcher per object (nullptr: none).
+    TransformWatcher* transformWatcher() const { return watcher_; }
+    void setTransformWatcher(TransformWatcher* w) { watcher_ = w; }
 
     // Components
     template <class T>
@@ -154,6 +168,7 @@ private:
     Vec3 localScale_{1.0f};
     size_t sceneIndex_ = 0;
     unsigned transformVersion_ = 1;
+    TransformWatcher* watcher_ = nullptr;
 
     // Cached world transform, rebuilt lazily when dirty.
     mutable bool worldDirty_ = true;

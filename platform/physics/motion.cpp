@@ -72,7 +72,7 @@ void PhysicsWorld::Impl::updateMass(BodyRec& b) {
 void PhysicsWorld::Impl::integrateVelocities() {
     const Vec3 g = world.gravity_;
     const PhysicsSettings& set = world.settings_;
-    for (int32_t s : liveBodies) {
+    for (int32_t s : awakeBodies) {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         RigidBody& c = *b.comp;
         if (b.kinematic) {
@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     solverOwner.clear();
     solverBodies.emplace_back();  // slot 0: the immovable body
     solverOwner.push_back(-1);
-    for (int32_t s : liveBodies) {
+    for (int32_t s : awakeBodies) {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         b.solver = 0;
         if (b.kinematic || b.sleeping) continue;
@@ -138,36 +138,61 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         return x;
     };
 
-    SolverSettings ss;
-    ss.velocityIterations = set.velocityIterations;
-    ss.positionIterations = set.positionIterations;
-    solver.begin(solverBodies, dt, ss);
-    for (Pair& p : pairs) {
-        if (p.trigger || p.m.count == 0) continue;
+    // The contacts with an awake side, joined into islands.
+    solveList.clear();
+    for (int32_t i : solvePairs) {
+        const Pair& p = pairs[static_cast<size_t>(i)];
         const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
         const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
-        const int32_t sa = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].solver : 0;
-        const int32_t sb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].solver : 0;
+        const int32_t sa =
+            A.body >= 0 && bodyAwake[static_cast<size_t>(A.body)] ? bodies[static_cast<size_t>(A.body)].solver : 0;
+        const int32_t sb =
+            B.body >= 0 && bodyAwake[static_cast<size_t>(B.body)] ? bodies[static_cast<size_t>(B.body)].solver : 0;
         if (sa == 0 && sb == 0) continue;
-        const Vec3 ca = A.body >= 0 ? bodies[static_cast<size_t>(A.body)].com() : Vec3(0.0f);
-        const Vec3 cb = B.body >= 0 ? bodies[static_cast<size_t>(B.body)].com() : Vec3(0.0f);
-        solver.add(sa, sb, ca, cb, p.m, std::min(A.friction, B.friction), &p.imp);
+        solveList.push_back({i, sa, sb, A.body, B.body, std::min(A.friction, B.friction), 0});
         if (sa != 0 && sb != 0) {
             const int32_t ra = find(sa), rb = find(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
         }
     }
-    solver.solve();
-    solver.finish();
     for (size_t i = 0; i < n; ++i) islandParent[i] = find(static_cast<int32_t>(i));
+    // Grouped by island (a stable counting sort: each island keeps the pairs' order), then
+    // solved one island at a time.
+    islandStart.assign(n + 1, 0);
+    for (SolveEntry& e : solveList) {
+        e.island = islandParent[static_cast<size_t>(e.sa != 0 ? e.sa : e.sb)];
+        ++islandStart[static_cast<size_t>(e.island) + 1];
+    }
+    for (size_t i = 1; i <= n; ++i) islandStart[i] += islandStart[i - 1];
+    solveOrder.resize(solveList.size());
+    for (size_t k = 0; k < solveList.size(); ++k)
+        solveOrder[static_cast<size_t>(islandStart[static_cast<size_t>(solveList[k].island)]++)] =
+            static_cast<int32_t>(k);
+    SolverSettings ss;
+    ss.velocityIterations = set.velocityIterations;
+    ss.positionIterations = set.positionIterations;
+    solver.begin(solverBodies, dt, ss);
+    for (size_t k = 0; k < solveOrder.size();) {
+        const int32_t island = solveList[static_cast<size_t>(solveOrder[k])].island;
+        for (; k < solveOrder.size() && solveList[static_cast<size_t>(solveOrder[k])].island == island; ++k) {
+            const SolveEntry& e = solveList[static_cast<size_t>(solveOrder[k])];
+            const Vec3 ca = e.bodyA >= 0 ? bodies[static_cast<size_t>(e.bodyA)].com() : Vec3(0.0f);
+            const Vec3 cb = e.bodyB >= 0 ? bodies[static_cast<size_t>(e.bodyB)].com() : Vec3(0.0f);
+            PairContact& pc = contacts[static_cast<size_t>(e.pair)];
+            solver.add(e.sa, e.sb, ca, cb, pc.m, e.friction, &pc.imp);
+        }
+        solver.solve();
+    }
 
+    limitFastMotion();
     for (size_t k = 1; k < n; ++k) {
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
         RigidBody& c = *b.comp;
         const SolverBody& sb = solverBodies[k];
         Vec3 v = sb.v, w = sb.w;
-        const Vec3 com = b.com() + (v + sb.vp) * dt;
-        const Quat rot = integrateRotation(b.rot, w + sb.wp, dt);
+        const float part = solverToi[k] * dt;  // the whole step unless a fast solid was held back
+        const Vec3 com = b.com() + (v + sb.vp) * part;
+        const Quat rot = integrateRotation(b.rot, w + sb.wp, part);
         if (!finite(com) || !finite(rot) || !finite(v) || !finite(w)) {
             if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
@@ -181,10 +206,69 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         }
         b.v = c.velocity_ = v;
         b.w = c.angularVelocity_ = w;
+        // The world's own write: nothing on this object needs looking at again for it (objects
+        // below it still hear of it through their own watches).
+        TransformWatcher* watch = b.obj->transformWatcher();
+        b.obj->setTransformWatcher(nullptr);
         b.obj->setPosition(b.pos);
         b.obj->setRotation(b.rot);
+        b.obj->setTransformWatcher(watch);
         b.version = b.obj->transformVersion();
         placeColliders(b);
+    }
+}
+
+namespace {
+
+// Time in [0, 1] at which a sphere of radius `r` moving from `from` by `d` first touches box `b`;
+// -1 when it does not within the move, or when it touches it at the start already.
+float sphereEntry(Vec3 from, Vec3 d, float r, const Box& b) {
+    float t0 = -1e30f, t1 = 1e30f;
+    const Vec3 rel = from - b.c;
+    for (int i = 0; i < 3; ++i) {
+        const float q = glm::dot(rel, b.ax[i]), e = glm::dot(d, b.ax[i]), h = b.h[i] + r;
+        if (std::fabs(e) < 1e-12f) {
+            if (std::fabs(q) >= h) return -1.0f;
+            continue;
+        }
+        float ta = (-h - q) / e, tb = (h - q) / e;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1.0f;
+    }
+    return t0 >= 0.0f && t0 <= 1.0f ? t0 : -1.0f;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::limitFastMotion() {
+    // A solid that moves further in a step than a quarter of its smallest size can be turned
+    // past what the speculative contacts hold (they are linear in the motion, a spin is not).
+    // Its collider's centre is then not let closer than that quarter to a static or kinematic
+    // solid: the body stops at that time of the step, keeping its velocity, and the next step's
+    // contacts meet it on the side it came from.
+    solverToi.assign(solverBodies.size(), 1.0f);
+    for (int32_t i : fastPairs) {
+        const Pair& p = pairs[static_cast<size_t>(i)];
+        const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
+        const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
+        const bool aMoves = A.motion == kDynamic;
+        const ColliderRec& m = aMoves ? A : B;
+        const ColliderRec& o = aMoves ? B : A;
+        if (m.live < 0 || o.live < 0 || !m.valid || !o.valid || !bodyAwake[static_cast<size_t>(m.body)]) continue;
+        const BodyRec& b = bodies[static_cast<size_t>(m.body)];
+        const SolverBody& sb = solverBodies[static_cast<size_t>(b.solver)];
+        const float r = 0.5f * std::min({m.box.h.x, m.box.h.y, m.box.h.z});
+        const Vec3 com = b.com() + (sb.v + sb.vp) * dt;
+        const Quat rot = integrateRotation(b.rot, sb.w + sb.wp, dt);
+        const Vec3 d = com + rot * (m.relCenter - b.localCom) - m.box.c;
+        if (!(glm::dot(d, d) > r * r)) continue;  // slow (or not a number): the contacts hold it
+        const float t = sphereEntry(m.box.c, d, r, o.box);
+        if (t >= 0.0f) {
+            float& toi = solverToi[static_cast<size_t>(b.solver)];
+            toi = std::min(toi, t);
+        }
     }
 }
 
@@ -233,6 +317,9 @@ void PhysicsWorld::Impl::sleepIslands() {
         groups[static_cast<size_t>(b.group)].push_back(slot);
         b.sleeping = true;
         b.comp->sleeping_ = true;
+        refreshAwake(slot);
+        // Moved in this step's write-back: their bounds follow at the next step.
+        for (int32_t c : b.colliders) settledColliders.push_back(c);
         b.v = b.w = Vec3(0.0f);
         b.comp->velocity_ = b.comp->angularVelocity_ = Vec3(0.0f);
     }

@@ -6,6 +6,8 @@
 //     (a sleeping pair too), end when apart, when a side stops taking part (disabled,
 //     deactivated, destroyed, switched kind) or when the pair stops mattering.
 // Events come out in pair order, which follows the sequence of steps, never addresses.
+#include <algorithm>
+
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
@@ -24,33 +26,51 @@ void PhysicsWorld::Impl::wakeCollider(const ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::findPairs() {
-    bool any = false;
-    for (int32_t s : liveColliders)
-        if (colliders[static_cast<size_t>(s)].moved) {
-            any = true;
-            break;
+    if (!anyMoved) return;  // nothing moved: every pair is as it was
+    newPairs.clear();
+    broad.findPairs([&](int32_t sa, uint32_t ka, int32_t sb, uint32_t kb) {
+        if (ka > kb) {
+            std::swap(sa, sb);
+            std::swap(ka, kb);
         }
-    if (!any) return;  // nothing moved: every pair is as it was
-    broad.findPairs([&](int32_t sa, int32_t sb) {
-        if (colliders[static_cast<size_t>(sa)].serial > colliders[static_cast<size_t>(sb)].serial) std::swap(sa, sb);
-        const ColliderRec& A = colliders[static_cast<size_t>(sa)];
-        const ColliderRec& B = colliders[static_cast<size_t>(sb)];
-        const uint64_t key = static_cast<uint64_t>(A.serial) << 32 | B.serial;
-        int32_t idx = pairIndex.find(key);
+        const uint64_t key = static_cast<uint64_t>(ka) << 32 | kb;
+        // The pair last made or found for either side is usually the one (a box on the ground).
+        for (int32_t s : {sa, sb}) {
+            const int32_t h = pairHint[static_cast<size_t>(s)];
+            if (h >= 0 && static_cast<size_t>(h) < pairs.size() && pairs[static_cast<size_t>(h)].key == key) {
+                pairs[static_cast<size_t>(h)].seen = true;
+                return;
+            }
+        }
+        const int32_t idx = pairIndex.find(key);
         if (idx == PairMap::kNone) {
-            idx = static_cast<int32_t>(pairs.size());
-            pairs.emplace_back();
-            Pair& p = pairs.back();
-            p.key = key;
-            p.a = sa;
-            p.b = sb;
-            p.epochA = A.epoch;
-            p.epochB = B.epoch;
-            p.trigger = A.trigger || B.trigger;
-            pairIndex.set(key, idx);
+            newPairs.push_back({key, sa, sb});
+        } else {
+            pairs[static_cast<size_t>(idx)].seen = true;
+            pairHint[static_cast<size_t>(sb)] = idx;
         }
-        pairs[static_cast<size_t>(idx)].seen = true;
     });
+    // New pairs in the order of their keys (registration order), whatever order they were found in.
+    std::sort(newPairs.begin(), newPairs.end(), [](const NewPair& x, const NewPair& y) { return x.key < y.key; });
+    for (const NewPair& n : newPairs) {
+        if (pairIndex.find(n.key) != PairMap::kNone) continue;  // reported twice
+        const ColliderRec& A = colliders[static_cast<size_t>(n.a)];
+        const ColliderRec& B = colliders[static_cast<size_t>(n.b)];
+        pairIndex.set(n.key, static_cast<int32_t>(pairs.size()));
+        pairHint[static_cast<size_t>(n.a)] = pairHint[static_cast<size_t>(n.b)] = static_cast<int32_t>(pairs.size());
+        pairs.emplace_back();
+        contacts.emplace_back();
+        Pair& p = pairs.back();
+        p.key = n.key;
+        p.a = n.a;
+        p.b = n.b;
+        p.epochA = A.epoch;
+        p.epochB = B.epoch;
+        p.compA = A.comp;
+        p.compB = B.comp;
+        p.trigger = A.trigger || B.trigger;
+        p.seen = true;
+    }
 }
 
 void PhysicsWorld::Impl::removePair(size_t i, std::vector<PhysicsEvent>& events) {
@@ -66,23 +86,38 @@ void PhysicsWorld::Impl::removePair(size_t i, std::vector<PhysicsEvent>& events)
     pairIndex.erase(p.key);
     if (i + 1 != pairs.size()) {
         pairs[i] = pairs.back();
+        contacts[i] = contacts.back();
         pairIndex.set(pairs[i].key, static_cast<int32_t>(i));
     }
     pairs.pop_back();
+    contacts.pop_back();
 }
 
 void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
+    wokeInPairs = false;
+    solvePairs.clear();
+    fastPairs.clear();
     for (size_t i = 0; i < pairs.size();) {
         Pair& p = pairs[i];
+        if (!p.seen && !pairDirty[static_cast<size_t>(p.a)] && !pairDirty[static_cast<size_t>(p.b)]) {
+            // Neither side moved, joined or left, and nothing else about the pair changes it:
+            // its state holds.
+            if (!p.trigger && p.touching) events.push_back({PhysicsEvent::ContactStay, p.compA, p.compB});
+            if (solvable(p)) solvePairs.push_back(static_cast<int32_t>(i));
+            ++i;
+            continue;
+        }
         ColliderRec& A = colliders[static_cast<size_t>(p.a)];
         ColliderRec& B = colliders[static_cast<size_t>(p.b)];
+        PairContact& pc = contacts[i];
         const bool dead = A.live < 0 || B.live < 0 || !A.valid || !B.valid;
         if (!dead && (A.epoch != p.epochA || B.epoch != p.epochB || p.trigger != (A.trigger || B.trigger))) {
             // A side left and came back, or turned trigger or solid, since the last step: what
             // was between them has ended; whatever is between them now is new.
             if (!p.trigger && p.touching) events.push_back({PhysicsEvent::ContactEnd, A.comp, B.comp});
             p.touching = false;
-            p.m.count = 0;
+            pc.m.count = 0;
+            p.count = 0;
             p.epochA = A.epoch;
             p.epochB = B.epoch;
             p.trigger = A.trigger || B.trigger;
@@ -93,12 +128,14 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             removePair(i, events);
             continue;
         }
+        p.bodyA = A.motion == kDynamic ? A.body : -1;
+        p.bodyB = B.motion == kDynamic ? B.body : -1;
         const bool was = p.touching;
         if (p.seen) {
             if (p.trigger)
                 updateTrigger(p, A, B, events);
             else
-                updateContact(p, A, B);
+                updateContact(p, pc, A, B);
         }
         if (!p.trigger) {
             if (p.touching)
@@ -106,8 +143,19 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             else if (was)
                 events.push_back({PhysicsEvent::ContactEnd, A.comp, B.comp});
         }
+        if (p.seen && p.fast && !p.trigger && (p.bodyA >= 0) != (p.bodyB >= 0))
+            fastPairs.push_back(static_cast<int32_t>(i));
         p.seen = false;
+        if (solvable(p)) solvePairs.push_back(static_cast<int32_t>(i));
         ++i;
+    }
+    for (int32_t s : pairDirtyList) pairDirty[static_cast<size_t>(s)] = 0;
+    pairDirtyList.clear();
+    if (wokeInPairs) {
+        // A body woke after some of its pairs were passed: list again, in pair order.
+        solvePairs.clear();
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (solvable(pairs[i])) solvePairs.push_back(static_cast<int32_t>(i));
     }
 }
 
@@ -132,17 +180,22 @@ void PhysicsWorld::Impl::updateTrigger(Pair& p, ColliderRec& A, ColliderRec& B, 
     }
 }
 
-void PhysicsWorld::Impl::updateContact(Pair& p, ColliderRec& A, ColliderRec& B) {
+void PhysicsWorld::Impl::updateContact(Pair& p, PairContact& pc, ColliderRec& A, ColliderRec& B) {
     // How far the two can close in during this step: contact points that far out are kept, so
     // the solver stops them at touching instead of letting them sink in.
     float reach = kSpeculative;
+    p.fast = false;
     for (const ColliderRec* c : {&A, &B}) {
         if (!awakeDynamic(*c)) continue;
         const BodyRec& b = bodies[static_cast<size_t>(c->body)];
-        reach += (glm::length(b.v) + glm::length(b.w) * (glm::length(c->box.c - b.com()) + c->box.radius())) * dt;
+        const float move =
+            (glm::length(b.v) + glm::length(b.w) * (glm::length(c->box.c - b.com()) + c->box.radius())) * dt;
+        reach += move;
+        // A candidate for the fast-solid limit (the solve rarely speeds a body up much).
+        if (move > 0.25f * std::min({c->box.h.x, c->box.h.y, c->box.h.z})) p.fast = true;
     }
     Manifold m;
-    collideBoxes(A.box, B.box, reach, m, p.m.count > 0 ? p.m.feature : 0);
+    collideBoxes(A.box, B.box, reach, m, pc.m.count > 0 ? pc.m.feature : 0);
     // Warm start: points of the same features keep their impulses; failing that, an old point
     // close by hands its impulses on (each old point once). The friction patch carries over
     // while the normal stays about the same.
@@ -151,8 +204,8 @@ void PhysicsWorld::Impl::updateContact(Pair& p, ColliderRec& A, ColliderRec& B) 
     int matched[4] = {-1, -1, -1, -1};
     bool touching = false;
     for (int i = 0; i < m.count; ++i) {
-        for (int j = 0; j < p.m.count; ++j) {
-            if (!used[j] && p.imp.id[j] == m.pts[i].id) {
+        for (int j = 0; j < pc.m.count; ++j) {
+            if (!used[j] && pc.imp.id[j] == m.pts[i].id) {
                 matched[i] = j;
                 used[j] = true;
                 break;
@@ -164,23 +217,23 @@ void PhysicsWorld::Impl::updateContact(Pair& p, ColliderRec& A, ColliderRec& B) 
     for (int i = 0; i < m.count; ++i) {
         if (matched[i] >= 0) continue;
         float best = near2;
-        for (int j = 0; j < p.m.count; ++j) {
+        for (int j = 0; j < pc.m.count; ++j) {
             if (used[j]) continue;
-            const Vec3 d = p.m.pts[j].p - m.pts[i].p;
+            const Vec3 d = pc.m.pts[j].p - m.pts[i].p;
             const float d2 = glm::dot(d, d);
             if (d2 < best) best = d2, matched[i] = j;
         }
         if (matched[i] >= 0) used[matched[i]] = true;
     }
-    const bool sameNormal = p.m.count > 0 && glm::dot(m.n, p.m.n) > 0.95f;
+    const bool sameNormal = pc.m.count > 0 && glm::dot(m.n, pc.m.n) > 0.95f;
     for (int i = 0; i < m.count; ++i) {
         imp.id[i] = m.pts[i].id;
-        if (sameNormal && matched[i] >= 0) imp.n[i] = p.imp.n[matched[i]];
+        if (sameNormal && matched[i] >= 0) imp.n[i] = pc.imp.n[matched[i]];
     }
     if (sameNormal) {
-        imp.t1 = p.imp.t1;
-        imp.t2 = p.imp.t2;
-        imp.twist = p.imp.twist;
+        imp.t1 = pc.imp.t1;
+        imp.t2 = pc.imp.t2;
+        imp.twist = pc.imp.twist;
     }
     if (m.count > 0 || p.touching) {
         // A sleeping body wakes when an awake body meets it, or when a static or kinematic
@@ -189,8 +242,9 @@ void PhysicsWorld::Impl::updateContact(Pair& p, ColliderRec& A, ColliderRec& B) 
         if (A.motion == kDynamic && !awakeDynamic(A) && pushes(B)) wakeCollider(A);
         if (B.motion == kDynamic && !awakeDynamic(B) && pushes(A)) wakeCollider(B);
     }
-    p.m = m;
-    p.imp = imp;
+    pc.m = m;
+    pc.imp = imp;
+    p.count = static_cast<uint8_t>(m.count);
     p.touching = touching;
 }
 

@@ -210,15 +210,13 @@ void ContactSolver::solve() {
     // The immovable body soaks up impulses; keep it at rest for the next user.
     SolverBody& ground = (*bodies_)[0];
     ground.v = ground.w = ground.vp = ground.wp = Vec3(0.0f);
-}
-
-void ContactSolver::finish() {
     for (Contact& c : contacts_) {
         for (int i = 0; i < c.count; ++i) c.store->n[i] = c.p[i].n.impulse;
         c.store->t1 = c.f1.impulse;
         c.store->t2 = c.f2.impulse;
         c.store->twist = c.twist.impulse;
     }
+    contacts_.clear();
 }
 
 }  // namespace zy::phys

@@ -5,6 +5,10 @@
 // Speculative points (not yet touching) let their boxes close the gap and no more, so a falling
 // box lands without sinking in; penetration left over is pushed out by a separate position pass
 // (split impulses) that never feeds back into velocities, so resting boxes do not jitter.
+// The caller hands over one island at a time (bodies joined through contacts; the immovable body
+// joins nothing), which goes through all its passes before the next is added, so the data being
+// worked on stays in the cache however many islands there are; an island's passes stop once they
+// change no speed in it by more than the converged speed.
 // Knows bodies only as solver slots; slot 0 is the immovable body (static, kinematic).
 #pragma once
 
@@ -46,8 +50,9 @@ public:
     // centres of mass. `impulses` holds the warm-start impulses in manifold order and receives
     // the new ones from finish().
     void add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float friction, ContactImpulses* impulses);
+    // Solves the contacts added since the last call as one island, hands their impulses back and
+    // forgets them.
     void solve();
-    void finish();
 
 private:
     struct Row {

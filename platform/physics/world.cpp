@@ -70,6 +70,11 @@ bool relativePose(const SceneObject* o, const SceneObject* root, Vec3& pos, Quat
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+PhysicsWorld::Impl::~Impl() {
+    for (auto& w : watches)
+        if (w && w->obj && w->obj->transformWatcher() == w.get()) w->obj->setTransformWatcher(nullptr);
+}
+
 void PhysicsWorld::setGravity(Vec3 g) {
     if (g == gravity_) return;
     gravity_ = g;
@@ -83,6 +88,9 @@ int32_t PhysicsWorld::Impl::newCollider() {
         return s;
     }
     colliders.emplace_back();
+    boundsStamp.push_back(0);
+    pairDirty.push_back(0);
+    pairHint.push_back(-1);
     return static_cast<int32_t>(colliders.size() - 1);
 }
 
@@ -93,7 +101,39 @@ int32_t PhysicsWorld::Impl::newBody() {
         return s;
     }
     bodies.emplace_back();
+    bodyAwake.push_back(0);
     return static_cast<int32_t>(bodies.size() - 1);
+}
+
+PhysicsWorld::Impl::ObjectWatch& PhysicsWorld::Impl::watchOf(SceneObject& o) {
+    // Only this world sets watchers on the objects of its components.
+    if (auto* w = static_cast<ObjectWatch*>(o.transformWatcher())) return *w;
+    int32_t index;
+    if (!freeWatches.empty()) {
+        index = freeWatches.back();
+        freeWatches.pop_back();
+    } else {
+        index = static_cast<int32_t>(watches.size());
+        watches.push_back(std::make_unique<ObjectWatch>());
+    }
+    ObjectWatch& w = *watches[static_cast<size_t>(index)];
+    w.impl = this;
+    w.obj = &o;
+    w.index = index;
+    w.body = -1;
+    w.colliders.clear();
+    w.pending = false;
+    o.setTransformWatcher(&w);
+    return w;
+}
+
+void PhysicsWorld::Impl::unwatch(SceneObject& o) {
+    auto* w = static_cast<ObjectWatch*>(o.transformWatcher());
+    if (!w || w->body >= 0 || !w->colliders.empty()) return;
+    o.setTransformWatcher(nullptr);
+    w->obj = nullptr;
+    // A listed watch is let go when the list is read.
+    if (!w->pending) freeWatches.push_back(w->index);
 }
 
 void PhysicsWorld::addBody(RigidBody& b) {
@@ -104,6 +144,7 @@ void PhysicsWorld::addBody(RigidBody& b) {
     r.comp = &b;
     r.obj = &b.object();
     r.inUse = true;
+    w.watchOf(*r.obj).body = slot;
     b.worldIndex_ = slot;
     b.sleeping_ = false;
     ++w.bodyCount;
@@ -115,7 +156,10 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     const int32_t slot = b.worldIndex_;
     if (slot < 0) return;
     w.leaveBody(slot);
-    w.bodies[static_cast<size_t>(slot)].removed = true;
+    BodyRec& r = w.bodies[static_cast<size_t>(slot)];
+    r.removed = true;
+    w.watchOf(*r.obj).body = -1;
+    w.unwatch(*r.obj);
     w.pendingFreeBodies.push_back(slot);
     b.worldIndex_ = -1;
     --w.bodyCount;
@@ -130,6 +174,7 @@ void PhysicsWorld::addCollider(BoxCollider& c) {
     r.obj = &c.object();
     r.serial = w.nextSerial++;
     r.inUse = true;
+    w.watchOf(*r.obj).colliders.push_back(slot);
     c.worldIndex_ = slot;
     ++w.colliderCount;
     if (c.live()) w.joinCollider(slot);
@@ -140,7 +185,11 @@ void PhysicsWorld::removeCollider(BoxCollider& c) {
     const int32_t slot = c.worldIndex_;
     if (slot < 0) return;
     w.leaveCollider(slot);
-    w.colliders[static_cast<size_t>(slot)].removed = true;
+    ColliderRec& r = w.colliders[static_cast<size_t>(slot)];
+    r.removed = true;
+    std::vector<int32_t>& list = w.watchOf(*r.obj).colliders;
+    if (auto it = std::find(list.begin(), list.end(), slot); it != list.end()) list.erase(it);
+    w.unwatch(*r.obj);
     w.pendingFreeColliders.push_back(slot);
     c.worldIndex_ = -1;
     --w.colliderCount;
@@ -160,6 +209,7 @@ void PhysicsWorld::touch(RigidBody& b) {
         impl_->joinBody(b.worldIndex_);
     else
         impl_->leaveBody(b.worldIndex_);
+    impl_->markBody(b.worldIndex_);  // a kinematic switch is read at the next step
 }
 
 void PhysicsWorld::wake(RigidBody& b) {
@@ -169,13 +219,49 @@ void PhysicsWorld::wake(RigidBody& b) {
 size_t PhysicsWorld::bodyCount() const { return impl_->bodyCount; }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount; }
 
+void PhysicsWorld::Impl::markCollider(int32_t slot) {
+    ColliderRec& r = colliders[static_cast<size_t>(slot)];
+    if (r.queued) return;
+    r.queued = true;
+    colliderQueue.push_back(slot);
+}
+
+void PhysicsWorld::Impl::markAttach(int32_t slot) {
+    ColliderRec& r = colliders[static_cast<size_t>(slot)];
+    r.attachDirty = true;
+    if (r.attachQueued) return;
+    r.attachQueued = true;
+    attachQueue.push_back(slot);
+}
+
+void PhysicsWorld::Impl::markBody(int32_t slot) {
+    BodyRec& b = bodies[static_cast<size_t>(slot)];
+    if (b.queued) return;
+    b.queued = true;
+    bodyQueue.push_back(slot);
+}
+
+void PhysicsWorld::Impl::markPairs(int32_t slot) {
+    if (pairDirty[static_cast<size_t>(slot)]) return;
+    pairDirty[static_cast<size_t>(slot)] = 1;
+    pairDirtyList.push_back(slot);
+}
+
 void PhysicsWorld::Impl::joinCollider(int32_t slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.live >= 0) return;
     r.live = static_cast<int32_t>(liveColliders.size());
-    liveColliders.push_back(slot);
+    // Fields as never seen: the first look reads them all.
+    liveColliders.push_back({slot, r.comp, r.obj, r.centerSeen, r.sizeSeen, r.friction, r.trigger});
+    LiveCollider& l = liveColliders.back();
+    l.center = Vec3(std::nanf(""));
+    l.friction = std::nanf("");
+    l.trigger = !r.comp->isTrigger;
     ++r.epoch;
-    r.attachDirty = r.geomDirty = r.relDirty = r.moved = true;
+    r.geomDirty = r.relDirty = r.moved = true;
+    markAttach(slot);
+    markCollider(slot);
+    markPairs(slot);
     r.hasSweep = false;
     r.body = -1;
     r.motion = kStatic;
@@ -188,11 +274,12 @@ void PhysicsWorld::Impl::joinCollider(int32_t slot) {
 void PhysicsWorld::Impl::leaveCollider(int32_t slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.live < 0) return;
-    const int32_t last = liveColliders.back();
+    const LiveCollider last = liveColliders.back();
     liveColliders[static_cast<size_t>(r.live)] = last;
-    colliders[static_cast<size_t>(last)].live = r.live;
+    colliders[static_cast<size_t>(last.slot)].live = r.live;
     liveColliders.pop_back();
     r.live = -1;
+    markPairs(slot);
     broad.remove(slot);
     detachFromBody(slot);
 }
@@ -201,8 +288,9 @@ void PhysicsWorld::Impl::detachFromBody(int32_t slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.body < 0) return;
     BodyRec& b = bodies[static_cast<size_t>(r.body)];
-    b.colliders.erase(std::find(b.colliders.begin(), b.colliders.end(), slot));
+    b.colliders.erase(slot);
     b.massDirty = true;
+    markBody(r.body);
     r.body = -1;
 }
 
@@ -212,10 +300,12 @@ void PhysicsWorld::Impl::joinBody(int32_t slot) {
     b.live = static_cast<int32_t>(liveBodies.size());
     liveBodies.push_back(slot);
     b.poseDirty = b.massDirty = true;
+    markBody(slot);
     b.sleeping = false;
     b.comp->sleeping_ = false;
     b.restTime = 0.0f;
     b.kinematic = b.comp->kinematic_;
+    refreshAwake(slot);
     // The colliders at and below the body's object may belong to it now.
     std::vector<SceneObject*>& stack = scratchObjects;
     stack.assign(1, b.obj);
@@ -223,8 +313,7 @@ void PhysicsWorld::Impl::joinBody(int32_t slot) {
         SceneObject* o = stack.back();
         stack.pop_back();
         for (auto& comp : o->components())
-            if (auto* c = dynamic_cast<BoxCollider*>(comp.get()); c && c->worldIndex_ >= 0)
-                colliders[static_cast<size_t>(c->worldIndex_)].attachDirty = true;
+            if (auto* c = dynamic_cast<BoxCollider*>(comp.get()); c && c->worldIndex_ >= 0) markAttach(c->worldIndex_);
         for (SceneObject* ch : o->children()) stack.push_back(ch);
     }
 }
@@ -238,27 +327,48 @@ void PhysicsWorld::Impl::leaveBody(int32_t slot) {
     bodies[static_cast<size_t>(last)].live = b.live;
     liveBodies.pop_back();
     b.live = -1;
+    refreshAwake(slot);
     // Its colliders go to the next body up, or become static.
-    for (int32_t c : b.colliders) colliders[static_cast<size_t>(c)].attachDirty = true;
+    for (int32_t c : b.colliders) markAttach(c);
+}
+
+void PhysicsWorld::Impl::refreshAwake(int32_t slot) {
+    BodyRec& b = bodies[static_cast<size_t>(slot)];
+    const bool listed = b.live >= 0 && !b.sleeping;
+    bodyAwake[static_cast<size_t>(slot)] = listed && !b.kinematic ? 1 : 0;
+    if (listed == (b.awake >= 0)) return;
+    if (listed) {
+        b.awake = static_cast<int32_t>(awakeBodies.size());
+        awakeBodies.push_back(slot);
+    } else {
+        const int32_t last = awakeBodies.back();
+        awakeBodies[static_cast<size_t>(b.awake)] = last;
+        bodies[static_cast<size_t>(last)].awake = b.awake;
+        awakeBodies.pop_back();
+        b.awake = -1;
+    }
 }
 
 void PhysicsWorld::Impl::wakeBody(int32_t slot) {
     BodyRec& b = bodies[static_cast<size_t>(slot)];
     if (!b.sleeping) return;
+    wokeInPairs = true;
     const int32_t g = b.group;
-    auto wakeOne = [](BodyRec& x) {
+    auto wakeOne = [this](int32_t s) {
+        BodyRec& x = bodies[static_cast<size_t>(s)];
         x.sleeping = false;
         x.group = -1;
         x.restTime = 0.0f;
         x.comp->sleeping_ = false;
+        refreshAwake(s);
     };
     if (g < 0) {
-        wakeOne(b);
+        wakeOne(slot);
         return;
     }
     for (int32_t m : groups[static_cast<size_t>(g)]) {
         BodyRec& x = bodies[static_cast<size_t>(m)];
-        if (x.inUse && x.group == g) wakeOne(x);
+        if (x.inUse && x.group == g) wakeOne(m);
     }
     groups[static_cast<size_t>(g)].clear();
     freeGroups.push_back(g);
@@ -273,6 +383,7 @@ void PhysicsWorld::Impl::freePending() {
     pendingFreeColliders.clear();
     for (int32_t s : pendingFreeBodies) {
         bodies[static_cast<size_t>(s)] = BodyRec{};
+        bodyAwake[static_cast<size_t>(s)] = 0;
         freeBodies.push_back(s);
     }
     pendingFreeBodies.clear();
@@ -284,19 +395,24 @@ void PhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
     if (!(dt > 0.0f)) return;
     Impl& w = *impl_;
     w.dt = dt;
+    ++w.stepStamp;
+    w.boundsList.clear();
+    w.takeMovedObjects();
     w.resolveAttachments();
     w.syncBodies();
     w.syncColliders();
-    for (int32_t s : w.liveBodies) {
+    for (int32_t s : w.bodyQueue) {
         BodyRec& b = w.bodies[static_cast<size_t>(s)];
-        if (b.massDirty) w.updateMass(b);
+        b.queued = false;
+        if (b.live >= 0 && b.massDirty) w.updateMass(b);
     }
+    w.bodyQueue.clear();
     w.integrateVelocities();
     w.updateBounds();
     w.findPairs();
     w.updatePairs(events);
     // This detection is the start of the next step's sweeps.
-    for (int32_t s : w.liveColliders) {
+    for (int32_t s : w.boundsList) {
         ColliderRec& r = w.colliders[static_cast<size_t>(s)];
         if (!r.moved) continue;
         r.sweepFrom = r.box.c;
@@ -308,10 +424,26 @@ void PhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
     w.freePending();
 }
 
+void PhysicsWorld::Impl::takeMovedObjects() {
+    // A transform write: the bodies and colliders on the object are looked at in this step.
+    for (int32_t i : movedObjects) {
+        ObjectWatch& w = *watches[static_cast<size_t>(i)];
+        w.pending = false;
+        if (!w.obj) {
+            freeWatches.push_back(i);
+            continue;
+        }
+        if (w.body >= 0) markBody(w.body);
+        for (int32_t c : w.colliders) markCollider(c);
+    }
+    movedObjects.clear();
+}
+
 void PhysicsWorld::Impl::resolveAttachments() {
-    for (int32_t s : liveColliders) {
+    for (int32_t s : attachQueue) {
         ColliderRec& r = colliders[static_cast<size_t>(s)];
-        if (!r.attachDirty) continue;
+        r.attachQueued = false;
+        if (r.live < 0 || !r.attachDirty) continue;
         r.attachDirty = false;
         RigidBody* rb = r.comp->attachedBody();
         int32_t bs = -1;
@@ -322,29 +454,45 @@ void PhysicsWorld::Impl::resolveAttachments() {
             BodyRec& b = bodies[static_cast<size_t>(bs)];
             b.colliders.push_back(s);
             b.massDirty = true;
+            markBody(bs);
         }
         r.body = bs;
         r.geomDirty = r.relDirty = r.moved = true;
+        markCollider(s);
         r.rotSeen = Quat(0.0f, 0.0f, 0.0f, 0.0f);  // the box is rebuilt in full
         r.scaleSeen = Vec3(0.0f);
     }
+    attachQueue.clear();
 }
 
 void PhysicsWorld::Impl::syncBodies() {
-    for (size_t i = 0; i < liveBodies.size();) {
-        const int32_t s = liveBodies[i];
-        BodyRec& b = bodies[static_cast<size_t>(s)];
-        if (b.obj->destroyed()) {
-            // Destroyed objects leave at the end of the frame; the simulation lets go at once.
+    // Destroyed objects leave at the end of the frame; the simulation lets go at once. (A
+    // sleeping body does nothing; its colliders, looked at every step, take it along.)
+    for (size_t i = 0; i < awakeBodies.size();) {
+        const int32_t s = awakeBodies[i];
+        if (bodies[static_cast<size_t>(s)].obj->destroyed()) {
             leaveBody(s);
             continue;
         }
         ++i;
+    }
+    for (size_t i = 0; i < bodyQueue.size(); ++i) {
+        const int32_t s = bodyQueue[i];
+        BodyRec& b = bodies[static_cast<size_t>(s)];
+        if (b.live < 0) continue;
+        if (b.obj->destroyed()) {
+            leaveBody(s);
+            continue;
+        }
         if (b.comp->kinematic_ != b.kinematic) {
             b.kinematic = b.comp->kinematic_;
             wakeBody(s);
+            refreshAwake(s);
             b.restTime = 0.0f;
-            for (int32_t c : b.colliders) colliders[static_cast<size_t>(c)].moved = true;
+            for (int32_t c : b.colliders) {
+                colliders[static_cast<size_t>(c)].moved = true;
+                markCollider(c);
+            }
         }
         if (b.poseDirty || b.obj->transformVersion() != b.version) {
             // A transform write: the body is where its object now is (velocity kept).
@@ -363,113 +511,172 @@ void PhysicsWorld::Impl::syncBodies() {
                     "' was moved to a position or rotation that is not a number; it stays where it was");
             }
             wakeBody(s);
-            for (int32_t c : b.colliders) colliders[static_cast<size_t>(c)].geomDirty = true;
+            for (int32_t c : b.colliders) {
+                colliders[static_cast<size_t>(c)].geomDirty = true;
+                markCollider(c);
+            }
         }
     }
 }
 
 void PhysicsWorld::Impl::syncColliders() {
+    // Every live collider's fields (scripts may change them at any time) and whether its object
+    // was destroyed, from the compact live list; the rest only for the colliders listed.
+    constexpr size_t kAhead = 24;  // the objects and components are far apart in memory: ask early
     for (size_t i = 0; i < liveColliders.size();) {
-        const int32_t s = liveColliders[i];
-        ColliderRec& r = colliders[static_cast<size_t>(s)];
-        if (r.obj->destroyed()) {
+        if (i + kAhead < liveColliders.size()) {
+            const LiveCollider& a = liveColliders[i + kAhead];
+            __builtin_prefetch(reinterpret_cast<const char*>(a.obj) + 64);  // the line of its activity flags
+            __builtin_prefetch(&a.comp->center);
+            __builtin_prefetch(&a.comp->friction);
+        }
+        LiveCollider& l = liveColliders[i];
+        if (l.obj->destroyed()) {
+            const int32_t s = l.slot;
+            const int32_t body = colliders[static_cast<size_t>(s)].body;
             leaveCollider(s);
+            // Its body's object went with it (a body's colliders are at or below it).
+            if (body >= 0 && bodies[static_cast<size_t>(body)].obj->destroyed()) leaveBody(body);
             continue;
         }
         ++i;
-        const BoxCollider& c = *r.comp;
-        const bool reshaped = c.center != r.centerSeen || c.size != r.sizeSeen;
-        if (reshaped) {
-            r.centerSeen = c.center;
-            r.sizeSeen = c.size;
-            r.geomDirty = r.relDirty = true;
+        const BoxCollider& c = *l.comp;
+        if (c.center != l.center || c.size != l.size || c.isTrigger != l.trigger || !(c.friction == l.friction)) {
+            l.center = c.center;
+            l.size = c.size;
+            l.trigger = c.isTrigger;
+            l.friction = c.friction;
+            markCollider(l.slot);
         }
-        if (c.isTrigger != r.trigger) {
-            r.trigger = c.isTrigger;
-            r.moved = true;
-            if (r.body >= 0) bodies[static_cast<size_t>(r.body)].massDirty = true;
-        }
-        r.friction = c.friction > 0.0f ? c.friction : 0.0f;  // negative (or not a number): no friction
-        if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
-        const uint8_t motion = r.body < 0                                      ? kStatic
-                               : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic
-                                                                               : kDynamic;
-        if (motion != r.motion) {
-            r.motion = motion;
-            r.moved = true;
-        }
-        if (!r.geomDirty) continue;
-        r.geomDirty = false;
-        r.moved = true;
-        if (r.body >= 0 && r.relDirty) {
-            BodyRec& b = bodies[static_cast<size_t>(r.body)];
-            Vec3 pos, scale;
-            Quat rot;
-            if (relativePose(r.obj, b.obj, pos, rot, scale)) {
-                rot = unit(rot);
-                const Vec3 centre = pos + rot * (scale * c.center), half = glm::abs(scale * c.size) * 0.5f;
-                // A move of the whole body (the usual case) leaves this unchanged.
-                if (centre != r.relCenter || rot != r.relRot || half != r.box.h) {
-                    r.relCenter = centre;
-                    r.relRot = rot;
-                    r.box.h = half;
-                    b.massDirty = true;
-                }
-            } else {
-                // Taken out from under its body: static until the next look-up finds another.
-                detachFromBody(s);
-                r.motion = kStatic;
-                r.attachDirty = true;
-                r.rotSeen = Quat(0.0f, 0.0f, 0.0f, 0.0f);
-                r.scaleSeen = Vec3(0.0f);
-            }
-        }
-        if (r.body >= 0) {
-            const BodyRec& b = bodies[static_cast<size_t>(r.body)];
-            r.box.c = b.pos + b.rot * r.relCenter;
-            r.box.setRotation(b.rot * r.relRot);
-        } else {
-            r.box.c = r.obj->toWorld(c.center);
-            const Quat q = r.obj->rotation();
-            if (q != r.rotSeen) {
-                r.rotSeen = q;
-                r.box.setRotation(unit(q));
-            }
-            const Vec3 scale = r.obj->lossyScale();
-            if (reshaped || scale != r.scaleSeen) {
-                r.scaleSeen = scale;
-                r.box.h = glm::abs(scale * c.size) * 0.5f;
-            }
-        }
-        r.relDirty = false;
-        r.version = r.obj->transformVersion();
-        const bool ok =
-            finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
-        if (!ok && !r.warned) {
-            r.warned = true;
-            r.obj->engine().log().write(
-                "physics: the collider of '" + r.obj->name() +
-                "' has a position, rotation or size that is not a number; it takes no part until "
-                "they are finite");
-        }
-        if (ok) r.warned = false;
-        r.valid = ok;
     }
+    for (size_t i = 0; i < colliderQueue.size(); ++i) updateCollider(colliderQueue[i]);
+    colliderQueue.clear();
+}
+
+void PhysicsWorld::Impl::updateCollider(int32_t s) {
+    ColliderRec& r = colliders[static_cast<size_t>(s)];
+    r.queued = false;
+    if (r.live < 0) return;
+    if (boundsStamp[static_cast<size_t>(s)] != stepStamp) {
+        boundsStamp[static_cast<size_t>(s)] = stepStamp;
+        boundsList.push_back(s);
+    }
+    const BoxCollider& c = *r.comp;
+    const bool reshaped = c.center != r.centerSeen || c.size != r.sizeSeen;
+    if (reshaped) {
+        r.centerSeen = c.center;
+        r.sizeSeen = c.size;
+        r.geomDirty = r.relDirty = true;
+    }
+    if (c.isTrigger != r.trigger) {
+        r.trigger = c.isTrigger;
+        r.moved = true;
+        if (r.body >= 0) {
+            bodies[static_cast<size_t>(r.body)].massDirty = true;
+            markBody(r.body);
+        }
+    }
+    r.friction = c.friction > 0.0f ? c.friction : 0.0f;  // negative (or not a number): no friction
+    if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
+    const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
+    if (motion != r.motion) {
+        r.motion = motion;
+        r.moved = true;
+    }
+    if (!r.geomDirty) return;
+    r.geomDirty = false;
+    r.moved = true;
+    if (r.body >= 0 && r.relDirty) {
+        BodyRec& b = bodies[static_cast<size_t>(r.body)];
+        Vec3 pos, scale;
+        Quat rot;
+        if (relativePose(r.obj, b.obj, pos, rot, scale)) {
+            rot = unit(rot);
+            const Vec3 centre = pos + rot * (scale * c.center), half = glm::abs(scale * c.size) * 0.5f;
+            // A move of the whole body (the usual case) leaves this unchanged.
+            if (centre != r.relCenter || rot != r.relRot || half != r.box.h) {
+                r.relCenter = centre;
+                r.relRot = rot;
+                r.box.h = half;
+                b.massDirty = true;
+                markBody(r.body);
+            }
+        } else {
+            // Taken out from under its body: static until the next look-up finds another.
+            detachFromBody(s);
+            r.motion = kStatic;
+            markAttach(s);
+            r.rotSeen = Quat(0.0f, 0.0f, 0.0f, 0.0f);
+            r.scaleSeen = Vec3(0.0f);
+        }
+    }
+    if (r.body >= 0) {
+        const BodyRec& b = bodies[static_cast<size_t>(r.body)];
+        r.box.c = b.pos + b.rot * r.relCenter;
+        r.box.setRotation(b.rot * r.relRot);
+    } else {
+        r.box.c = r.obj->toWorld(c.center);
+        const Quat q = r.obj->rotation();
+        if (q != r.rotSeen) {
+            r.rotSeen = q;
+            r.box.setRotation(unit(q));
+        }
+        const Vec3 scale = r.obj->lossyScale();
+        if (reshaped || scale != r.scaleSeen) {
+            r.scaleSeen = scale;
+            r.box.h = glm::abs(scale * c.size) * 0.5f;
+        }
+    }
+    r.relDirty = false;
+    r.version = r.obj->transformVersion();
+    const bool ok =
+        finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
+    if (!ok && !r.warned) {
+        r.warned = true;
+        r.obj->engine().log().write("physics: the collider of '" + r.obj->name() +
+                                    "' has a position, rotation or size that is not a number; it takes no part until "
+                                    "they are finite");
+    }
+    if (ok) r.warned = false;
+    r.valid = ok;
 }
 
 void PhysicsWorld::Impl::updateBounds() {
-    for (int32_t s : liveColliders) {
+    // Listed colliders, the colliders of awake dynamic bodies (they move with the step) and of
+    // those that fell asleep after the last step's move.
+    for (int32_t c : settledColliders) {
+        if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
+        boundsStamp[static_cast<size_t>(c)] = stepStamp;
+        boundsList.push_back(c);
+    }
+    settledColliders.clear();
+    for (int32_t s : awakeBodies) {
+        if (!bodyAwake[static_cast<size_t>(s)]) continue;
+        for (int32_t c : bodies[static_cast<size_t>(s)].colliders) {
+            if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
+            boundsStamp[static_cast<size_t>(c)] = stepStamp;
+            boundsList.push_back(c);
+        }
+    }
+    anyMoved = false;
+    size_t keep = 0;
+    for (size_t i = 0; i < boundsList.size(); ++i) {
+        const int32_t s = boundsList[i];
         ColliderRec& r = colliders[static_cast<size_t>(s)];
+        if (r.live < 0) continue;
         const BodyRec* b = r.motion == kDynamic ? &bodies[static_cast<size_t>(r.body)] : nullptr;
         const bool awake = b && !b->sleeping;
         if (!r.moved && !awake && r.box.c == r.sweepFrom) continue;
+        boundsList[keep++] = s;
         r.moved = true;
+        anyMoved = true;
+        markPairs(s);
         BroadPhase::Proxy& p = broad.proxy(s);
         p.serial = r.serial;
         p.body = r.body;
         p.motion = r.motion;
         p.trigger = r.trigger;
-        p.moved = true;
+        broad.markMoved(s);
         if (!r.valid) {
             p.box = {Vec3(3e38f), Vec3(-3e38f)};  // empty: meets nothing
             continue;
@@ -498,6 +705,7 @@ void PhysicsWorld::Impl::updateBounds() {
         }
         p.box = box;
     }
+    boundsList.resize(keep);
 }
 
 }  // namespace zy

@@ -6,8 +6,12 @@
 // force, gravity, drag, constraints), finds the pairs (broad phase), tests them (narrow phase),
 // resolves contacts (sequential impulses, no bounce), moves the dynamic bodies and writes their
 // transforms back, lets resting islands sleep, and appends the step's events.
-// It does not do: shapes other than boxes, joints, bounce, or continuous collision for solids
-// (fast solids are caught by speculative contacts; triggers by swept tests).
+// Its cost follows what moves: transform writes list their objects for the next step, sleeping
+// and unmoved colliders are not looked at again (beyond a glance at their fields and whether
+// their object was destroyed), and touching pairs that nothing changed keep their state.
+// Fast solids are caught by speculative contacts and, against static and kinematic solids, by a
+// swept test of their centre; triggers by swept tests.
+// It does not do: shapes other than boxes, joints, bounce.
 #pragma once
 
 #include <memory>

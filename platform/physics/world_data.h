@@ -9,6 +9,7 @@
 #include "platform/physics/broad_phase.h"
 #include "platform/physics/narrow_phase.h"
 #include "platform/physics/pair_map.h"
+#include "platform/physics/slot_list.h"
 #include "platform/physics/solver.h"
 #include "platform/physics/world.h"
 
@@ -32,13 +33,15 @@ struct ColliderRec {
     int32_t live = -1;    // index in the live list, -1 when not taking part
     int32_t body = -1;    // attached live body slot, -1: static
     bool inUse = false;
-    bool removed = false;     // left the world; the slot is freed once its pairs have ended
-    bool attachDirty = true;  // the attached body must be looked up again
-    bool geomDirty = true;    // the world box must be rebuilt from the transform
-    bool moved = true;        // changed since the last detection (pairs must be looked at)
-    bool hasSweep = false;    // sweepFrom is meaningful (no teleport, no fresh start)
-    bool valid = true;        // the pose is finite
-    bool relDirty = true;     // the pose in the body frame must be rebuilt
+    bool removed = false;       // left the world; the slot is freed once its pairs have ended
+    bool attachDirty = true;    // the attached body must be looked up again
+    bool attachQueued = false;  // listed for the attachment look-up
+    bool queued = false;        // listed to be looked at in the next step
+    bool geomDirty = true;      // the world box must be rebuilt from the transform
+    bool moved = true;          // changed since the last detection (pairs must be looked at)
+    bool hasSweep = false;      // sweepFrom is meaningful (no teleport, no fresh start)
+    bool valid = true;          // the pose is finite
+    bool relDirty = true;       // the pose in the body frame must be rebuilt
     bool warned = false;
     bool trigger = false;
     uint8_t motion = kStatic;
@@ -65,27 +68,39 @@ struct BodyRec {
     bool massDirty = true;
     bool poseDirty = true;  // read the pose from the transform at the next step
     bool warnedNonFinite = false;
-    int32_t group = -1;  // sleeping group
+    bool queued = false;  // listed to be looked at in the next step
+    int32_t awake = -1;   // index in the awake list (live and not sleeping), -1: not in it
+    int32_t group = -1;   // sleeping group
     unsigned version = 0;
     Vec3 pos{0.0f};  // body frame: the object's world position and rotation
     Quat rot = identityQuat();
     Vec3 localCom{0.0f};         // centre of mass in the body frame
     glm::mat3 invInertia{1.0f};  // per unit mass, about the centre of mass, body axes
     float restTime = 0.0f;
-    int32_t solver = 0;              // solver slot this step (0: immovable)
-    Vec3 v{0.0f}, w{0.0f};           // velocities during a step
-    std::vector<int32_t> colliders;  // attached live colliders
+    int32_t solver = 0;     // solver slot this step (0: immovable)
+    Vec3 v{0.0f}, w{0.0f};  // velocities during a step
+    SlotList<3> colliders;  // attached live colliders
 
     Vec3 com() const { return pos + rot * localCom; }
 };
 
+// A pair as the step's pair pass reads it; its contact (manifold and impulses) is kept apart, at
+// the same index, so that passes over unchanged pairs stay small.
 struct Pair {
     uint64_t key = 0;
     int32_t a = -1, b = -1;  // collider slots; serial(a) < serial(b)
     uint32_t epochA = 0, epochB = 0;
-    bool trigger = false;   // a trigger pair: overlap and entry only, no response
-    bool touching = false;  // contact: touching; trigger: overlapping
-    bool seen = false;      // reported by this step's broad phase
+    BoxCollider* compA = nullptr;  // the colliders' components, for the events
+    BoxCollider* compB = nullptr;
+    int32_t bodyA = -1, bodyB = -1;  // dynamic body slots as last examined, -1: not dynamic
+    uint8_t count = 0;               // the contact's point count
+    bool trigger = false;            // a trigger pair: overlap and entry only, no response
+    bool touching = false;           // contact: touching; trigger: overlapping
+    bool seen = false;               // reported by this step's broad phase
+    bool fast = false;               // a side moved fast at the last look (see limitFastMotion)
+};
+
+struct PairContact {
     Manifold m;
     ContactImpulses imp;
 };

@@ -224,3 +224,35 @@ TEST_F(PhysicsTest, collider_changes_made_while_running_take_effect_at_the_next_
 }
 
 }  // namespace zy::test
+
+namespace zy::test {
+
+// Small boxes thrown at a thin wall at 40 units a step, spinning up to the speed cap, arriving at
+// different times of a step: every one stays on the near side.
+TEST(PhysicsFastBodies, spinning_small_boxes_at_forty_units_a_step_do_not_pass_a_thin_wall) {
+    const struct { float wall, box; } sizes[] = {{0.1f, 0.2f}, {0.2f, 0.5f}, {0.5f, 1.0f}};
+    for (const auto& size : sizes) {
+        for (int k = 0; k < 25; ++k) {
+            SCOPED_TRACE("wall " + std::to_string(size.wall) + ", box " + std::to_string(size.box) + ", case " +
+                         std::to_string(k));
+            Engine e(physicsRegistry(), EngineDesc{});
+            std::unique_ptr<Scene> s = e.newScene();
+            SceneObject& wall = s->create("wall");
+            wall.add<BoxCollider>().size = {size.wall, 30, 30};
+            SceneObject& box = s->create("box");
+            box.setLocalPosition({-200.0f - 8.0f * static_cast<float>(k % 5), 0.3f * static_cast<float>(k % 3), -0.2f});
+            box.setLocalRotation(eulerToQuat({10.0f * static_cast<float>(k), 20, 30}));
+            box.add<BoxCollider>().size = {size.box, size.box * 0.8f, size.box * 0.6f};
+            RigidBody& b = box.add<RigidBody>();
+            b.setAngularDrag(0.0f);
+            e.setGravity({0, -500, 0});
+            e.adoptScene(std::move(s));
+            b.setVelocity({2000, 0, 0});
+            b.setAngularVelocity({static_cast<float>(k % 7) * 8 - 20, static_cast<float>(k % 5) * 12 - 20, 50});
+            for (int i = 0; i < 30; ++i) e.frame(0.02f);
+            EXPECT_LT(box.position().x, -0.5f * size.wall);
+        }
+    }
+}
+
+}  // namespace zy::test

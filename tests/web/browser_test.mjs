@@ -100,8 +100,12 @@ await context.addInitScript(() => {
 });
 const audioState = (page) => page.evaluate(() => window.__audioContexts.map((c) => c.state).join(",") || "none");
 
+// While a corrupt stored value is read, the store's own notice about it may come as an error line.
+let corruptValueRead = false;
 async function open(page, query = "") {
-  page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+  page.on("console", (m) => {
+    if (m.type() === "error" && !(corruptValueRead && /prefs|preferences/i.test(m.text()))) consoleErrors.push(m.text());
+  });
   page.on("pageerror", (e) => consoleErrors.push(e.message));
   await page.goto(base + query);
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
@@ -248,6 +252,7 @@ try {
 
   // A corrupt stored value: a clean start, one console line, no broken page.
   await page.evaluate(() => window.localStorage.setItem("zirhli-yol/prefs", "{not json"));
+  corruptValueRead = true;
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
   await page.reload();

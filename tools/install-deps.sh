@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests, its benchmarks and its fuzz targets need.
+# Installs the Debian packages the game, its tests, its benchmarks, its fuzz targets and its browser
+# build need.
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
@@ -11,7 +12,16 @@ packages=(
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core xvfb xauth
   libbullet-dev
+  # The browser build (tools/web.sh) and its tests: the compiler, the font cutter, headless Chromium.
+  emscripten python3-fonttools chromium chromium-driver
 )
+# emscripten runs on node; the browser test's Playwright comes from npm. Debian's own nodejs
+# and npm only where there is no node yet (a newer node already installed is kept).
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+elif ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

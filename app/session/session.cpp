@@ -28,6 +28,7 @@ EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {
     EngineDesc e;
     e.buildScenes = d.buildScenes;
     e.prefsPath = d.prefsPath;
+    e.prefsStorage = d.prefsStorage;
     e.seed = seed;
     e.decimalSeparator = d.decimalSeparator;
     e.canQuit = d.canQuit;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ struct SessionDesc {
     bool autopilot = false;                // the built-in player plays
     std::string recordPath;                // empty: no recording
     std::string program = "zirhli-sim";    // names the front end in a recording
+    // Set: the store's document lives there instead of prefsPath's file (the browser's page storage).
+    std::function<std::unique_ptr<PrefsStorage>()> prefsStorage;
     // Frame times: fixed, each frame lasting frameDt (until a timeline `dt` line changes it), or
     // real, each frame lasting what frame() is told.
     bool realFrameTimes = false;

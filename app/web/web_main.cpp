@@ -104,7 +104,6 @@ private:
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlRenderer> renderer_;
-    WebPrefs prefs_;
     int width_ = 1, height_ = 1;  // the canvas's drawing buffer, device pixels
     double ratio_ = 1.0;          // device pixels per CSS pixel
     double last_ = 0.0;
@@ -125,7 +124,7 @@ private:
 bool WebGame::start(const Options& opts) {
     app::SessionDesc d;
     d.buildScenes = {"/scene/main.scene.json"};
-    d.prefsPath = prefs_.open();
+    d.prefsStorage = [] { return std::make_unique<LocalStoragePrefs>(); };
     d.seed =
         opts.seed ? *opts.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     d.decimalSeparator = '.';
@@ -136,7 +135,6 @@ bool WebGame::start(const Options& opts) {
     d.out = &std::cout;
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
-        prefs_.afterOpen();
         session_->start();
     } catch (const InputError& e) {
         showFault(e.what());
@@ -233,7 +231,6 @@ void WebGame::frame() {
         showFault(e.what());
         return;
     }
-    prefs_.afterWrites(engine.prefs().writeCount());
     if (device_ && engine.sceneLoads() != preparedLoads_) {
         preparedLoads_ = engine.sceneLoads();
         device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });

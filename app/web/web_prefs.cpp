@@ -1,35 +1,36 @@
-// The browser's preferences item, copied to and from the store's file.
+// The browser's preferences item in the page's localStorage.
 #include "app/web/web_prefs.h"
 
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zy::web {
 
 namespace {
 
 // clang-format off (the bodies are JavaScript)
-// The item's text (malloc'd, UTF-8), or null when there is none or the storage cannot be read.
-EM_JS(char*, zy_prefs_read, (const char* item), {
+// The item's text in *value (malloc'd), or none when there is no item. A storage that cannot be
+// read (switched off, not allowed) gives the browser's reason back (malloc'd); otherwise null.
+EM_JS(char*, zy_prefs_get, (const char* item, char** value), {
+    function c(s) {
+        var n = lengthBytesUTF8(s) + 1;
+        var p = _malloc(n);
+        stringToUTF8(s, p, n);
+        return p;
+    }
+    HEAPU32[value >> 2] = 0;
     try {
         var v = window.localStorage.getItem(UTF8ToString(item));
-        if (v == null) return 0;
-        var n = lengthBytesUTF8(v) + 1;
-        var p = _malloc(n);
-        stringToUTF8(v, p, n);
-        return p;
-    } catch (e) {
-        console.warn("zirhli: the saved preferences cannot be read (" + e.name + "); starting without them");
+        if (v != null) HEAPU32[value >> 2] = c(v);
         return 0;
+    } catch (e) {
+        return c(e.name + (e.message ? ": " + e.message : ""));
     }
 });
 
-// Replaces the item; on failure the old value stays and the reason comes back (malloc'd).
-EM_JS(char*, zy_prefs_write, (const char* item, const char* text), {
+// Replaces the item; on failure (the quota) the item stays as it was and the reason comes back.
+EM_JS(char*, zy_prefs_set, (const char* item, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
         return 0;
@@ -42,49 +43,67 @@ EM_JS(char*, zy_prefs_write, (const char* item, const char* text), {
     }
 });
 
+// Copies the item's value to `aside` (replacing an older one there), then clears the item; on
+// failure nothing is removed and the reason comes back.
+EM_JS(char*, zy_prefs_move, (const char* item, const char* aside), {
+    try {
+        var s = window.localStorage;
+        var v = s.getItem(UTF8ToString(item));
+        if (v != null) s.setItem(UTF8ToString(aside), v);
+        s.removeItem(UTF8ToString(item));
+        return 0;
+    } catch (e) {
+        var why = e.name + (e.message ? ": " + e.message : "");
+        var n = lengthBytesUTF8(why) + 1;
+        var p = _malloc(n);
+        stringToUTF8(why, p, n);
+        return p;
+    }
+});
+
+EM_JS(void, zy_prefs_warn, (const char* line), { console.warn(UTF8ToString(line)); });
 // clang-format on
+
+// Takes a text malloc'd by the page.
+std::string take(char* p) {
+    std::string s = p ? p : "";
+    std::free(p);
+    return s;
+}
 
 }  // namespace
 
-std::string WebPrefs::open() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(fs::path(kPath).parent_path(), ec);
-    if (char* text = zy_prefs_read(kItem)) {
-        std::ofstream(kPath, std::ios::binary | std::ios::trunc) << text;
-        std::free(text);
-        hadItem_ = true;
+PrefsStorage::Loaded LocalStoragePrefs::load() {
+    Loaded out;
+    char* value = nullptr;
+    if (char* why = zy_prefs_get(kItem, &value)) {
+        out.status = Loaded::Blocked;
+        out.reason = take(why);
+        return out;
     }
-    return kPath;
+    if (!value) return out;
+    out.status = Loaded::Found;
+    out.text = take(value);
+    return out;
 }
 
-void WebPrefs::afterOpen() {
-    std::error_code ec;
-    if (hadItem_ && !std::filesystem::exists(kPath, ec))
-        EM_ASM(
-            {
-                console.warn("zirhli: the saved preferences (localStorage item " + UTF8ToString($0) +
-                             ") could not be read; starting without them");
-            },
-            kItem);
+bool LocalStoragePrefs::save(const std::string& text, std::string& why) {
+    if (char* reason = zy_prefs_set(kItem, text.c_str())) {
+        why = take(reason);
+        return false;
+    }
+    return true;
 }
 
-void WebPrefs::afterWrites(uint64_t writeCount) {
-    if (writeCount == stored_) return;
-    stored_ = writeCount;
-    std::ifstream in(kPath, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (char* why = zy_prefs_write(kItem, text.str().c_str())) {
-        // The browser kept the item as it was: what was stored before is not lost. The next
-        // write tries again; the console hears about it once.
-        if (!warned_) {
-            EM_ASM({ console.warn("zirhli: the preferences could not be saved (" + UTF8ToString($0) + ")"); }, why);
-            warned_ = true;
-        }
-        std::free(why);
+bool LocalStoragePrefs::setAside(std::string& where, std::string& why) {
+    where = kAside;
+    if (char* reason = zy_prefs_move(kItem, kAside)) {
+        why = take(reason);
+        return false;
     }
+    return true;
 }
+
+void LocalStoragePrefs::notice(const std::string& line) { zy_prefs_warn(line.c_str()); }
 
 }  // namespace zy::web

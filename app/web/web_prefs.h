@@ -1,36 +1,26 @@
 // The preferences store of the browser build: the page's localStorage item "zirhli-yol/prefs"
-// holds the same JSON document as the desktop's preferences file.
-//
-// The engine's store keeps its document in a file of the in-memory file system; this copies the
-// item into that file before the store opens it and copies the file back into the item after
-// every write. A value the store cannot read is set aside by the store itself (one log line,
-// clean start). A write the browser refuses (quota, storage switched off) leaves the item as it
-// was and says so once on the console.
+// holds the same JSON document as the desktop's preferences file, written whenever the store
+// writes. A value the store cannot use is kept under "zirhli-yol/prefs.corrupt" and the item
+// cleared, so the store starts clean; a write the browser refuses (quota, storage switched off)
+// leaves the item as it was. The store says either once on the console.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "platform/prefs/prefs.h"
 
 namespace zy::web {
 
-class WebPrefs {
+class LocalStoragePrefs : public PrefsStorage {
 public:
-    // The file the store reads and writes; the item's value is copied into it.
-    static constexpr const char* kPath = "/prefs/prefs.json";
     static constexpr const char* kItem = "zirhli-yol/prefs";
+    static constexpr const char* kAside = "zirhli-yol/prefs.corrupt";
 
-    // Copies the item (if any) into kPath. Returns kPath.
-    std::string open();
-    // After the store has opened the file: says once on the console when it could not use the
-    // item's value (it set the file aside and started empty).
-    void afterOpen();
-    // After a frame: copies the file into the item when the store has written it.
-    void afterWrites(uint64_t writeCount);
-
-private:
-    uint64_t stored_ = 0;
-    bool hadItem_ = false;
-    bool warned_ = false;
+    std::string name() const override { return kItem; }
+    Loaded load() override;
+    bool save(const std::string& text, std::string& why) override;
+    bool setAside(std::string& where, std::string& why) override;
+    void notice(const std::string& line) override;
 };
 
 }  // namespace zy::web

@@ -25,7 +25,9 @@ Engine::Engine(const Registry& registry, EngineDesc desc)
       ads_(desc_.ads),
       fixedStep_(desc_.fixedStep) {
     log_.keep(desc_.keepLog);
-    prefs_ = std::make_unique<Prefs>(desc_.prefsPath, [this](const std::string& l) { log_.write(l); });
+    Prefs::Logger logPrefs = [this](const std::string& l) { log_.write(l); };
+    prefs_ = desc_.prefsStorage ? std::make_unique<Prefs>(desc_.prefsStorage(), std::move(logPrefs))
+                                : std::make_unique<Prefs>(desc_.prefsPath, std::move(logPrefs));
     physics_ = std::make_unique<PhysicsWorld>();
     physics_->setGravity(gravity_);
 }

@@ -26,6 +26,9 @@ namespace zy {
 struct EngineDesc {
     std::vector<std::string> buildScenes;  // scene files by build index (0: the main scene)
     std::string prefsPath;                 // empty: in memory only
+    // Where the store keeps its document when not in a file (the browser's page storage); when
+    // set, prefsPath is not used.
+    std::function<std::unique_ptr<PrefsStorage>()> prefsStorage;
     uint64_t seed = 1;
     char decimalSeparator = '.';
     AdService::Settings ads;

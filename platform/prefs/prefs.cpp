@@ -77,6 +77,8 @@ void removeStaleTemps(const fs::path& p) {
 
 }  // namespace
 
+void PrefsStorage::notice(const std::string& line) { std::cerr << line << '\n'; }
+
 PrefsStorage::Loaded FilePrefsStorage::load() {
     Loaded out;
     struct stat st {};
@@ -272,7 +274,7 @@ bool Prefs::decode(const std::string& text, std::string& why) {
 
 void Prefs::warn(const std::string& line) {
     if (log_) log_(line);
-    std::cerr << line << '\n';
+    storage_->notice(line);
 }
 
 void Prefs::load() {
@@ -305,7 +307,7 @@ void Prefs::save() {
     if (!storage_->save(encode(), why)) {
         const std::string line = "prefs: could not write " + storage_->name() + ": " + why;
         if (log_) log_(line);
-        if (!writeFailureSaid_) std::cerr << line << '\n';  // once a run: a full disk fails every write
+        if (!writeFailureSaid_) storage_->notice(line);  // once a run: a full disk fails every write
         writeFailureSaid_ = true;
         return;
     }

@@ -3,7 +3,8 @@
 // replace (a temporary file of its own, flush, rename), so a crash never loses a stored value or
 // leaves a broken file. A document that does not parse is set aside (renamed) with a log line and
 // the store starts empty; one that exists but cannot be read, or is not a file, is left alone and
-// the store runs in memory. Both are said on the log and on stderr. Texts and keys must be UTF-8.
+// the store runs in memory. Both are said on the log and to the storage's notice (stderr natively).
+// Texts and keys must be UTF-8.
 // Where the document lives is a PrefsStorage: a file natively (FilePrefsStorage), the page's
 // storage in the browser; the JSON document {"ints": {...}, "strings": {...}} is the same.
 #pragma once
@@ -31,6 +32,8 @@ public:
     virtual bool save(const std::string& text, std::string& why) = 0;
     // Keeps a broken document under another name; false with `why` when it could not.
     virtual bool setAside(std::string& where, std::string& why) = 0;
+    // Where a person hears of the store's troubles (besides the log): stderr, the browser's console.
+    virtual void notice(const std::string& line);
 };
 
 // The native storage: one file, replaced by renaming a temporary file unique to this write.

@@ -252,7 +252,8 @@ try {
   await page.waitForTimeout(300);
   check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs"))) === before,
         "a write refused for the quota leaves the stored record as it was");
-  check(warnings.filter((w) => /could not be saved/.test(w)).length === 1, "and says so once on the console");
+  check(warnings.filter((w) => /could not write zirhli-yol\/prefs: QuotaExceededError/.test(w)).length === 1,
+        "and says so once on the console, with the browser's reason");
   await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
 
   // A corrupt stored value: a clean start, one console line, no broken page.
@@ -264,6 +265,8 @@ try {
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   check((await probe(page, "int:Rekor")) === "0", "a corrupt stored value gives a clean start");
   check(lines.filter((l) => /prefs/i.test(l)).length >= 1, "and says so on the console");
+  check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs.corrupt"))) === "{not json",
+        "the corrupt value is kept aside for a person to look at");
 
   // A desktop browser: the mouse on the controls, the arrow keys steer.
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -90,6 +91,109 @@ TEST_F(PrefsTest, an_unreadable_file_is_set_aside_with_a_log_line_and_the_store_
         EXPECT_EQ(read(file + ".corrupt"), c.content) << c.name;  // nothing lost
         p.setInt("Rekor", 3);
         EXPECT_EQ(Prefs(file).getInt("Rekor"), 3);
+    }
+}
+
+// A storage of the store's document held in memory, as a front end other than the desktop's hands
+// the engine one (the browser's page storage): an item, a place for a broken one, and a switch
+// that makes every write fail as a full storage does.
+struct PageStorage {
+    std::optional<std::string> item, aside;
+    bool full = false;
+    std::vector<std::string> notices;
+};
+
+class MemoryPrefsStorage : public PrefsStorage {
+public:
+    explicit MemoryPrefsStorage(PageStorage& page) : page_(page) {}
+    std::string name() const override { return "page/prefs"; }
+    Loaded load() override {
+        Loaded out;
+        if (page_.item) {
+            out.status = Loaded::Found;
+            out.text = *page_.item;
+        }
+        return out;
+    }
+    bool save(const std::string& text, std::string& why) override {
+        if (page_.full) {
+            why = "the storage is full";
+            return false;
+        }
+        page_.item = text;
+        return true;
+    }
+    bool setAside(std::string& where, std::string&) override {
+        where = "page/prefs.corrupt";
+        page_.aside = std::move(page_.item);
+        page_.item.reset();
+        return true;
+    }
+    void notice(const std::string& line) override { page_.notices.push_back(line); }
+
+private:
+    PageStorage& page_;
+};
+
+EngineDesc pageDesc(PageStorage& page) {
+    EngineDesc d = quietDesc();
+    d.prefsStorage = [&page] { return std::make_unique<MemoryPrefsStorage>(page); };
+    return d;
+}
+
+TEST_F(PrefsTest, an_engine_given_a_storage_writes_the_desktop_document_there_at_every_write) {
+    PageStorage page;
+    Prefs desktop(file);
+    {
+        Engine e(testRegistry(), pageDesc(page));
+        EXPECT_FALSE(page.item);  // opening writes nothing
+        e.prefs().setInt("Rekor", 1234);
+        desktop.setInt("Rekor", 1234);
+        ASSERT_TRUE(page.item);
+        EXPECT_EQ(*page.item, read(file));  // at once, byte for byte the desktop's file
+        e.prefs().setString("tags", "Çarpma İtem");
+        e.prefs().setInt("SesKapalı", 1);
+        desktop.setString("tags", "Çarpma İtem");
+        desktop.setInt("SesKapalı", 1);
+        EXPECT_EQ(*page.item, read(file));
+    }
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+    Engine again(testRegistry(), pageDesc(page));  // the next visit
+    EXPECT_EQ(again.prefs().getInt("Rekor"), 1234);
+    EXPECT_EQ(again.prefs().getString("tags"), "Çarpma İtem");
+    EXPECT_TRUE(page.notices.empty());
+}
+
+TEST_F(PrefsTest, a_full_storage_loses_nothing_stored_and_is_said_once) {
+    PageStorage page;
+    Engine e(testRegistry(), pageDesc(page));
+    e.prefs().setInt("Rekor", 10);
+    const std::string stored = *page.item;
+    page.full = true;
+    e.prefs().setInt("Rekor", 20);
+    e.prefs().setInt("SesKapalı", 1);
+    EXPECT_EQ(*page.item, stored);
+    EXPECT_EQ(e.prefs().getInt("Rekor"), 20);  // the run goes on with the new values
+    ASSERT_EQ(page.notices.size(), 1u);
+    EXPECT_NE(page.notices[0].find("page/prefs: the storage is full"), std::string::npos) << page.notices[0];
+    page.full = false;  // room again: the next write stores everything
+    e.prefs().setInt("Yürü", 1);
+    EXPECT_EQ(Engine(testRegistry(), pageDesc(page)).prefs().getInt("Rekor"), 20);
+}
+
+TEST_F(PrefsTest, a_broken_or_foreign_stored_value_is_kept_aside_and_the_store_starts_clean) {
+    for (const char* value : {"{not json", "[1, 2]", "{\"ints\": \"Rekor\"}", ""}) {
+        PageStorage page;
+        page.item = value;
+        Engine e(testRegistry(), pageDesc(page));
+        EXPECT_EQ(e.prefs().getInt("Rekor"), 0) << value;
+        EXPECT_FALSE(e.prefs().memoryOnly()) << value;
+        EXPECT_EQ(page.aside, std::optional<std::string>(value));
+        EXPECT_FALSE(page.item) << value;
+        ASSERT_EQ(page.notices.size(), 1u) << value;
+        EXPECT_NE(page.notices[0].find("set aside as page/prefs.corrupt"), std::string::npos) << page.notices[0];
+        e.prefs().setInt("Rekor", 3);
+        EXPECT_EQ(Engine(testRegistry(), pageDesc(page)).prefs().getInt("Rekor"), 3) << value;
     }
 }
 

@@ -129,8 +129,8 @@ struct Ours {
         zy::SceneObject& o = scene->create("box" + std::to_string(scene->roots().size()));
         o.setLocalPosition(pos);
         auto& c = o.add<zy::BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         return o;
     }
     zy::RigidBody& body(zy::SceneObject& o, bool kinematic) {
@@ -471,13 +471,13 @@ GameShape oursGame(int frames) {
         for (int k = 0; k < 4; ++k) {
             zy::SceneObject& road = o.scene->create("road", &root);
             road.setLocalPosition({-26.25f + 17.5f * k, 0.0f, 0.0f});
-            road.add<zy::BoxCollider>().size = {17.5f, 10.58f, 110.0f};
+            road.add<zy::BoxCollider>().setSize({17.5f, 10.58f, 110.0f});
         }
         for (int k = 0; k < 40; ++k) {
             zy::SceneObject& thing = o.scene->create("thing", &root);
             thing.setLocalPosition({-33.0f + 1.6f * k, 7.0f, -50.0f + 2.4f * k});
-            thing.add<zy::BoxCollider>().size = {2.0f, 3.0f, 2.0f};
-            if (k % 4 == 0) thing.get<zy::BoxCollider>()->isTrigger = true;
+            thing.add<zy::BoxCollider>().setSize({2.0f, 3.0f, 2.0f});
+            if (k % 4 == 0) thing.get<zy::BoxCollider>()->setTrigger(true);
             if (k % 4 == 1) o.body(thing, true);
         }
         if (s >= 7) root.setActive(false);
@@ -487,11 +487,11 @@ GameShape oursGame(int frames) {
         zy::SceneObject& piece = o.scene->create("debris", roots[3]);
         piece.setLocalPosition({-5.0f + 1.5f * (i % 4), 6.0f + 1.2f * (i / 4), 20.0f});
         piece.setLocalRotation(zy::eulerToQuat({15.0f * i, 40.0f * i, 0.0f}));
-        piece.add<zy::BoxCollider>().size = {1.2f, 0.8f, 1.0f};
+        piece.add<zy::BoxCollider>().setSize({1.2f, 0.8f, 1.0f});
         o.body(piece, false).setDrag(16.0f);
     }
     zy::SceneObject& vehicle = o.box({-61.0f, -39.71f, 0.0f}, {6.0f, 1.0f, 8.0f});
-    vehicle.get<zy::BoxCollider>()->center = {0.0f, 0.5f, 0.0f};
+    vehicle.get<zy::BoxCollider>()->setCenter({0.0f, 0.5f, 0.0f});
     auto& vb = vehicle.add<zy::RigidBody>();
     vb.setMass(10.0f);
     vb.setDrag(5.0f);

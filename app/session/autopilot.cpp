@@ -37,9 +37,9 @@ bool footprint(const SceneObject& o, float& xMin, float& xMax, float& zMin, floa
     const BoxCollider* c = o.get<BoxCollider>();
     if (!c || (requireEnabled && !c->enabled())) return false;
     const Vec3 scale = o.lossyScale();
-    const Vec3 half = glm::abs(c->size * scale) * 0.5f;
+    const Vec3 half = glm::abs(c->size() * scale) * 0.5f;
     const glm::mat3 r = glm::mat3_cast(o.rotation());
-    const Vec3 centre = o.toWorld(c->center);
+    const Vec3 centre = o.toWorld(c->center());
     Vec3 ext(0.0f);
     for (int axis = 0; axis < 3; ++axis) ext += glm::abs(r[axis]) * half[axis];
     xMin = centre.x - ext.x;

@@ -51,7 +51,7 @@ std::optional<std::string> componentProperty(Component& c, const std::string& pr
         if (prop == "drag") return formatFloat(b->drag());
         if (prop == "useGravity") return boolText(b->useGravity());
     } else if (auto* col = dynamic_cast<BoxCollider*>(&c)) {
-        if (prop == "trigger") return boolText(col->isTrigger);
+        if (prop == "trigger") return boolText(col->isTrigger());
     } else if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
         if (prop == "sprite") return s->sprite ? s->sprite->name() : "";
     } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {

@@ -177,6 +177,7 @@ void Scene::destroyLater(SceneObject& obj) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        if (o->watcher_) o->watcher_->objectDestroyed(*o);
         for (auto* ch : o->children_) stack.push_back(ch);
     }
     pendingDestroy_.push_back(&obj);

@@ -60,11 +60,13 @@ private:
 };
 
 // Told of every change of an object's world transform (its own or an ancestor's) as it happens:
-// each bump of transformVersion() calls it. The physics world watches the objects of its
-// colliders and bodies this way instead of looking at every one of them each step.
+// each bump of transformVersion() calls it; and of the object's destruction (Scene::destroyLater
+// on it or an ancestor), when destroyed() turns true. The physics world watches the objects of
+// its colliders and bodies this way instead of looking at every one of them each step.
 class TransformWatcher {
 public:
     virtual void transformChanged(SceneObject& o) = 0;
+    virtual void objectDestroyed(SceneObject& o) = 0;
 
 protected:
     ~TransformWatcher() = default;

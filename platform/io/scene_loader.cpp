@@ -682,10 +682,10 @@ private:
             made = &b;
         } else if (type == "BoxCollider") {
             auto& c = o.add<BoxCollider>();
-            c.center = k.v3("center", c.center);
-            c.size = k.v3("size", c.size);
-            c.isTrigger = k.flag("trigger", false);
-            c.friction = k.num("friction", c.friction);
+            c.setCenter(k.v3("center", c.center()));
+            c.setSize(k.v3("size", c.size()));
+            c.setTrigger(k.flag("trigger", false));
+            c.setFriction(k.num("friction", c.friction()));
             made = &c;
         } else if (type == "MeshRenderer") {
             auto& m = o.add<MeshRenderer>();

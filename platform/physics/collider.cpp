@@ -9,11 +9,35 @@ namespace zy {
 
 std::unique_ptr<Component> BoxCollider::clone(const ObjectMap&) const {
     auto c = std::make_unique<BoxCollider>();
-    c->center = center;
-    c->size = size;
-    c->isTrigger = isTrigger;
-    c->friction = friction;
+    c->center_ = center_;
+    c->size_ = size_;
+    c->isTrigger_ = isTrigger_;
+    c->friction_ = friction_;
     return c;
+}
+
+void BoxCollider::setCenter(Vec3 c) {
+    if (c == center_) return;
+    center_ = c;
+    changed();
+}
+void BoxCollider::setSize(Vec3 s) {
+    if (s == size_) return;
+    size_ = s;
+    changed();
+}
+void BoxCollider::setTrigger(bool on) {
+    if (on == isTrigger_) return;
+    isTrigger_ = on;
+    changed();
+}
+void BoxCollider::setFriction(float f) {
+    if (f == friction_) return;
+    friction_ = f;
+    changed();
+}
+void BoxCollider::changed() {
+    if (worldIndex_ >= 0) object().engine().physics().fieldsChanged(*this);
 }
 
 RigidBody* BoxCollider::attachedBody() const {

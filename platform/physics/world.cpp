@@ -203,6 +203,11 @@ void PhysicsWorld::touch(BoxCollider& c) {
         impl_->leaveCollider(c.worldIndex_);
 }
 
+void PhysicsWorld::fieldsChanged(BoxCollider& c) {
+    if (c.worldIndex_ >= 0 && impl_->colliders[static_cast<size_t>(c.worldIndex_)].live >= 0)
+        impl_->markCollider(c.worldIndex_);
+}
+
 void PhysicsWorld::touch(RigidBody& b) {
     if (b.worldIndex_ < 0) return;
     if (b.live())
@@ -250,13 +255,7 @@ void PhysicsWorld::Impl::markPairs(int32_t slot) {
 void PhysicsWorld::Impl::joinCollider(int32_t slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.live >= 0) return;
-    r.live = static_cast<int32_t>(liveColliders.size());
-    // Fields as never seen: the first look reads them all.
-    liveColliders.push_back({slot, r.comp, r.obj, r.centerSeen, r.sizeSeen, r.friction, r.trigger});
-    LiveCollider& l = liveColliders.back();
-    l.center = Vec3(std::nanf(""));
-    l.friction = std::nanf("");
-    l.trigger = !r.comp->isTrigger;
+    r.live = 0;
     ++r.epoch;
     r.geomDirty = r.relDirty = r.moved = true;
     markAttach(slot);
@@ -274,10 +273,6 @@ void PhysicsWorld::Impl::joinCollider(int32_t slot) {
 void PhysicsWorld::Impl::leaveCollider(int32_t slot) {
     ColliderRec& r = colliders[static_cast<size_t>(slot)];
     if (r.live < 0) return;
-    const LiveCollider last = liveColliders.back();
-    liveColliders[static_cast<size_t>(r.live)] = last;
-    colliders[static_cast<size_t>(last.slot)].live = r.live;
-    liveColliders.pop_back();
     r.live = -1;
     markPairs(slot);
     broad.remove(slot);
@@ -466,16 +461,8 @@ void PhysicsWorld::Impl::resolveAttachments() {
 }
 
 void PhysicsWorld::Impl::syncBodies() {
-    // Destroyed objects leave at the end of the frame; the simulation lets go at once. (A
-    // sleeping body does nothing; its colliders, looked at every step, take it along.)
-    for (size_t i = 0; i < awakeBodies.size();) {
-        const int32_t s = awakeBodies[i];
-        if (bodies[static_cast<size_t>(s)].obj->destroyed()) {
-            leaveBody(s);
-            continue;
-        }
-        ++i;
-    }
+    // Destroyed objects leave the scene at the end of the frame; the simulation lets go at once
+    // (their watch lists them when they are destroyed).
     for (size_t i = 0; i < bodyQueue.size(); ++i) {
         const int32_t s = bodyQueue[i];
         BodyRec& b = bodies[static_cast<size_t>(s)];
@@ -520,35 +507,7 @@ void PhysicsWorld::Impl::syncBodies() {
 }
 
 void PhysicsWorld::Impl::syncColliders() {
-    // Every live collider's fields (scripts may change them at any time) and whether its object
-    // was destroyed, from the compact live list; the rest only for the colliders listed.
-    constexpr size_t kAhead = 24;  // the objects and components are far apart in memory: ask early
-    for (size_t i = 0; i < liveColliders.size();) {
-        if (i + kAhead < liveColliders.size()) {
-            const LiveCollider& a = liveColliders[i + kAhead];
-            __builtin_prefetch(reinterpret_cast<const char*>(a.obj) + 64);  // the line of its activity flags
-            __builtin_prefetch(&a.comp->center);
-            __builtin_prefetch(&a.comp->friction);
-        }
-        LiveCollider& l = liveColliders[i];
-        if (l.obj->destroyed()) {
-            const int32_t s = l.slot;
-            const int32_t body = colliders[static_cast<size_t>(s)].body;
-            leaveCollider(s);
-            // Its body's object went with it (a body's colliders are at or below it).
-            if (body >= 0 && bodies[static_cast<size_t>(body)].obj->destroyed()) leaveBody(body);
-            continue;
-        }
-        ++i;
-        const BoxCollider& c = *l.comp;
-        if (c.center != l.center || c.size != l.size || c.isTrigger != l.trigger || !(c.friction == l.friction)) {
-            l.center = c.center;
-            l.size = c.size;
-            l.trigger = c.isTrigger;
-            l.friction = c.friction;
-            markCollider(l.slot);
-        }
-    }
+    // Only the colliders listed: moved, changed by a setter, joined, attached anew or destroyed.
     for (size_t i = 0; i < colliderQueue.size(); ++i) updateCollider(colliderQueue[i]);
     colliderQueue.clear();
 }
@@ -557,26 +516,33 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
     ColliderRec& r = colliders[static_cast<size_t>(s)];
     r.queued = false;
     if (r.live < 0) return;
+    if (r.obj->destroyed()) {
+        const int32_t body = r.body;
+        leaveCollider(s);
+        // Its body's object went with it (a body's colliders are at or below it).
+        if (body >= 0 && bodies[static_cast<size_t>(body)].obj->destroyed()) leaveBody(body);
+        return;
+    }
     if (boundsStamp[static_cast<size_t>(s)] != stepStamp) {
         boundsStamp[static_cast<size_t>(s)] = stepStamp;
         boundsList.push_back(s);
     }
     const BoxCollider& c = *r.comp;
-    const bool reshaped = c.center != r.centerSeen || c.size != r.sizeSeen;
+    const bool reshaped = c.center_ != r.centerSeen || c.size_ != r.sizeSeen;
     if (reshaped) {
-        r.centerSeen = c.center;
-        r.sizeSeen = c.size;
+        r.centerSeen = c.center_;
+        r.sizeSeen = c.size_;
         r.geomDirty = r.relDirty = true;
     }
-    if (c.isTrigger != r.trigger) {
-        r.trigger = c.isTrigger;
+    if (c.isTrigger_ != r.trigger) {
+        r.trigger = c.isTrigger_;
         r.moved = true;
         if (r.body >= 0) {
             bodies[static_cast<size_t>(r.body)].massDirty = true;
             markBody(r.body);
         }
     }
-    r.friction = c.friction > 0.0f ? c.friction : 0.0f;  // negative (or not a number): no friction
+    r.friction = c.friction_ > 0.0f ? c.friction_ : 0.0f;  // negative (or not a number): no friction
     if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
     const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
     if (motion != r.motion) {
@@ -592,7 +558,7 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
         Quat rot;
         if (relativePose(r.obj, b.obj, pos, rot, scale)) {
             rot = unit(rot);
-            const Vec3 centre = pos + rot * (scale * c.center), half = glm::abs(scale * c.size) * 0.5f;
+            const Vec3 centre = pos + rot * (scale * c.center_), half = glm::abs(scale * c.size_) * 0.5f;
             // A move of the whole body (the usual case) leaves this unchanged.
             if (centre != r.relCenter || rot != r.relRot || half != r.box.h) {
                 r.relCenter = centre;
@@ -615,7 +581,7 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
         r.box.c = b.pos + b.rot * r.relCenter;
         r.box.setRotation(b.rot * r.relRot);
     } else {
-        r.box.c = r.obj->toWorld(c.center);
+        r.box.c = r.obj->toWorld(c.center_);
         const Quat q = r.obj->rotation();
         if (q != r.rotSeen) {
             r.rotSeen = q;
@@ -624,7 +590,7 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
         const Vec3 scale = r.obj->lossyScale();
         if (reshaped || scale != r.scaleSeen) {
             r.scaleSeen = scale;
-            r.box.h = glm::abs(scale * c.size) * 0.5f;
+            r.box.h = glm::abs(scale * c.size_) * 0.5f;
         }
     }
     r.relDirty = false;

@@ -6,9 +6,9 @@
 // force, gravity, drag, constraints), finds the pairs (broad phase), tests them (narrow phase),
 // resolves contacts (sequential impulses, no bounce), moves the dynamic bodies and writes their
 // transforms back, lets resting islands sleep, and appends the step's events.
-// Its cost follows what moves: transform writes list their objects for the next step, sleeping
-// and unmoved colliders are not looked at again (beyond a glance at their fields and whether
-// their object was destroyed), and touching pairs that nothing changed keep their state.
+// Its cost follows what moves: transform writes, collider field changes and destruction list
+// their objects or colliders for the next step, sleeping and unmoved colliders are not looked at
+// again, and touching pairs that nothing changed keep their state.
 // Fast solids are caught by speculative contacts and, against static and kinematic solids, by a
 // swept test of their centre; triggers by swept tests.
 // It does not do: shapes other than boxes, joints, bounce.
@@ -77,6 +77,8 @@ public:
     void removeCollider(BoxCollider& c);
     // A collider's or body's live state, kinematic flag or attachment changed.
     void touch(BoxCollider& c);
+    // A collider's centre, size, trigger flag or friction changed.
+    void fieldsChanged(BoxCollider& c);
     void touch(RigidBody& b);
     // Wakes a sleeping body and the bodies resting with it.
     void wake(RigidBody& b);

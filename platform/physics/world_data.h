@@ -30,7 +30,7 @@ struct ColliderRec {
     SceneObject* obj = nullptr;
     uint32_t serial = 0;  // registration order: the deterministic identity of pairs
     uint32_t epoch = 0;   // bumps each time the collider joins the simulation
-    int32_t live = -1;    // index in the live list, -1 when not taking part
+    int32_t live = -1;    // 0 while taking part in the simulation, -1 when not
     int32_t body = -1;    // attached live body slot, -1: static
     bool inUse = false;
     bool removed = false;       // left the world; the slot is freed once its pairs have ended

@@ -17,18 +17,8 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& w) : world(w) {}
     ~Impl();
 
-    // What a step needs of each live collider without looking at the collider's record: the
-    // component and object to read, and the fields as last read (a change is noticed here).
-    struct LiveCollider {
-        int32_t slot;
-        BoxCollider* comp;
-        SceneObject* obj;
-        Vec3 center, size;
-        float friction;
-        bool trigger;
-    };
-    // The watch on an object carrying colliders or a body of this world: a transform change
-    // lists it for the next step.
+    // The watch on an object carrying colliders or a body of this world: a transform change or
+    // the object's destruction lists it for the next step.
     struct ObjectWatch final : TransformWatcher {
         Impl* impl = nullptr;
         SceneObject* obj = nullptr;
@@ -36,7 +26,9 @@ struct PhysicsWorld::Impl {
         int32_t body = -1;
         std::vector<int32_t> colliders;
         bool pending = false;
-        void transformChanged(SceneObject&) override {
+        void transformChanged(SceneObject&) override { list(); }
+        void objectDestroyed(SceneObject&) override { list(); }
+        void list() {
             if (pending) return;
             pending = true;
             impl->movedObjects.push_back(index);
@@ -46,10 +38,9 @@ struct PhysicsWorld::Impl {
     std::vector<phys::ColliderRec> colliders;
     std::vector<phys::BodyRec> bodies;
     std::vector<int32_t> freeColliders, freeBodies;
-    std::vector<LiveCollider> liveColliders;  // colliders taking part in the simulation
-    std::vector<int32_t> liveBodies;          // bodies taking part
-    std::vector<int32_t> awakeBodies;         // live bodies not sleeping (kinematic ones included)
-    std::vector<uint8_t> bodyAwake;           // per body slot: live, dynamic and not sleeping
+    std::vector<int32_t> liveBodies;   // bodies taking part
+    std::vector<int32_t> awakeBodies;  // live bodies not sleeping (kinematic ones included)
+    std::vector<uint8_t> bodyAwake;    // per body slot: live, dynamic and not sleeping
     std::vector<int32_t> pendingFreeColliders, pendingFreeBodies;
     uint32_t nextSerial = 1;
     size_t colliderCount = 0, bodyCount = 0;
@@ -57,11 +48,11 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ObjectWatch>> watches;
     std::vector<int32_t> freeWatches;
-    std::vector<int32_t> movedObjects;  // watches told of a transform change since the last step
+    std::vector<int32_t> movedObjects;  // watches told of a transform change or destruction since the last step
 
     // Work lists of a step; each slot is listed once (its record's queued flag).
     std::vector<int32_t> attachQueue;       // colliders whose body must be looked up again
-    std::vector<int32_t> colliderQueue;     // colliders to look at (moved, changed, placed)
+    std::vector<int32_t> colliderQueue;     // colliders to look at (moved, changed, placed, destroyed)
     std::vector<int32_t> bodyQueue;         // bodies to look at (moved, switched, mass changed)
     std::vector<int32_t> boundsList;        // colliders whose bounds this step's detection renews
     std::vector<int32_t> settledColliders;  // colliders of bodies that fell asleep in the last step

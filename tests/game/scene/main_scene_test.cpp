@@ -33,7 +33,7 @@ struct Box {
 Box worldBox(const BoxCollider& c) {
     Box b;
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = c.center + 0.5f * c.size * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const Vec3 corner = c.center() + 0.5f * c.size() * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
         const Vec3 w = c.object().toWorld(corner);
         b.lo = glm::min(b.lo, w);
         b.hi = glm::max(b.hi, w);
@@ -56,7 +56,7 @@ Box surface(const SceneObject& seg) {
         std::vector<BoxCollider*> cs;
         o->getAll(cs);
         for (auto* c : cs) {
-            if (c->isTrigger) continue;
+            if (c->isTrigger()) continue;
             const Box w = worldBox(*c);
             EXPECT_NEAR(w.hi.y, -39.71f, 1e-4f) << seg.name() << "/" << o->name();
             b.lo = glm::min(b.lo, w.lo);
@@ -130,8 +130,8 @@ TEST_F(MainSceneTest, only_the_seven_start_segments_are_active_laid_from_0_to_mi
 TEST_F(MainSceneTest, the_vehicle_rests_on_the_road_and_the_segments_join_without_gaps_or_steps) {
     SceneObject& tank = obj("tankfbx");
     const BoxCollider& vc = *tank.get<BoxCollider>();
-    EXPECT_EQ(vc.friction, 0.0f);
-    EXPECT_FALSE(vc.isTrigger);
+    EXPECT_EQ(vc.friction(), 0.0f);
+    EXPECT_FALSE(vc.isTrigger());
     const Box v = worldBox(vc);
     EXPECT_NEAR(v.lo.y, -39.71f, 1e-4f);  // ride height: the collider's bottom
 

@@ -11,14 +11,14 @@ TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& ground = s->create("ground");
         ground.setLocalPosition({0, -1, 0});
-        ground.add<BoxCollider>().size = {100, 2, 100};
+        ground.add<BoxCollider>().setSize({100, 2, 100});
         SceneObject& a = s->create("a");
         a.setLocalPosition({3, 2, -4});
-        a.add<BoxCollider>().size = {2, 2, 2};
+        a.add<BoxCollider>().setSize({2, 2, 2});
         a.add<RigidBody>();
         SceneObject& b = s->create("b");  // a smaller box on top of it
         b.setLocalPosition({3.2f, 4, -4.1f});
-        b.add<BoxCollider>().size = {1, 1, 1};
+        b.add<BoxCollider>().setSize({1, 1, 1});
         b.add<RigidBody>();
         e.setGravity({0, -500, 0});
         e.adoptScene(std::move(s));
@@ -66,7 +66,7 @@ TEST_F(PhysicsTest, contact_begins_once_stays_every_step_and_ends_on_separation)
 }
 
 namespace {
-enum class Removal { Deactivate, Disable, DeactivateParent, Destroy };
+enum class Removal { Deactivate, Disable, DeactivateParent, Destroy, DestroyParent };
 }
 
 TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_can_begin_again) {
@@ -76,14 +76,15 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
     } cases[] = {{"deactivated", Removal::Deactivate},
                  {"collider disabled", Removal::Disable},
                  {"parent deactivated", Removal::DeactivateParent},
-                 {"destroyed", Removal::Destroy}};
+                 {"destroyed", Removal::Destroy},
+                 {"parent destroyed", Removal::DestroyParent}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine e(physicsRegistry(), EngineDesc{});
         std::unique_ptr<Scene> s = e.newScene();
         // A held box (no gravity, frozen) with a static pad touching its side.
         SceneObject& held = s->create("held");
-        held.add<BoxCollider>().size = {1, 1, 1};
+        held.add<BoxCollider>().setSize({1, 1, 1});
         RigidBody& b = held.add<RigidBody>();
         b.setUseGravity(false);
         Constraints frozen;
@@ -92,7 +93,7 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
         SceneObject& holder = s->create("holder");
         SceneObject& pad = s->create("pad", &holder);
         pad.setLocalPosition({1, 0, 0});
-        pad.add<BoxCollider>().size = {1, 1, 1};
+        pad.add<BoxCollider>().setSize({1, 1, 1});
         HitLog& heard = attach<HitLog>(held, "HitLog");
         e.adoptScene(std::move(s));
         for (int i = 0; i < 5; ++i) e.frame(0.02f);
@@ -111,12 +112,15 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
             case Removal::Destroy:
                 e.destroy(pad);
                 break;
+            case Removal::DestroyParent:
+                e.destroy(holder);
+                break;
         }
         e.frame(0.02f);
         EXPECT_EQ(heard.lines.back(), "6 end pad");
         e.frame(0.02f);
         EXPECT_EQ(heard.lines.back(), "6 end pad");  // nothing more while it is gone
-        if (c.how == Removal::Destroy) continue;
+        if (c.how == Removal::Destroy || c.how == Removal::DestroyParent) continue;
         switch (c.how) {
             case Removal::Deactivate:
                 pad.setActive(true);
@@ -200,12 +204,16 @@ TEST_F(PhysicsTest, collider_changes_made_while_running_take_effect_at_the_next_
     start();
     steps(5);
     // Resized: the pad's top rises by one, and the crate with it.
-    col(pad).size.y = 3.0f;
+    {
+        Vec3 size = col(pad).size();
+        size.y = 3.0f;
+        col(pad).setSize(size);
+    }
     steps(15);
     EXPECT_NEAR(crate.position().y, 1.5f, 0.01f);
     // Turned into a trigger: the contact ends, the crate (resting a hair inside) enters the
     // volume, in the same step, and falls through.
-    col(pad).isTrigger = true;
+    col(pad).setTrigger(true);
     steps(1);
     const auto& l = hits(crate).lines;
     EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()),
@@ -238,11 +246,11 @@ TEST(PhysicsFastBodies, spinning_small_boxes_at_forty_units_a_step_do_not_pass_a
             Engine e(physicsRegistry(), EngineDesc{});
             std::unique_ptr<Scene> s = e.newScene();
             SceneObject& wall = s->create("wall");
-            wall.add<BoxCollider>().size = {size.wall, 30, 30};
+            wall.add<BoxCollider>().setSize({size.wall, 30, 30});
             SceneObject& box = s->create("box");
             box.setLocalPosition({-200.0f - 8.0f * static_cast<float>(k % 5), 0.3f * static_cast<float>(k % 3), -0.2f});
             box.setLocalRotation(eulerToQuat({10.0f * static_cast<float>(k), 20, 30}));
-            box.add<BoxCollider>().size = {size.box, size.box * 0.8f, size.box * 0.6f};
+            box.add<BoxCollider>().setSize({size.box, size.box * 0.8f, size.box * 0.6f});
             RigidBody& b = box.add<RigidBody>();
             b.setAngularDrag(0.0f);
             e.setGravity({0, -500, 0});

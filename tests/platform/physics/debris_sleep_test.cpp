@@ -32,8 +32,8 @@ TEST_F(PhysicsTest, released_debris_falls_tumbles_piles_up_and_sleeps) {
         const BoxCollider& c = col(p);
         float bottom = 1e9f;
         for (int k = 0; k < 8; ++k) {
-            const Vec3 corner((k & 1 ? 0.5f : -0.5f) * c.size.x, (k & 2 ? 0.5f : -0.5f) * c.size.y,
-                              (k & 4 ? 0.5f : -0.5f) * c.size.z);
+            const Vec3 corner((k & 1 ? 0.5f : -0.5f) * c.size().x, (k & 2 ? 0.5f : -0.5f) * c.size().y,
+                              (k & 4 ? 0.5f : -0.5f) * c.size().z);
             bottom = std::min(bottom, p.toWorld(corner).y);
         }
         lowest = std::min(lowest, bottom);
@@ -58,9 +58,18 @@ TEST_F(PhysicsTest, a_sleeping_body_wakes_when_touched_or_moved) {
     SceneObject& pad = box("pad", {60, -0.5f, 0}, {2, 1, 2});  // a movable static support, off the ground
     SceneObject& e = box("e", {60, 0.5f, 0}, {1, 1, 1});
     addBody(e);
+    SceneObject& holder = building->create("holder");
+    box("shelf", {90, -0.5f, 0}, {2, 1, 2}, &holder);  // a static support under a parent
+    SceneObject& f = box("f", {90, 0.5f, 0}, {1, 1, 1});
+    addBody(f);
+    box("base", {120, -0.5f, 0}, {2, 1, 2});
+    SceneObject& h = box("h", {120, 0.5f, 0}, {1, 1, 1});  // a sleeping stack: g on h
+    addBody(h);
+    SceneObject& g = box("g", {120, 1.5f, 0}, {1, 1, 1});
+    addBody(g);
     start();
     steps(40);
-    for (SceneObject* o : {&a, &b, &c, &d, &e}) ASSERT_TRUE(body(*o).sleeping()) << o->name();
+    for (SceneObject* o : {&a, &b, &c, &d, &e, &f, &g, &h}) ASSERT_TRUE(body(*o).sleeping()) << o->name();
 
     // Touched: a box dropped on it.
     SceneObject& dropped = box("dropped", {0, 3, 0}, {1, 1, 1});
@@ -69,8 +78,10 @@ TEST_F(PhysicsTest, a_sleeping_body_wakes_when_touched_or_moved) {
     // Moved: a teleport.  Pushed: a force.
     b.setPosition({10, 0.5f, 5});
     body(c).addForce({0, 0, 1});
-    // Its support moved away.
+    // Its support moved away, or destroyed (through its parent, or a sleeping body under it).
     pad.setPosition({60, -0.5f, 30});
+    engine.destroy(holder);
+    engine.destroy(h);
     steps(6);
     EXPECT_FALSE(body(a).sleeping());
     EXPECT_FALSE(body(b).sleeping());
@@ -78,6 +89,10 @@ TEST_F(PhysicsTest, a_sleeping_body_wakes_when_touched_or_moved) {
     EXPECT_TRUE(body(d).sleeping());  // nothing happened to it
     EXPECT_FALSE(body(e).sleeping());
     EXPECT_LT(e.position().y, 0.0f);  // and it falls
+    EXPECT_FALSE(body(f).sleeping());
+    EXPECT_LT(f.position().y, 0.0f);
+    EXPECT_FALSE(body(g).sleeping());
+    EXPECT_LT(g.position().y, 1.0f);
     // Its support switched off.
     steps(40);
     ASSERT_TRUE(body(d).sleeping());

@@ -26,7 +26,7 @@ Outcome busyScene() {
         SceneObject& o = s->create(name);
         o.setLocalPosition(pos);
         o.setLocalRotation(eulerToQuat(euler));
-        o.add<BoxCollider>().size = size;
+        o.add<BoxCollider>().setSize(size);
         return o;
     };
     make("ground", {0, -1, 0}, {60, 2, 60}, {0, 0, 3});
@@ -43,7 +43,7 @@ Outcome busyScene() {
     pusher.add<RigidBody>().setKinematic(true);
     attach<StepMover>(pusher, "StepMover").perStep = {0.25f, 0, 0};
     SceneObject& zone = make("zone", {5, 1, 0}, {3, 4, 10}, {0, 45, 0});
-    zone.get<BoxCollider>()->isTrigger = true;
+    zone.get<BoxCollider>()->setTrigger(true);
     for (SceneObject* o : {&zone, all[0], all[5], all[11], &pusher}) attach<HitLog>(*o, "HitLog");
     e.setGravity({0, -500, 0});
     e.adoptScene(std::move(s));

@@ -78,12 +78,12 @@ protected:
     SceneObject& box(const std::string& name, Vec3 pos, Vec3 size, SceneObject* parent = nullptr) {
         SceneObject& o = building ? building->create(name, parent) : engine.scene().create(name, parent);
         o.setLocalPosition(pos);
-        o.add<BoxCollider>().size = size;
+        o.add<BoxCollider>().setSize(size);
         return o;
     }
     SceneObject& trigger(const std::string& name, Vec3 pos, Vec3 size, SceneObject* parent = nullptr) {
         SceneObject& o = box(name, pos, size, parent);
-        col(o).isTrigger = true;
+        col(o).setTrigger(true);
         return o;
     }
     static BoxCollider& col(SceneObject& o) { return *o.get<BoxCollider>(); }

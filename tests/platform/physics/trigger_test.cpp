@@ -96,12 +96,12 @@ TEST_F(PhysicsTest, fast_movers_do_not_pass_through_a_trigger) {
         std::unique_ptr<Scene> s = e.newScene();
         SceneObject& zone = s->create("zone");
         auto& zc = zone.add<BoxCollider>();
-        zc.size = {c.zoneSize, 4, 4};
-        zc.isTrigger = true;
+        zc.setSize({c.zoneSize, 4, 4});
+        zc.setTrigger(true);
         attach<StepMover>(zone, "StepMover").perStep = c.zoneStep;
         SceneObject& missile = s->create("missile");
         missile.setLocalPosition({c.start, 0, 0});
-        missile.add<BoxCollider>().size = {c.moverSize, 0.5f, 0.5f};
+        missile.add<BoxCollider>().setSize({c.moverSize, 0.5f, 0.5f});
         missile.add<RigidBody>().setKinematic(true);
         attach<StepMover>(missile, "StepMover").perStep = c.moverStep;
         HitLog& heard = attach<HitLog>(zone, "HitLog");

@@ -73,14 +73,14 @@ TEST(VehicleRide, rides_the_scrolling_road_steers_and_stays_within_its_bounds) {
         for (int half = 0; half < 2; ++half) {
             SceneObject& slab = s->create("slab", &root);
             slab.setLocalPosition({-17.5f + 35.0f * half, 0.0f, 0.0f});
-            slab.add<BoxCollider>().size = {35.0f, 10.58f, 110.0f};  // top at y = -39.71
+            slab.add<BoxCollider>().setSize({35.0f, 10.58f, 110.0f});  // top at y = -39.71
         }
     }
     SceneObject& vehicle = s->create("tankfbx");
     vehicle.setLocalPosition({-61.0f, kRideY, 0.0f});
     auto& hull = vehicle.add<BoxCollider>();
-    hull.center = {0.0f, 0.5f, 0.0f};
-    hull.size = {6.0f, 1.0f, 8.0f};
+    hull.setCenter({0.0f, 0.5f, 0.0f});
+    hull.setSize({6.0f, 1.0f, 8.0f});
     RigidBody& rb = vehicle.add<RigidBody>();
     rb.setMass(10.0f);
     rb.setDrag(5.0f);  // the bound clamps the position only: without drag, pressing against it builds speed

@@ -26,7 +26,7 @@ Engine::Engine(const Registry& registry, EngineDesc desc)
       fixedStep_(desc_.fixedStep) {
     log_.keep(desc_.keepLog);
     prefs_ = std::make_unique<Prefs>(desc_.prefsPath, [this](const std::string& l) { log_.write(l); });
-    physics_ = std::make_unique<PhysicsWorld>();
+    physics_ = std::make_unique<PhysicsWorld>(log_);
     physics_->setGravity(gravity_);
 }
 
@@ -66,7 +66,7 @@ void Engine::resetSceneState() {
     startQueue_.clear();
     events_.clear();
     scene_.reset();
-    physics_ = std::make_unique<PhysicsWorld>();
+    physics_ = std::make_unique<PhysicsWorld>(log_);
     physics_->setGravity(gravity_);
     stepAccumulator_ = 0.0;
 }

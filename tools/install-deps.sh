@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need.
+# Installs the Debian packages the game, its tests, its benchmarks, its fuzz targets and its browser
+# build need.
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3 clang-format git
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglfw3-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core xvfb xauth
   libbullet-dev
+  # The browser build (tools/web.sh) and its tests: the compiler, the font cutter, headless Chromium.
+  emscripten python3-fonttools chromium chromium-driver
 )
+# emscripten runs on node; the browser test's Playwright comes from npm. Debian's own nodejs
+# and npm only where there is no node yet (a newer node already installed is kept).
+if ! command -v node >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+elif ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine (Debian packages), builds everything and runs every test.
+# Sets up a fresh machine (Debian packages), builds everything and runs every test, the browser
+# build's too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -8,3 +9,18 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset native-debug >/dev/null
 cmake --build --preset native-debug -j "$jobs"
 ctest --preset native-debug -j "$jobs"
+# The same tests built with AddressSanitizer + UndefinedBehaviorSanitizer (no benchmarks).
+cmake --preset native-asan >/dev/null
+cmake --build --preset native-asan -j "$jobs"
+ctest --preset native-asan -j "$jobs"
+# Each fuzz target for 20 s (about a minute in all); a finding fails the run.
+bash tools/fuzz.sh 20
+
+# The browser build: its simulator under node must write the native simulator's log, and the page
+# must play in headless Chromium (the system's, driven by the pinned Playwright in tests/web).
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+bash tests/web/same_log_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/browser_test.mjs build/web/site

@@ -34,14 +34,7 @@ Sound::~Sound() {
 }
 
 void Sound::startClips(const Scene& scene) {
-    for (const auto& c : scene.clips())
-        made_.push_back({c->recipe().dump(), std::async(std::launch::async, [r = c->recipe()] {
-                             try {
-                                 return synthesiseClip(r, kSynthRate);
-                             } catch (const std::exception&) {
-                                 return std::vector<int16_t>{};  // the device reports it when it makes the clip
-                             }
-                         })});
+    for (const auto& c : scene.clips()) made_.push_back({c->recipe().dump(), synthesiseClipSoon(c->recipe())});
 }
 
 void Sound::open(app::Session& session, bool silentRun) {

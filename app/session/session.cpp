@@ -2,13 +2,13 @@
 #include "app/session/session.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
 #include "app/session/probe.h"
 #include "app/session/recorder.h"
 #include "app/session/timeline_player.h"
 #include "game/register_scripts.h"
+#include "platform/io/number_text.h"
 
 namespace zy::app {
 
@@ -20,7 +20,7 @@ namespace {
 uint64_t seedOf(const SessionDesc& d) {
     uint64_t seed = d.seed;
     for (const Action& a : d.timeline)
-        if (a.verb == "seed") std::from_chars(a.args[0].data(), a.args[0].data() + a.args[0].size(), seed);
+        if (a.verb == "seed") readNumber(a.args[0], seed);
     return seed;
 }
 
@@ -69,7 +69,7 @@ void Session::start() {
     for (const Action& a : startLines_) {
         if (a.verb == "startint") {
             int32_t v = 0;
-            std::from_chars(a.args[1].data(), a.args[1].data() + a.args[1].size(), v);
+            readNumber(a.args[1], v);
             store.setInt(a.args[0], v);
         } else {
             store.setString(a.args[0], a.args[1]);

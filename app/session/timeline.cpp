@@ -1,7 +1,7 @@
 // Timeline parsing: tokens, quotes, actions and their argument counts.
 #include "app/session/timeline.h"
 
-#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/option_number.h"
 #include "platform/core/errors.h"
 #include "platform/input/input.h"
+#include "platform/io/number_text.h"
 
 namespace zy::app {
 
@@ -73,32 +75,27 @@ const std::map<std::string, Shape>& shapes() {
     return m;
 }
 
-// Reads all of `text` as a number; false when it is not one.
-template <class N>
-bool readsAs(const std::string& text, N& v) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
 // The values of an action whose argument count is right; `fail` throws.
 void checkValues(const Action& a, const std::function<void(const std::string&)>& fail) {
     const std::string& v = a.verb;
     float f = 0;
     int32_t i = 0;
     uint64_t u = 0;
-    if (v == "dt" && (!readsAs(a.args[0], f) || !(f >= 0)))
-        fail("'dt' needs a duration in seconds (0 or more), not '" + a.args[0] + "'");
-    if ((v == "setint" || v == "startint") && !readsAs(a.args[1], i))
+    if (v == "dt" && !numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f))
+        fail("'dt' needs a duration in seconds from 0 to 1000, not '" + a.args[0] + "'");
+    if ((v == "setint" || v == "startint") && !readNumber(a.args[1], i))
         fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
     // The seed and the starting store are read before the scene loads, ahead of frame 0.
     if ((v == "seed" || v == "startint" || v == "startstr") && a.frame != 0)
         fail("'" + v + "' applies before the scene loads: write it at frame 0");
-    if (v == "seed" && !readsAs(a.args[0], u)) fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
+    if (v == "seed" && !readNumber(a.args[0], u))
+        fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
     if (v == "release" && a.args.size() == 2 && a.args[1] != "away")
         fail("'release' takes an object and, for a release away from it (no click), away; not '" + a.args[1] + "'");
     if (v == "move")
         for (size_t k = 1; k < 4; ++k)
-            if (!readsAs(a.args[k], f)) fail("'move' needs three numbers x y z, not '" + a.args[k] + "'");
+            if (!numberWithin(a.args[k], -kMaxCoordinate, kMaxCoordinate, f))
+                fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
     if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
         fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
     if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
@@ -145,8 +142,7 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         a.line = lineNo;
         a.text = raw;
         const std::string& f = t[0];
-        auto r = std::from_chars(f.data(), f.data() + f.size(), a.frame);
-        if (r.ec != std::errc() || r.ptr != f.data() + f.size() || a.frame < 0)
+        if (!readNumber(f, a.frame) || a.frame < 0)
             fail("a line must start with a frame number (0 or more), not '" + f + "'");
         if (t.size() < 2) fail("missing action after the frame number");
         a.verb = t[1];
@@ -191,6 +187,9 @@ std::vector<Action> readTimeline(const std::string& path) {
         text = buf.str();
         label = "(stdin)";
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            throw InputError("cannot read the timeline " + path + ": it is a directory");
         std::ifstream in(path, std::ios::binary);
         if (!in) throw InputError("cannot read the timeline " + path);
         std::stringstream buf;

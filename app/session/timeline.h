@@ -19,6 +19,13 @@ struct Action {
     std::string text;               // the line as written, for messages
 };
 
+// The numbers a timeline and the command line may give: a frame lasts from a microsecond to
+// 1000 s (`dt`, 1 / --fps), and `move` stays within a million units of the origin. Beyond them
+// game time and positions lose their meaning (or become infinite).
+constexpr double kMinFps = 0.001, kMaxFps = 1e6;
+constexpr float kMaxFrameSeconds = 1000.0f;
+constexpr float kMaxCoordinate = 1e6f;
+
 // Parses a whole timeline; throws InputError "<file>:<line>: <reason>".
 std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel);
 

@@ -1,12 +1,12 @@
 // The timeline player: a frame's actions, in the order written, then its probe answers.
 #include "app/session/timeline_player.h"
 
-#include <charconv>  // std::from_chars: numbers read the same whatever the locale
 #include <ostream>
 
 #include "app/session/probe.h"
 #include "app/session/session.h"
 #include "platform/core/errors.h"
+#include "platform/io/number_text.h"  // numbers read the same whatever the locale
 
 namespace zy::app {
 
@@ -16,7 +16,7 @@ namespace {
 template <class N>
 N number(const std::string& text) {
     N v{};
-    std::from_chars(text.data(), text.data() + text.size(), v);
+    readNumber(text, v);
     return v;
 }
 

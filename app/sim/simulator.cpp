@@ -15,7 +15,8 @@ std::string usage() {
            "  --scene FILE     scene to run (default: the shipped main scene)\n"
            "  --prefs FILE     preferences file (default: kept in memory, nothing written)\n"
            "  --frames N       frames to run, 0 to N-1 (default 600)\n"
-           "  --fps F          frames per second; each frame lasts 1/F s of real time (default 60)\n"
+           "  --fps F          frames per second, 0.001 to 1000000; each frame lasts 1/F s of real time\n"
+           "                   (default 60)\n"
            "  --seed N         seed of the random generator (default 1)\n"
            "  --timeline FILE  actions and probes, one per line: <frame> <action> [args]; - reads stdin\n"
            "  --autopilot      a built-in player: starts, steers, fires and restarts by itself\n"
@@ -53,8 +54,9 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.frames = optionNumber<int64_t>(a, value());
             if (o.frames < 0) throw InputError("--frames must be 0 or more");
         } else if (a == "--fps") {
-            o.fps = optionNumber<double>(a, value());
-            if (!(o.fps > 0)) throw InputError("--fps must be above 0");
+            // A frame lasts from a microsecond to 1000 s: beyond that game time loses its meaning.
+            if (!app::numberWithin(value(), app::kMinFps, app::kMaxFps, o.fps))
+                throw InputError("--fps must be a number of frames a second from 0.001 to 1000000");
         } else if (a == "--seed")
             o.seed = optionNumber<uint64_t>(a, value());
         else if (a == "--timeline")

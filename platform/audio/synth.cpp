@@ -132,6 +132,21 @@ constexpr double kTwoPi = 6.283185307179586;
 
 void checkClipRecipe(const nlohmann::json& recipe) { (void)parse(recipe); }
 
+std::future<std::vector<int16_t>> synthesiseClipSoon(nlohmann::json recipe, int sampleRate) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr auto policy = std::launch::deferred;
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    return std::async(policy, [r = std::move(recipe), sampleRate] {
+        try {
+            return synthesiseClip(r, sampleRate);
+        } catch (const std::exception&) {
+            return std::vector<int16_t>{};
+        }
+    });
+}
+
 std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate) {
     const Recipe r = parse(recipe);
     const double rate = static_cast<double>(std::max(sampleRate, 1));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -14,6 +15,10 @@ constexpr int kSynthRate = 44100;  // samples per second the backends use
 // Mixes the recipe's layers into round(seconds × rate) samples (sums clipped to full scale).
 // Throws InputError naming the JSON path within the recipe when it is malformed.
 std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate = kSynthRate);
+// synthesiseClip beside the caller: on a worker thread where the platform has threads, on the
+// first get() otherwise (the browser build has none, and a thread asked for there never runs).
+// A recipe that fails gives no samples; making the clip from the recipe reports the error.
+std::future<std::vector<int16_t>> synthesiseClipSoon(nlohmann::json recipe, int sampleRate = kSynthRate);
 // The same checks without synthesising (the scene loader calls it).
 void checkClipRecipe(const nlohmann::json& recipe);
 

@@ -1,19 +1,18 @@
 // Script-class registry and the value conversions of settings.
 #include "platform/core/registry.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "platform/io/number_text.h"
 
 namespace zy {
 
 std::string formatFloat(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return shortestText(v);
 }
 
 namespace {
@@ -95,11 +94,11 @@ namespace {
 template <class N>
 N parseNumber(const std::string& t, const char* what) {
     N v{};
-    const char* b = t.data();
-    const char* e = t.data() + t.size();
-    if (!t.empty() && *b == '+') ++b;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) throw InputError("'" + t + "' is not " + what);
+    std::string_view s = t;
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (!readNumber(s, v)) throw InputError("'" + t + "' is not " + what);
+    if constexpr (std::is_floating_point_v<N>)
+        if (!std::isfinite(v)) throw InputError("'" + t + "' is not " + what);  // nan, inf
     return v;
 }
 }  // namespace

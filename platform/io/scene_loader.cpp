@@ -1,6 +1,8 @@
 // Scene files: parsing, prefabs with overrides, components, scripts and references.
 #include "platform/io/scene_loader.h"
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,6 +51,149 @@ struct Where {
     }
 };
 
+// Turns any other failure inside `f` (a type error deep in nlohmann, a conversion) into the
+// loader's own error at `w`; the innermost guard names the most precise path.
+template <class F>
+auto guarded(const Where& w, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const InputError&) {
+        throw;
+    } catch (const std::exception& e) {
+        w.fail(e.what());
+    }
+}
+
+// Builds the DOM from JSON text while keeping the JSON path of the value being read, so that a
+// syntax error or a number out of range names where it is. Nesting beyond the limit is refused
+// before it is built: deep trees would overflow the stack of every recursive walk after it.
+class BoundedParser : public json::json_sax_t {
+public:
+    BoundedParser(std::string label, int maxDepth) : label_(std::move(label)), maxDepth_(maxDepth) {}
+    json take() { return std::move(root_); }
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool v) override { return add(v); }
+    bool number_integer(number_integer_t v) override { return add(v); }
+    bool number_unsigned(number_unsigned_t v) override { return add(v); }
+    bool number_float(number_float_t v, const string_t& text) override {
+        // The engine reads every number as a 32-bit float: beyond that range a conversion is undefined.
+        if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) fail("the number " + text + " is out of range");
+        return add(v);
+    }
+    bool string(string_t& v) override { return add(std::move(v)); }
+    bool binary(binary_t&) override { fail("binary values are not JSON"); }
+    bool start_object(std::size_t) override { return open(json::object(), false); }
+    bool key(string_t& k) override {
+        stack_.back().key = k;
+        stack_.back().hasKey = true;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array(), true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        fail(std::string("not valid JSON: ") + e.what());
+    }
+
+private:
+    struct Frame {
+        json* value;
+        bool array;
+        size_t count = 0;
+        bool hasKey = false;
+        std::string key;
+    };
+    std::string label_;
+    int maxDepth_;
+    json root_;
+    std::vector<Frame> stack_;
+
+    std::string path() const {
+        std::string p;
+        for (size_t i = 0; i < stack_.size(); ++i) {
+            const Frame& f = stack_[i];
+            const bool top = i + 1 == stack_.size();
+            if (f.array)
+                p += "/" + std::to_string(top ? f.count : f.count - 1);
+            else if (f.hasKey)
+                p += "/" + escapePointer(f.key);
+        }
+        return p;
+    }
+    [[noreturn]] void fail(const std::string& reason) const { Where{label_, path()}.fail(reason); }
+
+    template <class V>
+    json* place(V&& v) {
+        if (stack_.empty()) {
+            root_ = json(std::forward<V>(v));
+            return &root_;
+        }
+        Frame& f = stack_.back();
+        if (f.array) {
+            f.value->push_back(json(std::forward<V>(v)));
+            ++f.count;
+            return &f.value->back();
+        }
+        json& slot = (*f.value)[f.key];
+        slot = json(std::forward<V>(v));
+        return &slot;
+    }
+    template <class V>
+    bool add(V&& v) {
+        place(std::forward<V>(v));
+        return true;
+    }
+    bool open(json empty, bool array) {
+        if (static_cast<int>(stack_.size()) >= maxDepth_)
+            fail("nested deeper than " + std::to_string(maxDepth_) + " levels");
+        // A parent array does not grow while this child is open, so the pointer stays valid.
+        stack_.push_back({place(std::move(empty)), array, 0, false, {}});
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+};
+
+// The same checks for JSON built in memory.
+void checkTree(const json& v, const Where& w, int depth, const SceneLimits& limits) {
+    if (v.is_structured() && depth >= limits.jsonDepth)
+        w.fail("nested deeper than " + std::to_string(limits.jsonDepth) + " levels");
+    if (v.is_number_float() && !(std::fabs(v.get<double>()) <= static_cast<double>(FLT_MAX)))
+        w.fail("the number " + v.dump() + " is out of range");
+    if (v.is_object())
+        for (auto& [k, x] : v.items()) checkTree(x, w.at(k), depth + 1, limits);
+    if (v.is_array())
+        for (size_t i = 0; i < v.size(); ++i) checkTree(v[i], w.at(i), depth + 1, limits);
+}
+
+// Reads a scene or prefab file: a regular file (never a device or a folder) within the size limit.
+// Returns why it cannot be used (kUnreadable when it cannot be opened), or "" with `doc` and
+// `bytes` filled in. JSON errors throw.
+const std::string kUnreadable = "cannot read it";
+std::string readJsonFile(const std::string& path, const SceneLimits& limits, json& doc, size_t& bytes) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return kUnreadable;
+    if (!fs::is_regular_file(st)) return "it is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return kUnreadable;
+    // Read one byte past the limit, so that a file growing meanwhile is caught too.
+    std::string text;
+    char chunk[65536];
+    while (text.size() <= limits.fileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > limits.fileBytes)
+        return "it is larger than the limit of " + std::to_string(limits.fileBytes >> 20) + " MiB";
+    BoundedParser parser(path, limits.jsonDepth);
+    json::sax_parse(text, &parser);
+    doc = parser.take();
+    bytes = text.size();
+    return "";
+}
+
 // A scope of ids: the scene file, or one prefab use inside it.
 struct Scope {
     Scope* parent = nullptr;
@@ -96,17 +241,10 @@ struct PendingRef {
 
 class Builder : public RefResolver {
 public:
-    Builder(const Registry& reg, Scene& scene) : reg_(reg), scene_(scene) {}
+    Builder(const Registry& reg, Scene& scene, const SceneLimits& limits) : reg_(reg), scene_(scene), limits_(limits) {}
 
     void document(const json& doc, const Where& w, const std::string& baseDir) {
-        if (!doc.is_object()) w.fail("a scene file must hold a JSON object");
-        checkKeys(doc, w, {"assets", "objects"});
-        if (doc.contains("assets")) assets(doc["assets"], w.at("assets"));
-        if (!doc.contains("objects")) w.fail("missing \"objects\"");
-        const json& objs = doc["objects"];
-        if (!objs.is_array()) w.at("objects").fail("\"objects\" must be a list");
-        for (size_t i = 0; i < objs.size(); ++i) node(objs[i], w.at("objects").at(i), baseDir, &root_, nullptr);
-        resolve();
+        guarded(w, [&] { documentBody(doc, w, baseDir); });
     }
 
     SceneObject* object(const std::string& ref) override {
@@ -117,14 +255,33 @@ public:
     AudioClip* clip(const std::string& name) override { return scene_.clip(name); }
 
 private:
+    struct CachedPrefab {
+        json doc;
+        size_t bytes;
+    };
     const Registry& reg_;
     Scene& scene_;
+    const SceneLimits& limits_;
     Scope root_;
     Scope* current_ = &root_;
     std::vector<PendingSetting> settings_;
     std::vector<PendingRef> refs_;
     std::vector<std::string> prefabStack_;
-    std::map<std::string, json> prefabCache_;
+    std::map<std::string, CachedPrefab> prefabCache_;
+    size_t objects_ = 0;      // objects made so far
+    size_t prefabBytes_ = 0;  // prefab text instantiated so far
+    int depth_ = 0;           // objects nested above the one being made
+
+    void documentBody(const json& doc, const Where& w, const std::string& baseDir) {
+        if (!doc.is_object()) w.fail("a scene file must hold a JSON object");
+        checkKeys(doc, w, {"assets", "objects"});
+        if (doc.contains("assets")) assets(doc["assets"], w.at("assets"));
+        if (!doc.contains("objects")) w.fail("missing \"objects\"");
+        const json& objs = doc["objects"];
+        if (!objs.is_array()) w.at("objects").fail("\"objects\" must be a list");
+        for (size_t i = 0; i < objs.size(); ++i) node(objs[i], w.at("objects").at(i), baseDir, &root_, nullptr);
+        resolve();
+    }
 
     static void checkKeys(const json& j, const Where& w, std::initializer_list<const char*> allowed) {
         for (auto& [k, v] : j.items()) {
@@ -140,57 +297,61 @@ private:
         if (a.contains("sprites")) {
             const Where ws = w.at("sprites");
             if (!a["sprites"].is_object()) ws.fail("\"sprites\" must be an object of recipes by name");
-            for (auto& [name, recipe] : a["sprites"].items()) {
-                if (!recipe.is_object()) ws.at(name).fail("a sprite recipe must be an object");
-                if (Sprite* s = scene_.sprite(name)) {
-                    if (s->recipe() != recipe) ws.at(name).fail("sprite '" + name + "' is defined twice, differently");
-                    continue;
-                }
-                try {
-                    checkSpriteRecipe(recipe);  // a recipe the renderer could not draw stops the load
-                } catch (const InputError& e) {
-                    ws.at(name).fail(e.what());
-                }
-                scene_.addSprite(std::make_unique<Sprite>(name, recipe));
-            }
+            for (auto& [name, recipe] : a["sprites"].items())
+                guarded(ws.at(name), [&, &name = name, &recipe = recipe] {
+                    if (!recipe.is_object()) ws.at(name).fail("a sprite recipe must be an object");
+                    if (Sprite* s = scene_.sprite(name)) {
+                        if (s->recipe() != recipe)
+                            ws.at(name).fail("sprite '" + name + "' is defined twice, differently");
+                        return;
+                    }
+                    try {
+                        checkSpriteRecipe(recipe);  // a recipe the renderer could not draw stops the load
+                    } catch (const InputError& e) {
+                        ws.at(name).fail(e.what());
+                    }
+                    scene_.addSprite(std::make_unique<Sprite>(name, recipe));
+                });
         }
         if (a.contains("clips")) {
             const Where wc = w.at("clips");
             if (!a["clips"].is_object()) wc.fail("\"clips\" must be an object of recipes by name");
-            for (auto& [name, recipe] : a["clips"].items()) {
-                if (!recipe.is_object()) wc.at(name).fail("a clip recipe must be an object");
-                if (!recipe.contains("seconds") || !recipe["seconds"].is_number() ||
-                    recipe["seconds"].get<double>() <= 0)
-                    wc.at(name).fail("a clip recipe needs \"seconds\", a positive number");
-                if (AudioClip* c = scene_.clip(name)) {
-                    if (c->recipe() != recipe) wc.at(name).fail("clip '" + name + "' is defined twice, differently");
-                    continue;
-                }
-                try {
-                    checkClipRecipe(recipe);  // likewise a clip the synthesiser could not make
-                } catch (const InputError& e) {
-                    wc.at(name).fail(e.what());
-                }
-                scene_.addClip(std::make_unique<AudioClip>(name, recipe, recipe["seconds"].get<float>()));
-            }
+            for (auto& [name, recipe] : a["clips"].items())
+                guarded(wc.at(name), [&, &name = name, &recipe = recipe] {
+                    if (!recipe.is_object()) wc.at(name).fail("a clip recipe must be an object");
+                    if (!recipe.contains("seconds") || !recipe["seconds"].is_number() ||
+                        recipe["seconds"].get<double>() <= 0)
+                        wc.at(name).fail("a clip recipe needs \"seconds\", a positive number");
+                    if (AudioClip* c = scene_.clip(name)) {
+                        if (c->recipe() != recipe)
+                            wc.at(name).fail("clip '" + name + "' is defined twice, differently");
+                        return;
+                    }
+                    try {
+                        checkClipRecipe(recipe);  // likewise a clip the synthesiser could not make
+                    } catch (const InputError& e) {
+                        wc.at(name).fail(e.what());
+                    }
+                    scene_.addClip(std::make_unique<AudioClip>(name, recipe, recipe["seconds"].get<float>()));
+                });
         }
     }
 
-    json loadPrefab(const std::string& file, const Where& w) {
+    const CachedPrefab& loadPrefab(const std::string& file, const Where& w) {
         auto it = prefabCache_.find(file);
         if (it != prefabCache_.end()) return it->second;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) w.fail("cannot read prefab file " + file);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        json j;
-        try {
-            j = json::parse(buf.str());
-        } catch (const json::parse_error& e) {
-            Where{file, ""}.fail(std::string("not valid JSON: ") + e.what());
-        }
-        prefabCache_[file] = j;
-        return j;
+        json doc;
+        size_t bytes = 0;
+        const std::string trouble = readJsonFile(file, limits_, doc, bytes);
+        if (trouble == kUnreadable) w.fail("cannot read prefab file " + file);
+        if (!trouble.empty()) w.fail("prefab file " + file + ": " + trouble);
+        return prefabCache_[file] = {std::move(doc), bytes};
+    }
+
+    static bool named(const json& j, const char* key, const std::string& want) {
+        if (!j.is_object()) return false;
+        auto it = j.find(key);
+        return it != j.end() && it->is_string() && it->get_ref<const std::string&>() == want;
     }
 
     // Merges an override patch into a prefab object's JSON.
@@ -204,7 +365,7 @@ private:
                 for (auto& [which, sub] : v.items()) {
                     json* hit = nullptr;
                     for (auto& c : target[k])
-                        if (c.is_object() && c.value(key, "") == which) {
+                        if (named(c, key, which)) {
                             hit = &c;
                             break;
                         }
@@ -235,7 +396,7 @@ private:
             if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
             json* next = nullptr;
             for (auto& ch : (*cur)["children"])
-                if (ch.is_object() && ch.value("name", "") == name) {
+                if (named(ch, "name", name)) {
                     next = &ch;
                     break;
                 }
@@ -246,6 +407,16 @@ private:
     }
 
     SceneObject* node(const json& j, const Where& w, const std::string& baseDir, Scope* scope, SceneObject* parent) {
+        if (depth_ >= limits_.objectDepth)
+            w.fail("objects nest deeper than " + std::to_string(limits_.objectDepth) + " levels");
+        ++depth_;
+        SceneObject* o = guarded(w, [&] { return nodeBody(j, w, baseDir, scope, parent); });
+        --depth_;
+        return o;
+    }
+
+    SceneObject* nodeBody(const json& j, const Where& w, const std::string& baseDir, Scope* scope,
+                          SceneObject* parent) {
         if (!j.is_object()) w.fail("an object must be a JSON object");
         if (j.contains("prefab")) return prefabUse(j, w, baseDir, scope, parent);
         checkKeys(
@@ -256,6 +427,9 @@ private:
             if (!j["name"].is_string()) w.at("name").fail("\"name\" must be a string");
             name = j["name"].get<std::string>();
         }
+        if (++objects_ > limits_.objects)
+            w.fail("the scene makes more than " + std::to_string(limits_.objects) +
+                   " objects (prefab copies included)");
         SceneObject& o = scene_.create(name, parent);
         if (j.contains("id")) {
             if (!j["id"].is_string() || j["id"].get<std::string>().empty())
@@ -300,7 +474,12 @@ private:
         const std::string file = (fs::path(baseDir) / rel).lexically_normal().string();
         for (auto& p : prefabStack_)
             if (p == file) w.at("prefab").fail("prefab " + rel + " contains itself");
-        json doc = loadPrefab(file, w.at("prefab"));
+        const CachedPrefab& cached = loadPrefab(file, w.at("prefab"));
+        prefabBytes_ += cached.bytes;
+        if (prefabBytes_ > limits_.prefabBytes)
+            w.at("prefab").fail("prefab uses copy more than " + std::to_string(limits_.prefabBytes >> 20) +
+                                " MiB of prefab files in all");
+        const json& doc = cached.doc;
         const Where pw{file, ""};
         if (!doc.is_object() || !doc.contains("object")) pw.fail("a prefab file must hold {\"object\": ...}");
         checkKeys(doc, pw, {"assets", "object"});
@@ -393,7 +572,8 @@ private:
         }
         int integer(const char* k, int def) {
             if (!has(k)) return def;
-            if (!j[k].is_number_integer()) w.at(k).fail(std::string("\"") + k + "\" must be an integer");
+            if (!j[k].is_number_integer() || j[k] < INT32_MIN || j[k] > INT32_MAX)
+                w.at(k).fail(std::string("\"") + k + "\" must be an integer");
             return j[k].get<int>();
         }
         bool flag(const char* k, bool def) {
@@ -478,6 +658,10 @@ private:
     }
 
     void component(SceneObject& o, const json& j, const Where& w, Scope* scope) {
+        guarded(w, [&] { componentBody(o, j, w, scope); });
+    }
+
+    void componentBody(SceneObject& o, const json& j, const Where& w, Scope* scope) {
         if (!j.is_object()) w.fail("a component must be an object");
         if (!j.contains("type") || !j["type"].is_string()) w.fail("a component needs a \"type\"");
         const std::string type = j["type"].get<std::string>();
@@ -628,6 +812,10 @@ private:
     }
 
     void script(SceneObject& o, const json& j, const Where& w, Scope* scope) {
+        guarded(w, [&] { scriptBody(o, j, w, scope); });
+    }
+
+    void scriptBody(SceneObject& o, const json& j, const Where& w, Scope* scope) {
         if (!j.is_object()) w.fail("a script must be an object");
         checkKeys(j, w, {"class", "enabled", "settings"});
         if (!j.contains("class") || !j["class"].is_string()) w.fail("a script needs a \"class\"");
@@ -664,7 +852,7 @@ private:
             current_ = s.scope;
             try {
                 s.field->fromJson(*s.script, s.value, *this);
-            } catch (const InputError& e) {
+            } catch (const std::exception& e) {
                 s.where.fail(e.what());
             }
         }
@@ -675,21 +863,18 @@ private:
 }  // namespace
 
 void SceneLoader::build(const std::string& path, Scene& scene) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path + ": cannot read the scene file");
-    std::stringstream buf;
-    buf << in.rdbuf();
     json doc;
-    try {
-        doc = json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw InputError(path + ": /: not valid JSON: " + e.what());
-    }
-    buildJson(doc, path, fs::path(path).parent_path().string(), scene);
+    size_t bytes = 0;
+    const std::string trouble = readJsonFile(path, limits_, doc, bytes);
+    if (trouble == kUnreadable) throw InputError(path + ": cannot read the scene file");
+    if (!trouble.empty()) throw InputError(path + ": " + trouble);
+    Builder b(registry_, scene, limits_);
+    b.document(doc, Where{path, ""}, fs::path(path).parent_path().string());
 }
 
 void SceneLoader::buildJson(const json& doc, const std::string& fileLabel, const std::string& baseDir, Scene& scene) {
-    Builder b(registry_, scene);
+    checkTree(doc, Where{fileLabel, ""}, 0, limits_);
+    Builder b(registry_, scene, limits_);
     b.document(doc, Where{fileLabel, ""}, baseDir);
 }
 

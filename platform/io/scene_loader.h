@@ -12,8 +12,11 @@
 // References are "@id". Ids are scoped per prefab use: "@a" looks in the current prefab use
 // first, then outwards; "@use/a" names id a inside the prefab use with id "use".
 // Errors: InputError "<file>: <JSON path>: <reason>"; the scene being built is then discarded.
+// Every failure a load can meet (bad JSON, numbers beyond a 32-bit float, wrong types anywhere,
+// the limits below) ends as that one error; nothing else escapes.
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -22,9 +25,18 @@
 
 namespace zy {
 
+// Bounds that stop a broken or hostile file quickly, far above any real scene (scene/README.md).
+struct SceneLimits {
+    size_t fileBytes = 16u << 20;           // one scene or prefab file
+    int jsonDepth = 128;                    // arrays and objects nested in one file
+    int objectDepth = 64;                   // objects nested as children, through prefabs
+    size_t objects = 100000;                // objects one load makes, prefab copies included
+    size_t prefabBytes = size_t{64} << 20;  // prefab file text instantiated, summed over every use
+};
+
 class SceneLoader {
 public:
-    explicit SceneLoader(const Registry& registry) : registry_(registry) {}
+    explicit SceneLoader(const Registry& registry, SceneLimits limits = {}) : registry_(registry), limits_(limits) {}
     // Builds the objects of the file into `scene` (not yet added: the engine adds them).
     void build(const std::string& path, Scene& scene);
     // The same from JSON in memory; prefab paths are relative to baseDir.
@@ -32,6 +44,7 @@ public:
 
 private:
     const Registry& registry_;
+    SceneLimits limits_;
 };
 
 }  // namespace zy

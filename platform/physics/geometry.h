@@ -48,8 +48,8 @@ inline Quat integrateRotation(Quat q, Vec3 w, float dt) {
     const Vec3 half = w * (0.5f * dt);
     const float a = glm::length(half);
     if (a < 1e-9f) return q;
-    const float s = std::sin(a) / a;
-    const Quat d(std::cos(a), half.x * s, half.y * s, half.z * s);
+    const float s = trig::sin(a) / a;
+    const Quat d(trig::cos(a), half.x * s, half.y * s, half.z * s);
     return glm::normalize(d * q);
 }
 

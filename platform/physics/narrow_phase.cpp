@@ -3,6 +3,7 @@
 // reduced to 4); edge contacts give the one closest point of the two edges.
 #include "platform/physics/narrow_phase.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace zy::phys {

@@ -1,27 +1,64 @@
 // Prefs: the durable preferences store of integer and string values by key.
 // Reads come from memory. Every write that changes a value is made durable at once by an atomic
-// replace (temporary file, flush, rename), so a crash never loses a stored value or leaves a
-// broken file. An unreadable file is set aside (renamed) with a log line and the store starts empty.
+// replace (a temporary file of its own, flush, rename), so a crash never loses a stored value or
+// leaves a broken file. A document that does not parse is set aside (renamed) with a log line and
+// the store starts empty; one that exists but cannot be read, or is not a file, is left alone and
+// the store runs in memory. Both are said on the log and on stderr. Texts and keys must be UTF-8.
+// Where the document lives is a PrefsStorage: a file natively (FilePrefsStorage), the page's
+// storage in the browser; the JSON document {"ints": {...}, "strings": {...}} is the same.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace zy {
+
+// The place that holds the store's JSON document.
+class PrefsStorage {
+public:
+    struct Loaded {
+        enum Status { Missing, Found, Blocked } status = Missing;
+        std::string text;    // Found: the document
+        std::string reason;  // Blocked: why it cannot be used (it is then kept and never written)
+    };
+    virtual ~PrefsStorage() = default;
+    virtual std::string name() const = 0;  // for messages: the file, the storage key
+    virtual Loaded load() = 0;
+    // Replaces the document atomically; false with `why` when it could not.
+    virtual bool save(const std::string& text, std::string& why) = 0;
+    // Keeps a broken document under another name; false with `why` when it could not.
+    virtual bool setAside(std::string& where, std::string& why) = 0;
+};
+
+// The native storage: one file, replaced by renaming a temporary file unique to this write.
+class FilePrefsStorage : public PrefsStorage {
+public:
+    explicit FilePrefsStorage(std::string path) : path_(std::move(path)) {}
+    std::string name() const override { return path_; }
+    Loaded load() override;
+    bool save(const std::string& text, std::string& why) override;
+    bool setAside(std::string& where, std::string& why) override;
+
+private:
+    std::string path_;
+    uint64_t serial_ = 0;
+};
 
 class Prefs {
 public:
     using Logger = std::function<void(const std::string&)>;
     // An empty path keeps the store in memory only (tests).
     explicit Prefs(std::string path = {}, Logger log = {});
+    explicit Prefs(std::unique_ptr<PrefsStorage> storage, Logger log = {});
 
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = {}) const;
     bool hasKey(const std::string& key) const;
-    void setInt(const std::string& key, int32_t v);
-    void setString(const std::string& key, const std::string& v);
+    void setInt(const std::string& key, int32_t v);                // a key that is not UTF-8 is refused with a log line
+    void setString(const std::string& key, const std::string& v);  // likewise a key or text
 
     const std::string& path() const { return path_; }
     // Everything stored, by key (a recording writes the store a run starts with).
@@ -31,15 +68,27 @@ public:
     static std::string defaultPath();
     // Number of durable writes so far (a value written again unchanged costs nothing).
     uint64_t writeCount() const { return writes_; }
+    // True when the stored document could not be used and left alone: nothing is written this run.
+    bool memoryOnly() const { return memoryOnly_; }
+
+    // The document format, shared by every storage.
+    std::string encode() const;
+    // Fills the store from a document; false with `why` (the store is then unchanged).
+    bool decode(const std::string& text, std::string& why);
 
 private:
     std::string path_;
+    std::unique_ptr<PrefsStorage> storage_;
     Logger log_;
     std::map<std::string, int32_t> ints_;
     std::map<std::string, std::string> strings_;
     uint64_t writes_ = 0;
+    bool memoryOnly_ = false;
+    bool writeFailureSaid_ = false;
     void load();
     void save();
+    void warn(const std::string& line);
+    bool acceptable(const std::string& key, const std::string* text);
 };
 
 }  // namespace zy

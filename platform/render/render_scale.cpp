@@ -6,10 +6,10 @@
 #include "platform/render/render_scale.h"
 
 #include <algorithm>
-#include <charconv>  // std::from_chars for the option's number
 #include <cmath>
 
 #include "platform/core/errors.h"
+#include "platform/io/number_text.h"  // the option's number, read the same everywhere
 
 namespace zy {
 
@@ -39,9 +39,7 @@ void parseRenderScale(const std::string& value, const std::string& what, RenderS
         return;
     }
     float s = 0.0f;
-    const char* end = value.data() + value.size();
-    const auto [p, ec] = std::from_chars(value.data(), end, s);
-    if (value.empty() || ec != std::errc() || p != end || !(s >= kMinRenderScale && s <= 1.0f))
+    if (!readNumber(value, s) || !(s >= kMinRenderScale && s <= 1.0f))
         throw InputError(what + " takes auto or a scale from 0.25 to 1 (such as 0.75), not '" + value + "'");
     into.autoScale = false;
     into.scale = s;

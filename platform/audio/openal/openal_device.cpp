@@ -57,6 +57,14 @@ OpenAlDevice::~OpenAlDevice() {
     if (al_->device) alcCloseDevice(al_->device);
 }
 
+void OpenAlDevice::setOutputPaused(bool paused) {
+    if (!alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) return;
+    using Fn = void (*)(ALCdevice*);
+    const auto fn =
+        reinterpret_cast<Fn>(alcGetProcAddress(al_->device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (fn) fn(al_->device);
+}
+
 unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
     ALuint b = 0;
     alGetError();

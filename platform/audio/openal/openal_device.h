@@ -27,6 +27,9 @@ public:
     // Takes samples synthesised elsewhere (a worker thread) for a recipe, keyed by recipe text.
     void adopt(const std::string& recipeText, const std::vector<int16_t>& samples);
     const std::string& deviceName() const { return name_; }
+    // Holds the device's output (a hidden browser tab) or lets it go on; a device without the
+    // pause extension stays as it is.
+    void setOutputPaused(bool paused);
 
     int newVoice() override;
     void freeVoice(int voice) override;

@@ -51,7 +51,7 @@ TEST(Simulator, bad_input_exits_2_with_a_message_naming_what_and_where) {
     const std::vector<Case> cases = {
         {"--frobnicate", "", "unknown option '--frobnicate'"},
         {"--frames", "", "--frames needs a value"},
-        {"--fps 0", "", "--fps must be above 0"},
+        {"--fps 0", "", "--fps must be a number of frames a second from 0.001 to 1000000"},
         {"--scene /nonexistent/scene.json", "", "/nonexistent/scene.json: cannot read the scene file"},
         {"", "0 click Start\nthree click Start\n", "(stdin):2: a line must start with a frame number"},
         {"", "0 jump Start\n", "(stdin):1: unknown action 'jump'"},

@@ -111,5 +111,13 @@ TEST(Synth, bad_recipes_name_the_place_of_the_fault) {
     }
 }
 
+TEST(Synth, synthesising_beside_the_caller_gives_the_same_samples_and_nothing_for_a_broken_recipe) {
+    const json good = json::parse(R"({"seconds": 0.25, "layers": [{"wave": "noise", "gain": 0.3}]})");
+    auto soon = synthesiseClipSoon(good);
+    auto broken = synthesiseClipSoon(json::parse(R"({"seconds": 0})"));
+    EXPECT_EQ(soon.get(), synthesiseClip(good));
+    EXPECT_TRUE(broken.get().empty());
+}
+
 }  // namespace
 }  // namespace zy

@@ -25,9 +25,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& rel, const json& j) { std::ofstream(dir / rel) << j.dump(2); }
+    void writeText(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     Engine engine{testRegistry(), quietDesc()};
     std::string loadError(const json& doc) {
         write("s.json", doc);
+        return loadError();
+    }
+    std::string loadError() {
         try {
             engine.loadSceneFile((dir / "s.json").string());
         } catch (const InputError& e) {
@@ -122,7 +126,7 @@ TEST_F(LoaderTest, a_broken_file_names_the_file_the_path_and_the_reason_and_load
         engine.loadSceneFile(file);
         ADD_FAILURE() << "loaded a truncated file";
     } catch (const InputError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(file + ": /: not valid JSON", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(file + ": /objects/0: not valid JSON", 0), 0u) << e.what();
     }
     EXPECT_NE(engine.scene().find("Kept"), nullptr);  // the scene before stays
     EXPECT_TRUE(journal().empty());                   // and no script of a broken file ran
@@ -132,6 +136,85 @@ TEST_F(LoaderTest, a_prefab_that_contains_itself_is_an_error_not_a_hang) {
     write("prefabs/loop.json", {{"object", {{"name", "L"}, {"children", json::array({{{"prefab", "loop.json"}}})}}}});
     const std::string msg = loadError({{"objects", json::array({{{"prefab", "prefabs/loop.json"}}})}});
     EXPECT_NE(msg.find("contains itself"), std::string::npos) << msg;
+}
+
+TEST_F(LoaderTest, any_fault_in_a_scene_or_prefab_becomes_one_error_with_the_file_and_the_path) {
+    const std::string file = (dir / "s.json").string();
+    const std::string prefab = (dir / "prefabs/p.json").string();
+    const std::string usesPrefab =
+        R"({"objects": [{"prefab": "prefabs/p.json", "overrides": {"A": {"active": false}}}]})";
+    struct Case {
+        std::string scene, prefab, expected;
+    };
+    const std::vector<Case> cases = {
+        // numbers beyond what the engine's 32-bit floats hold
+        {R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})", "",
+         file + ": /objects/0/position/1: not valid JSON: [json.exception.out_of_range.406] number overflow parsing "
+                "'1e400'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fov": -1e300}]}]})", "",
+         file + ": /objects/0/components/0/fov: the number -1e300 is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "order": 4294967296}]}]})", "",
+         file + ": /objects/0/components/0/order: \"order\" must be an integer"},
+        {usesPrefab, R"({"object": {"name": "P", "children": [{"name": "A", "scale": [1, 1, 1e39]}]}})",
+         prefab + ": /object/children/0/scale/2: the number 1e39 is out of range"},
+        // wrong types where the overrides look for a name or a component type
+        {usesPrefab, R"({"object": {"name": "P", "children": [{"name": 5}, {"name": "A"}]}})",
+         prefab + ": /object/children/0/name: \"name\" must be a string"},
+        {usesPrefab, R"({"object": {"name": "P", "children": [{"name": 5}]}})",
+         file + ": /objects/0/overrides/A: the prefab has no child 'A'"},
+        {R"({"objects": [{"prefab": "prefabs/p.json", "overrides": {"": {"components": {"Camera": {"fov": 5}}}}}]})",
+         R"({"object": {"name": "P", "components": [{"type": 7}]}})",
+         file + ": /objects/0/overrides//components/Camera: the prefab object has no component Camera"},
+        {R"({"objects": [{"prefab": "prefabs/p.json", "scripts": {"Recorder": {"settings": {"label": "x"}}}}]})",
+         R"({"object": {"name": "P", "scripts": [{"class": ["Recorder"]}]}})",
+         file + ": /objects/0/scripts/Recorder: the prefab object has no script Recorder"},
+    };
+    for (const Case& c : cases) {
+        writeText("s.json", c.scene);
+        writeText("prefabs/p.json", c.prefab);
+        EXPECT_EQ(loadError(), c.expected) << c.scene << "\n" << c.prefab;
+    }
+}
+
+TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
+    const std::string file = (dir / "s.json").string();
+    // 8,000 levels of nesting
+    writeText("s.json",
+              R"({"objects": [{"name": "A", "position": )" + std::string(8000, '[') + std::string(8000, ']') + "}]}");
+    EXPECT_NE(loadError().find("nested deeper than 128 levels"), std::string::npos) << loadError();
+    // 25 prefab files, each using the next twice: 2^25 objects
+    for (int i = 0; i < 25; ++i) {
+        const json use = {{"prefab", "p" + std::to_string(i + 1) + ".json"}};
+        write("prefabs/p" + std::to_string(i) + ".json",
+              {{"object", {{"name", "P"}, {"children", i == 24 ? json::array() : json::array({use, use})}}}});
+    }
+    write("s.json", {{"objects", json::array({{{"prefab", "prefabs/p0.json"}}})}});
+    EXPECT_NE(loadError().find("the scene makes more than 100000 objects (prefab copies included)"), std::string::npos)
+        << loadError();
+    // a chain of prefabs, each holding the next as a child
+    for (int i = 0; i < 70; ++i)
+        write("prefabs/c" + std::to_string(i) + ".json",
+              {{"object",
+                {{"name", "C"}, {"children", json::array({{{"prefab", "c" + std::to_string(i + 1) + ".json"}}})}}}});
+    write("prefabs/c70.json", {{"object", {{"name", "End"}}}});
+    write("s.json", {{"objects", json::array({{{"prefab", "prefabs/c0.json"}}})}});
+    EXPECT_NE(loadError().find(": objects nest deeper than 64 levels"), std::string::npos) << loadError();
+    // files that are not regular files, or far too large
+    write("s.json", {{"objects", json::array({{{"prefab", "/dev/zero"}}})}});
+    EXPECT_EQ(loadError(), file + ": /objects/0/prefab: prefab file /dev/zero: it is not a regular file");
+    write("s.json", {{"objects", json::array({{{"prefab", "prefabs"}}})}});
+    EXPECT_EQ(loadError(),
+              file + ": /objects/0/prefab: prefab file " + (dir / "prefabs").string() + ": it is not a regular file");
+    writeText("s.json", R"({"objects": [])" + std::string(17u << 20, ' ') + "]}");
+    EXPECT_EQ(loadError(), file + ": it is larger than the limit of 16 MiB");
+    for (const std::string& path : std::vector<std::string>{"/dev/zero", dir.string()}) {
+        try {
+            engine.loadSceneFile(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": it is not a regular file");
+        }
+    }
 }
 
 }  // namespace

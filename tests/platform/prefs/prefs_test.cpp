@@ -2,12 +2,20 @@
 #include "platform/prefs/prefs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "tests/support/recorder.h"
+#include "tests/support/run_sim.h"
 
 namespace zy::test {
 namespace {
@@ -65,7 +73,11 @@ TEST_F(PrefsTest, an_unreadable_file_is_set_aside_with_a_log_line_and_the_store_
         const char* content;
     };
     for (Case c : {Case{"not json", "{\"ints\": {\"Rekor\": 5"},
-                   Case{"wrong type", "{\"ints\": {\"Rekor\": \"five\"}}"}, Case{"not an object", "[1, 2]"}}) {
+                   Case{"wrong type", "{\"ints\": {\"Rekor\": \"five\"}}"}, Case{"not an object", "[1, 2]"},
+                   Case{"beyond 64 bits signed", "{\"ints\": {\"Rekor\": 18446744073709551615}}"},
+                   Case{"beyond 32 bits", "{\"ints\": {\"Rekor\": 4294967296}}"},
+                   Case{"below 32 bits", "{\"ints\": {\"Rekor\": -2147483649}}"},
+                   Case{"number overflow", "{\"ints\": {\"Rekor\": 1e400}}"}}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(file) << c.content;
@@ -91,6 +103,137 @@ TEST_F(PrefsTest, the_store_survives_a_scene_reload) {
     e.prefs().setInt("Rekor", 77);
     e.loadSceneJson({{"objects", nlohmann::json::array()}}, "b.json");
     EXPECT_EQ(e.prefs().getInt("Rekor"), 77);
+}
+
+TEST_F(PrefsTest, text_that_is_not_utf8_is_refused_with_a_log_line_and_the_store_stays_whole) {
+    std::vector<std::string> lines;
+    Prefs p(file, [&](const std::string& l) { lines.push_back(l); });
+    p.setString("tags", "Dus Tank");
+    for (const std::string& bad : {std::string("\xff"), std::string("a\xc3"), std::string("\xc0\xaf"),
+                                   std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80")}) {
+        lines.clear();
+        p.setString("tags", bad);
+        p.setString(bad, "x");
+        p.setInt(bad, 1);
+        EXPECT_EQ(lines, std::vector<std::string>({"prefs: the text for a key is not valid UTF-8; not stored",
+                                                   "prefs: a key is not valid UTF-8; not stored",
+                                                   "prefs: a key is not valid UTF-8; not stored"}));
+        EXPECT_EQ(p.getString("tags"), "Dus Tank");
+        EXPECT_FALSE(p.hasKey(bad));
+    }
+    p.setString("tags", "Çarpma İtem ğüşöı €𝄞");  // real UTF-8 of every length is stored
+    EXPECT_EQ(Prefs(file).getString("tags"), "Çarpma İtem ğüşöı €𝄞");
+}
+
+// A path that holds something other than a preferences file is never moved nor written over:
+// the store says so and runs in memory.
+TEST_F(PrefsTest, a_path_that_is_not_a_readable_file_is_left_alone_and_the_store_runs_in_memory) {
+    fs::create_directories(dir / "prefs.json");
+    std::ofstream(dir / "prefs.json" / "keep.txt") << "mine";
+    std::vector<std::string> lines;
+    {
+        Prefs p(file, [&](const std::string& l) { lines.push_back(l); });
+        EXPECT_TRUE(p.memoryOnly());
+        p.setInt("Rekor", 5);
+        EXPECT_EQ(p.getInt("Rekor"), 5);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>({"prefs: " + file +
+                                               " cannot be read (it is a directory); it is left as it is and this "
+                                               "run's preferences are kept in memory only"}));
+    EXPECT_EQ(read((dir / "prefs.json" / "keep.txt").string()), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    // A file this user may not read: the check runs as another user when the tests run as root.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    const std::string content = "{\"ints\": {\"Rekor\": 900}}";
+    std::ofstream(file) << content;
+    fs::permissions(file, fs::perms::owner_write);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        Prefs p(file, [](const std::string&) {});
+        p.setInt("Rekor", 1);
+        ::_exit(p.memoryOnly() && p.getInt("Rekor") == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_EQ(read(file), content);
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+}
+
+TEST_F(PrefsTest, the_player_hears_that_a_broken_file_was_set_aside_on_the_log_and_on_stderr) {
+    fs::create_directories(dir);
+    std::ofstream(file) << "{\"ints\": {\"Rekor\": 18446744073709551615}}";
+    const SimResult r = runSim("--frames 1 --scene " + shellQuote(ZY_TEST_DATA "/../../scene/main.scene.json") +
+                               " --prefs " + shellQuote(file));
+    const std::string said = "prefs: " + file + " is unreadable (\"ints\"/\"Rekor\" is out of range); set aside as " +
+                             file + ".corrupt; starting with an empty store\n";
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind(said, 0), 0u) << r.out.substr(0, 300);
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+}
+
+// Two instances writing one store: each write has a temporary file of its own, so a reader never
+// finds the file empty or half written.
+TEST_F(PrefsTest, two_writers_on_one_store_never_leave_a_broken_file) {
+    Prefs(file).setInt("n", 0);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Prefs p(file, [](const std::string&) {});
+            for (int i = 1; i <= 200; ++i) p.setInt("n" + std::to_string(w), i);
+            ::_exit(0);
+        }
+        writers.push_back(pid);
+    }
+    int broken = 0, reads = 0;
+    for (bool running = true; running; ++reads) {
+        running = false;
+        for (pid_t pid : writers) running = running || ::waitpid(pid, nullptr, WNOHANG) == 0;
+        const std::string text = read(file);
+        broken += !nlohmann::json::accept(text);
+    }
+    for (pid_t pid : writers) ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "prefs.json");
+}
+
+// A child writes an ever larger record and is killed at random moments: after every kill the file
+// loads as it is, and the record never goes back.
+TEST_F(PrefsTest, a_writer_killed_at_any_moment_leaves_a_file_that_loads_with_the_record_kept) {
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> pause(0, 4000);  // microseconds before the kill
+    int32_t record = 0;
+    int kills = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (; kills < 300 && std::chrono::steady_clock::now() < until; ++kills) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Prefs p(file);
+            for (int32_t r = p.getInt("Rekor") + 1;; ++r) {
+                p.setInt("Rekor", r);
+                p.setString("tags", "kayıt " + std::to_string(r));
+            }
+        }
+        ::usleep(static_cast<useconds_t>(pause(rng)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        std::vector<std::string> lines;
+        Prefs after(file, [&](const std::string& l) { lines.push_back(l); });
+        ASSERT_TRUE(lines.empty()) << "after kill " << kills << ": " << lines[0];
+        ASSERT_GE(after.getInt("Rekor"), record) << "after kill " << kills;
+        record = after.getInt("Rekor");
+    }
+    EXPECT_GT(record, 0);
+    RecordProperty("kills", kills);
+    // Temporary files of killed writers are cleared by the next store that opens the file.
+    Prefs last(file);
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "prefs.json");
 }
 
 }  // namespace

@@ -1,0 +1,384 @@
+// The browser game: the session under the browser's animation frames, drawn with WebGL2 on the
+// page's canvas, sounding through emscripten's OpenAL, played by touch (every finger its own
+// pointer), mouse and keys. The page (index.html) sizes the canvas and passes the URL's
+// parameters as arguments: --autopilot, --seed N, --mute, --render-scale S|auto.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session/option_number.h"
+#include "app/session/probe.h"
+#include "app/session/session.h"
+#include "app/web/web_prefs.h"
+#include "platform/audio/openal/openal_device.h"
+#include "platform/audio/voice_mixer.h"
+#include "platform/core/errors.h"
+#include "platform/io/number_text.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_scale.h"
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/ui.h"
+
+namespace zy::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct Options {
+    bool autopilot = false;
+    bool mute = false;
+    std::optional<uint64_t> seed;  // default: from the clock
+    RenderSettings render;         // the 3D pass's scale: auto unless the page asks for one
+};
+
+Options parseArgs(int argc, char** argv) {
+    Options o;
+    o.render.autoScale = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw InputError(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--mute")
+            o.mute = true;
+        else if (a == "--seed")
+            o.seed = app::optionNumber<uint64_t>("seed", value());
+        else if (a == "--render-scale") {
+            parseRenderScale(value(), "render-scale", o.render);
+        } else
+            throw InputError("unknown parameter '" + a + "'");
+    }
+    return o;
+}
+
+// Says something on the page in place of the game (a fault that stops it).
+void showFault(const std::string& text) {
+    std::cerr << "zirhli: " << text << std::endl;
+    EM_ASM(
+        {
+            if (Module.showFault) Module.showFault(UTF8ToString($0));
+        },
+        text.c_str());
+}
+
+std::optional<Key> gameKey(const char* key) {
+    const std::string k = key;
+    if (k == "ArrowLeft") return Key::Left;
+    if (k == "ArrowRight") return Key::Right;
+    if (k == " ") return Key::Space;
+    if (k == "s" || k == "S") return Key::S;
+    if (k == "k" || k == "K") return Key::K;
+    if (k == "l" || k == "L") return Key::L;
+    if (k == "g" || k == "G") return Key::G;
+    if (k == "p" || k == "P") return Key::P;
+    if (k == "Escape") return Key::Escape;
+    return std::nullopt;
+}
+
+class WebGame {
+public:
+    // Sets everything up; false (the fault shown on the page) when the game cannot run.
+    bool start(const Options& opts);
+    void frame();
+    // A probe expression's answer, as the simulator prints it (see app/session/probe.h).
+    std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
+    // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
+    bool controlRect(const std::string& name, ScreenRect& out);
+
+private:
+    // Sound outlives the session: the scene's sources let go of their voices as the scene goes.
+    std::unique_ptr<OpenAlDevice> device_;
+    std::unique_ptr<VoiceMixer> mixer_;
+    std::unique_ptr<app::Session> session_;
+    std::unique_ptr<FontAtlas> font_;
+    std::unique_ptr<GlRenderer> renderer_;
+    WebPrefs prefs_;
+    int width_ = 1, height_ = 1;  // the canvas's drawing buffer, device pixels
+    double ratio_ = 1.0;          // device pixels per CSS pixel
+    double last_ = 0.0;
+    int preparedLoads_ = -1;
+    bool hidden_ = false;
+
+    void fitCanvas();
+    void setHidden(bool hidden);
+    void pointer(bool down, int id, double cssX, double cssY);
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+    static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* e, void* self);
+    static EM_BOOL onContextLost(int type, const void* reserved, void* self);
+};
+
+bool WebGame::start(const Options& opts) {
+    app::SessionDesc d;
+    d.buildScenes = {"/scene/main.scene.json"};
+    d.prefsPath = prefs_.open();
+    d.seed =
+        opts.seed ? *opts.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    d.decimalSeparator = '.';
+    d.autopilot = opts.autopilot;
+    d.program = "zirhli-web";
+    d.realFrameTimes = true;
+    d.mute = opts.mute;
+    d.out = &std::cout;
+    try {
+        session_ = std::make_unique<app::Session>(std::move(d));
+        prefs_.afterOpen();
+        session_->start();
+    } catch (const InputError& e) {
+        showFault(e.what());
+        return false;
+    }
+    Engine& engine = session_->engine();
+    auto log = [&engine](const std::string& l) { engine.log().write(l); };
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_FALSE;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl <= 0) {
+        showFault("this browser cannot draw with WebGL2");
+        return false;
+    }
+    emscripten_webgl_make_context_current(gl);
+    fitCanvas();
+
+    try {
+        font_ = FontAtlas::fromFile("/fonts/DejaVuSans-Bold.ttf");
+    } catch (const InputError& e) {
+        std::cerr << "zirhli: " << e.what() << "; the game runs without its texts" << std::endl;
+    }
+    try {
+        renderer_ = std::make_unique<GlRenderer>(font_.get(), log);
+        renderer_->setSettings(opts.render);
+    } catch (const std::exception& e) {
+        showFault(e.what());
+        return false;
+    }
+
+    if (!opts.mute) {
+        // The browser keeps the sound locked until the first touch, click or key; emscripten's
+        // OpenAL resumes it then.
+        std::string why;
+        device_ = OpenAlDevice::open(why);
+        if (!device_) std::cerr << "zirhli: " << why << "; playing without sound" << std::endl;
+    }
+    if (device_) {
+        mixer_ = std::make_unique<VoiceMixer>(*device_);
+        session_->setAudioBackend(mixer_.get());
+        device_->prepare(engine.scene(), log);
+    }
+    preparedLoads_ = engine.sceneLoads();
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
+                                             reinterpret_cast<em_webgl_context_callback>(onContextLost));
+    last_ = emscripten_get_now() / 1000.0;
+    return true;
+}
+
+// The canvas keeps the size the page gives it (CSS pixels) times the device's pixel ratio.
+void WebGame::fitCanvas() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    ratio_ = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
+    if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+    }
+}
+
+void WebGame::frame() {
+    // The desktop's frame-time rules: real time, a hitch counted as 0.1 s at most.
+    const double now = emscripten_get_now() / 1000.0;
+    const float dt = static_cast<float>(std::clamp(now - last_, 0.0, 0.1));
+    last_ = now;
+    fitCanvas();
+    Engine& engine = session_->engine();
+    try {
+        session_->frame(dt);
+    } catch (const InputError& e) {
+        emscripten_cancel_main_loop();
+        showFault(e.what());
+        return;
+    }
+    prefs_.afterWrites(engine.prefs().writeCount());
+    if (device_ && engine.sceneLoads() != preparedLoads_) {
+        preparedLoads_ = engine.sceneLoads();
+        device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
+    }
+    FrameOverlay overlay;
+    overlay.held = session_->heldControls();
+    overlay.adShowing = engine.ads().showing();
+    overlay.adProgress = engine.ads().showProgress();
+    renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), width_, height_, overlay);
+}
+
+bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
+    SceneObject* o = app::findObject(session_->engine(), name);
+    if (!o || !o->activeInHierarchy()) return false;
+    for (const auto& c : o->components()) {
+        const auto* e = dynamic_cast<const UiElement*>(c.get());
+        if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
+        const ScreenRect r = e->screenRect(static_cast<float>(width_), static_cast<float>(height_));
+        const auto k = static_cast<float>(ratio_);
+        out = {r.x / k, r.y / k, r.w / k, r.h / k};
+        return true;
+    }
+    return false;
+}
+
+void WebGame::pointer(bool down, int id, double cssX, double cssY) {
+    const float x = static_cast<float>(cssX * ratio_), y = static_cast<float>(cssY * ratio_);
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    if (down)
+        session_->pointerDown(id, x, y, w, h);
+    else
+        session_->pointerUp(id, x, y, w, h);
+}
+
+// Every finger is a pointer of its own (the mouse is pointer 0): steer with one, fire with another.
+EM_BOOL WebGame::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& g = *static_cast<WebGame*>(self);
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) return EM_TRUE;  // no scrolling, no zooming
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const int id = 1 + static_cast<int>(t.identifier);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+            g.pointer(true, id, t.targetX, t.targetY);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+            g.pointer(false, id, t.targetX, t.targetY);
+        else
+            g.pointer(false, id, -1.0, -1.0);  // cancelled: let go away from every control
+    }
+    return EM_TRUE;  // also keeps the browser from making mouse events of the touch
+}
+
+EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    if (e->button != 0) return EM_FALSE;
+    auto& g = *static_cast<WebGame*>(self);
+    // The release is heard on the window (it may happen off the canvas); its position is the
+    // canvas's all the same.
+    g.pointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN, 0, e->targetX, e->targetY);
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    const auto k = gameKey(e->key);
+    if (!k) return EM_FALSE;
+    if (e->repeat) return EM_TRUE;
+    auto& g = *static_cast<WebGame*>(self);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+        g.session_->keyDown(*k);
+    else
+        g.session_->keyUp(*k);
+    return EM_TRUE;  // arrows and space do not scroll the page
+}
+
+void WebGame::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden)
+        session_->focusLost();
+    else
+        session_->focusGained();
+    if (device_) device_->setOutputPaused(hidden);
+}
+
+EM_BOOL WebGame::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<WebGame*>(self)->setHidden(e->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL WebGame::onFocus(int type, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebGame*>(self)->setHidden(type == EMSCRIPTEN_EVENT_BLUR);
+    return EM_FALSE;
+}
+
+EM_BOOL WebGame::onContextLost(int, const void*, void*) {
+    emscripten_cancel_main_loop();
+    showFault("the graphics were lost; reload the page to play on");
+    return EM_TRUE;
+}
+
+WebGame* game = nullptr;
+
+void frameCallback() { game->frame(); }
+
+}  // namespace
+
+}  // namespace zy::web
+
+// For the page's tests and tools: a probe expression's answer ("int:Rekor", "tankfbx.position"),
+// or "" when it names nothing.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_probe(const char* expr) {
+    static std::string text;
+    text.clear();
+    try {
+        if (zy::web::game) text = zy::web::game->probe(expr);
+    } catch (const zy::InputError&) {
+    }
+    return text.c_str();
+}
+
+// The named object's on-screen control as "x y w h" in CSS
+// pixels of the canvas, or "" when it is not shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_control_rect(const char* name) {
+    static std::string text;
+    text.clear();
+    zy::ScreenRect r;
+    if (zy::web::game && zy::web::game->controlRect(name, r))
+        text = zy::shortestText(r.x) + " " + zy::shortestText(r.y) + " " + zy::shortestText(r.w) + " " +
+               zy::shortestText(r.h);
+    return text.c_str();
+}
+
+int main(int argc, char** argv) {
+    using namespace zy::web;
+    Options opts;
+    try {
+        opts = parseArgs(argc, argv);
+    } catch (const zy::InputError& e) {
+        showFault(e.what());
+        return 2;
+    }
+    game = new WebGame();  // lives as long as the page
+    if (!game->start(opts)) return 1;
+    EM_ASM({
+        if (Module.gameStarted) Module.gameStarted();
+    });
+    emscripten_set_main_loop(frameCallback, 0, 0);
+    return 0;
+}

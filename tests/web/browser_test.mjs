@@ -1,0 +1,302 @@
+// The browser build in headless Chromium (the system's), driven by Playwright, on a phone-sized
+// touch screen: the page shows the scene, start is tapped, one finger holds a steering control
+// while another taps fire, the run goes, the record is kept across a reload (and through a full
+// storage), a hidden tab stops the sound and pauses the run, a corrupt stored value gives a clean
+// start; on a desktop-sized page the mouse and the keys play; nothing is written on the console as
+// an error.
+//
+// node browser_test.mjs SITE_DIR
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { createReadStream, existsSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { extname, join, normalize, resolve } from "node:path";
+import { inflateSync } from "node:zlib";
+
+const site = resolve(process.argv[2] || "build/web/site");
+if (!existsSync(join(site, "index.html"))) {
+  console.error(`browser test: no site at ${site} (build the web preset first)`);
+  process.exit(2);
+}
+
+// --- a static server on a free local port ---------------------------------------------------
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+const server = createServer((req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+  const file = join(site, path === "/" ? "index.html" : path);
+  if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+  createReadStream(file).pipe(res);
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// --- the smallest PNG reader the check needs (8-bit RGB or RGBA, not interlaced) -------------
+function pngPixels(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString("ascii", pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (data[8] !== 8 || !channels || data[12] !== 0) throw new Error("unexpected PNG format");
+    } else if (type === "IDAT") idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat)), stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      out[y * stride + x] = (line[x] + pred) & 255;
+    }
+  }
+  return { width, height, channels, data: out };
+}
+
+// Distinct colours (quantised) in a screenshot: a blank or one-colour canvas has a handful.
+function colourCount(png) {
+  const seen = new Set();
+  for (let i = 0; i < png.data.length; i += png.channels * 7)
+    seen.add(((png.data[i] >> 3) << 10) | ((png.data[i + 1] >> 3) << 5) | (png.data[i + 2] >> 3));
+  return seen.size;
+}
+
+// --- the run -----------------------------------------------------------------------------------
+const failures = [];
+const consoleErrors = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+// The browser keeps sound locked until the page is touched, as on a phone.
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot use the sandbox
+const browser = await chromium.launch({ executablePath, args });
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                           hasTouch: true, isMobile: true });
+const cdp = {};
+// Every audio context the page makes, to see when its sound runs.
+await context.addInitScript(() => {
+  const Base = window.AudioContext;
+  window.__audioContexts = [];
+  window.AudioContext = class extends Base {
+    constructor(...a) { super(...a); window.__audioContexts.push(this); }
+  };
+});
+const audioState = (page) => page.evaluate(() => window.__audioContexts.map((c) => c.state).join(",") || "none");
+
+// While a corrupt stored value is read, the store's own notice about it may come as an error line.
+let corruptValueRead = false;
+async function open(page, query = "") {
+  page.on("console", (m) => {
+    if (m.type() === "error" && !(corruptValueRead && /prefs|preferences/i.test(m.text()))) consoleErrors.push(m.text());
+  });
+  page.on("pageerror", (e) => consoleErrors.push(e.message));
+  await page.goto(base + query);
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  cdp.session = await context.newCDPSession(page);
+}
+
+const probe = (page, expr) => page.evaluate((e) => Module.ccall("zy_probe", "string", ["string"], [e]), expr);
+async function centre(page, name) {
+  const r = await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name);
+  if (!r) throw new Error(`the control ${name} is not on the screen`);
+  const [x, y, w, h] = r.split(" ").map(Number);
+  return { x: x + w / 2, y: y + h / 2, w, h };
+}
+// Touches through the DevTools protocol: several fingers, each with its own identifier.
+async function touch(type, points) {
+  await cdp.session.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })) });
+}
+
+try {
+  const page = await context.newPage();
+  await open(page, "?seed=7");
+
+  const shot = pngPixels(await page.screenshot());
+  check(colourCount(shot) > 60, `the canvas shows the scene (${colourCount(shot)} colours)`);
+
+  // Controls at least 48 CSS px on the phone screen.
+  for (const name of ["Start", "Sag", "Sol", "Ateş"]) {
+    const c = await centre(page, name);
+    check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
+  }
+
+  check((await probe(page, "int:Yürü")) === "0", "no run before start");
+  // Whether the sound is locked before the first touch is the browser's policy, not the page's:
+  // headless Chromium now and then lets an audio context run at once even with a policy that asks
+  // for a gesture. The page's part, starting the sound at the first touch, is checked below.
+  const soundBefore = await audioState(page);
+  if (soundBefore === "running") console.log("note the browser did not lock the sound before a touch (its policy)");
+  else check(soundBefore === "suspended", `the sound waits for the first touch (${soundBefore})`);
+  const start = await centre(page, "Start");
+  await page.touchscreen.tap(start.x, start.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                             { timeout: 10000 });
+  check(true, "a tap on start starts the run");
+  const pause = await centre(page, "Duraklat");
+  check(Math.min(pause.w, pause.h) >= 48, `Duraklat is ${pause.w.toFixed(0)} x ${pause.h.toFixed(0)} CSS px`);
+  await page.waitForFunction(() => window.__audioContexts.every((c) => c.state === "running"), null, { timeout: 5000 })
+    .catch(() => {});
+  check((await audioState(page)) === "running", `the first touch starts the sound (${await audioState(page)})`);
+  // The run comes up to speed over a few seconds (missiles fire only then).
+  await page.waitForFunction(() => Number(Module.ccall("zy_probe", "string", ["string"], ["timeScale"])) > 1,
+                             null, { timeout: 30000, polling: 200 });
+
+  // One finger holds right while another taps fire.
+  const right = await centre(page, "Sag");
+  const fire = await centre(page, "Ateş");
+  const sideways = async () => Number((await probe(page, "tankfbx.position")).slice(1, -1).split(",")[2]);
+  const xBefore = await sideways();
+  const ammoBefore = Number(await probe(page, "tankfbx.SürüsYap.Cephane"));
+  await touch("touchStart", [{ x: right.x, y: right.y, id: 1 }]);
+  await page.waitForTimeout(300);
+  await touch("touchStart", [{ x: right.x, y: right.y, id: 1 }, { x: fire.x, y: fire.y, id: 2 }]);
+  await page.waitForTimeout(150);
+  await touch("touchEnd", [{ x: fire.x, y: fire.y, id: 2 }]);  // the points that lift
+  await page.waitForTimeout(600);
+  const xHeld = await sideways();
+  const ammoAfter = Number(await probe(page, "tankfbx.SürüsYap.Cephane"));
+  await touch("touchEnd", [{ x: right.x, y: right.y, id: 1 }]);
+  check(xHeld !== xBefore, `holding right steers (sideways ${xBefore} -> ${xHeld})`);
+  check(ammoAfter === ammoBefore - 1, `a second finger fires meanwhile (missiles ${ammoBefore} -> ${ammoAfter})`);
+
+  // The run goes on: game time passes and the vehicle moves.
+  const t0 = Number(await probe(page, "time"));
+  await page.waitForTimeout(1000);
+  const t1 = Number(await probe(page, "time"));
+  check(t1 > t0 + 0.3, `the run goes on (game time ${t0} -> ${t1})`);
+
+  // The hidden tab: the run pauses and the sound stops until the tab is back.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const pausedWhileHidden = await probe(page, "paused");
+  const soundWhileHidden = await audioState(page);
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  check(pausedWhileHidden === "true", `a hidden tab pauses the run (paused = ${pausedWhileHidden})`);
+  check(soundWhileHidden === "suspended", `a hidden tab stops the sound (${soundWhileHidden})`);
+  check((await audioState(page)) === "running", `the sound comes back with the tab (${await audioState(page)})`);
+  // The run stays paused until the player says so.
+  check((await probe(page, "paused")) === "true", "the run is still paused when the tab is back");
+  const resume = await centre(page, "Devam");
+  check(Math.min(resume.w, resume.h) >= 48, `Devam is ${resume.w.toFixed(0)} x ${resume.h.toFixed(0)} CSS px`);
+  await page.touchscreen.tap(resume.x, resume.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
+                             { timeout: 5000 });
+  check(true, "the resume control goes on with the run");
+
+  // The run ends by itself without a player; the record is then in the page's storage.
+  await page.waitForFunction(() => {
+    const v = window.localStorage.getItem("zirhli-yol/prefs");
+    return v && (JSON.parse(v).ints || {}).Rekor > 0;
+  }, null, { timeout: 120000, polling: 500 });
+  const stored = JSON.parse(await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs")));
+  check(stored.ints.Rekor > 0, `the record is stored (Rekor ${stored.ints.Rekor})`);
+
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  check((await probe(page, "int:Rekor")) === String(stored.ints.Rekor), "the record is kept across a reload");
+  const shown = await probe(page, "RekorYazı.text.text");
+  check(shown.includes(String(stored.ints.Rekor)), `and shown on the start screen ("${shown}")`);
+
+  // The sound switch (on the pause panel) is kept across a reload too.
+  const tapControl = async (name) => { const c = await centre(page, name); await page.touchscreen.tap(c.x, c.y); };
+  const until = (expr, value) => page.waitForFunction(([e, v]) =>
+    Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value], { timeout: 10000 });
+  await tapControl("Start");
+  await until("int:Yürü", "1");
+  await tapControl("Duraklat");
+  await until("paused", "true");
+  await tapControl("Ses");
+  await until("muted", "true");
+  await page.waitForTimeout(200);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  check((await probe(page, "muted")) === "true" && (await probe(page, "int:SesKapalı")) === "1",
+        "the sound switch is kept across a reload");
+
+  // A full storage: the write is refused, what was stored stays, the console hears it once.
+  const warnings = [];
+  page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+  const before = await page.evaluate(() => {
+    window.__setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("the quota is used up", "QuotaExceededError"); };
+    return window.localStorage.getItem("zirhli-yol/prefs");
+  });
+  const again = await centre(page, "Start");
+  await page.touchscreen.tap(again.x, again.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                             { timeout: 10000 });
+  await page.waitForTimeout(300);
+  check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs"))) === before,
+        "a write refused for the quota leaves the stored record as it was");
+  check(warnings.filter((w) => /could not be saved/.test(w)).length === 1, "and says so once on the console");
+  await page.evaluate(() => { Storage.prototype.setItem = window.__setItem; });
+
+  // A corrupt stored value: a clean start, one console line, no broken page.
+  await page.evaluate(() => window.localStorage.setItem("zirhli-yol/prefs", "{not json"));
+  corruptValueRead = true;
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  check((await probe(page, "int:Rekor")) === "0", "a corrupt stored value gives a clean start");
+  check(lines.filter((l) => /prefs/i.test(l)).length >= 1, "and says so on the console");
+
+  // A desktop browser: the mouse on the controls, the arrow keys steer.
+  const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page2 = await desktop.newPage();
+  page2.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+  page2.on("pageerror", (e) => consoleErrors.push(e.message));
+  await page2.goto(base + "?mute");
+  await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  const s2 = await centre(page2, "Start");
+  await page2.mouse.click(s2.x, s2.y);
+  await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                              { timeout: 10000 });
+  check(true, "a mouse click on start starts the run");
+  const side2 = async () => Number((await probe(page2, "tankfbx.position")).slice(1, -1).split(",")[2]);
+  const z0 = await side2();
+  await page2.keyboard.down("ArrowLeft");
+  await page2.waitForTimeout(1500);
+  await page2.keyboard.up("ArrowLeft");
+  const z1 = await side2();
+  check(z1 !== z0, `the left arrow key steers (sideways ${z0} -> ${z1})`);
+  await desktop.close();
+} catch (e) {
+  failures.push(String(e && e.stack || e));
+  console.log("FAIL " + e);
+} finally {
+  await browser.close();
+  server.close();
+}
+
+for (const e of consoleErrors) failures.push(`console error: ${e}`);
+if (failures.length) {
+  console.error(`browser test: ${failures.length} failure(s)`);
+  for (const f of failures) console.error("  " + f);
+  process.exit(1);
+}
+console.log("browser test: all passed");

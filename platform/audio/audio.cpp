@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
-#include "platform/loop/engine.h"
 
 namespace zy {
 
@@ -60,7 +59,7 @@ void AudioSource::onAttached() { object().scene().registry<AudioSource>().push_b
 
 void AudioSource::onDetached() {
     // The device lets go of the voice now: a new source may soon live at this address.
-    if (AudioBackend* b = object().engine().audioBackend()) b->forget(*this);
+    if (AudioBackend* b = object().scene().host().audioBackend()) b->forget(*this);
     auto& r = object().scene().registry<AudioSource>();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }

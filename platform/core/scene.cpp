@@ -6,11 +6,10 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/script.h"
-#include "platform/loop/engine.h"
 
 namespace zy {
 
-Scene::Scene(Engine& engine) : engine_(&engine) {}
+Scene::Scene(SceneHost& host) : host_(&host) {}
 
 Scene::~Scene() {
     // Unload: components leave their systems; nothing is reported to scripts.
@@ -193,7 +192,7 @@ void Scene::detachSubtree(SceneObject& root) {
     }
     for (SceneObject* o : all) o->inScene_ = false;
     root.refreshActive();
-    engine_->dropCallsOf(root);
+    host_->dropCallsOf(root);
     for (SceneObject* o : all) {
         for (auto& c : o->components_) c->onDetached();
         unregisterScripts(*o);
@@ -210,7 +209,7 @@ void Scene::detachSubtree(SceneObject& root) {
 
 void Scene::flushDestroyed() {
     // Zombies stay readable until a physics step has reported their contacts' end.
-    if (!zombies_.empty() && engine_->stepCount() > zombieStep_) zombies_.clear();
+    if (!zombies_.empty() && host_->stepCount() > zombieStep_) zombies_.clear();
     if (pendingDestroy_.empty()) return;
     auto pending = std::move(pendingDestroy_);
     pendingDestroy_.clear();
@@ -221,7 +220,7 @@ void Scene::flushDestroyed() {
             covered = std::find(pending.begin(), pending.end(), p) != pending.end();
         if (!covered && o->inScene_) detachSubtree(*o);
     }
-    zombieStep_ = engine_->stepCount();
+    zombieStep_ = host_->stepCount();
 }
 
 Sprite& Scene::addSprite(std::unique_ptr<Sprite> s) {

@@ -13,17 +13,41 @@
 
 namespace zy {
 
+class AudioBackend;
 class Engine;
+class PhysicsWorld;
 class Script;
+
+// What the parts of a scene need of the loop that runs it (the Engine). The scene, its objects
+// and the components below the loop (physics, audio, render and UI models, services) reach the
+// loop only through this, so they build without it; scripts and the game reach the whole
+// Engine through engine().
+class SceneHost {
+public:
+    virtual Engine& engine() = 0;
+    virtual PhysicsWorld& physics() = 0;
+    virtual AudioBackend* audioBackend() const = 0;
+    virtual double time() const = 0;
+    virtual uint64_t stepCount() const = 0;
+    virtual SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation) = 0;
+    // A script became live or was added: its onSceneStart is due.
+    virtual void queueStart(Script& s) = 0;
+    // The subtree of root leaves the scene: its delayed calls are dropped.
+    virtual void dropCallsOf(const SceneObject& root) = 0;
+
+protected:
+    ~SceneHost() = default;
+};
 
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    explicit Scene(SceneHost& host);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return *engine_; }
+    Engine& engine() const { return host_->engine(); }
+    SceneHost& host() const { return *host_; }
 
     // Makes a new object, a root unless `parent` is given. It is not live until addToScene.
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -63,7 +87,7 @@ public:
 
 private:
     friend class SceneObject;
-    Engine* engine_;
+    SceneHost* host_;
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> roots_;
     mutable std::vector<SceneObject*> order_;

@@ -28,7 +28,7 @@ Engine::Engine(const Registry& registry, EngineDesc desc)
     Prefs::Logger logPrefs = [this](const std::string& l) { log_.write(l); };
     prefs_ = desc_.prefsStorage ? std::make_unique<Prefs>(desc_.prefsStorage(), std::move(logPrefs))
                                 : std::make_unique<Prefs>(desc_.prefsPath, std::move(logPrefs));
-    physics_ = std::make_unique<PhysicsWorld>();
+    physics_ = std::make_unique<PhysicsWorld>(log_);
     physics_->setGravity(gravity_);
 }
 
@@ -68,7 +68,7 @@ void Engine::resetSceneState() {
     startQueue_.clear();
     events_.clear();
     scene_.reset();
-    physics_ = std::make_unique<PhysicsWorld>();
+    physics_ = std::make_unique<PhysicsWorld>(log_);
     physics_->setGravity(gravity_);
     stepAccumulator_ = 0.0;
 }

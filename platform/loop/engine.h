@@ -38,7 +38,7 @@ struct EngineDesc {
     bool canQuit = false;      // the platform lets a game quit itself (a desktop window; not a browser tab)
 };
 
-class Engine {
+class Engine final : public SceneHost {
 public:
     // `registry` must outlive the engine: the script classes it knows.
     Engine(const Registry& registry, EngineDesc desc);
@@ -72,15 +72,16 @@ public:
     const Scene& scene() const { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
     const Registry& registry() const { return registry_; }
+    Engine& engine() override { return *this; }
     Prefs& prefs() { return *prefs_; }
     Input& input() { return input_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
-    PhysicsWorld& physics() { return *physics_; }
+    PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
-    AudioBackend* audioBackend() const { return audio_; }
+    AudioBackend* audioBackend() const override { return audio_; }
     // Whether the window (or the browser tab) has the focus; front ends report its changes.
     void setFocused(bool focused) { focused_ = focused; }
     bool focused() const { return focused_; }
@@ -91,13 +92,13 @@ public:
 
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    double time() const { return time_; }          // scaled game time since the scene loaded
-    double realTime() const { return realTime_; }  // real time since the engine started
+    double time() const override { return time_; }  // scaled game time since the scene loaded
+    double realTime() const { return realTime_; }   // real time since the engine started
     float deltaTime() const { return inStep_ ? fixedStep_ : frameDelta_; }
     float unscaledDeltaTime() const { return realDelta_; }
     float fixedStep() const { return fixedStep_; }
     uint64_t frameCount() const { return frames_; }
-    uint64_t stepCount() const { return steps_; }
+    uint64_t stepCount() const override { return steps_; }
     int sceneLoads() const { return sceneLoads_; }
 
     // Pause: no game time passes (scaled or unscaled), no physics step runs, no delayed call
@@ -128,7 +129,7 @@ public:
     void callLater(Script& s, const std::string& method, float delay);
     size_t pendingCalls() const { return calls_.size(); }
     void requestSceneLoad(int buildIndex) { pendingLoad_ = buildIndex; }
-    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation) override;
     void destroy(SceneObject& obj);
 
     // Runs fn as a hook of script s: starts it first if needed, and turns any error into one
@@ -138,7 +139,7 @@ public:
     void reportError(const Script& s, const char* hook, const std::string& what);
 
     // Called by scripts when they become live or are added (queues onSceneStart).
-    void queueStart(Script& s);
+    void queueStart(Script& s) override;
 
 private:
     const Registry& registry_;
@@ -202,7 +203,7 @@ private:
     void dispatchEvents();
     void runDueCalls();
     void deliverPointer();
-    void dropCallsOf(const SceneObject& root);
+    void dropCallsOf(const SceneObject& root) override;
     void dispatchTrigger(BoxCollider& self, BoxCollider& other);
     void dispatchContact(PhysicsEvent::Kind kind, BoxCollider& self, BoxCollider& other);
     void resetSceneState();

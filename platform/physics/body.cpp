@@ -1,7 +1,7 @@
 // RigidBody: state and registration with the scene's physics world.
 #include "platform/physics/body.h"
 
-#include "platform/loop/engine.h"
+#include "platform/core/scene.h"
 #include "platform/physics/world.h"
 
 namespace zy {
@@ -53,7 +53,7 @@ void RigidBody::setKinematic(bool on) {
         angularVelocity_ = Vec3(0.0f);
     }
     wakeUp();
-    if (worldIndex_ >= 0) object().engine().physics().touch(*this);
+    if (worldIndex_ >= 0) object().scene().host().physics().touch(*this);
 }
 
 void RigidBody::addForce(Vec3 f) {
@@ -64,13 +64,13 @@ void RigidBody::addForce(Vec3 f) {
 void RigidBody::wakeUp() {
     if (!sleeping_) return;
     sleeping_ = false;
-    if (worldIndex_ >= 0) object().engine().physics().wake(*this);
+    if (worldIndex_ >= 0) object().scene().host().physics().wake(*this);
 }
 
-void RigidBody::onAttached() { object().engine().physics().addBody(*this); }
-void RigidBody::onDetached() { object().engine().physics().removeBody(*this); }
+void RigidBody::onAttached() { object().scene().host().physics().addBody(*this); }
+void RigidBody::onDetached() { object().scene().host().physics().removeBody(*this); }
 void RigidBody::onLiveChanged(bool) {
-    if (worldIndex_ >= 0) object().engine().physics().touch(*this);
+    if (worldIndex_ >= 0) object().scene().host().physics().touch(*this);
 }
 
 }  // namespace zy

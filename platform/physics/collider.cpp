@@ -1,7 +1,7 @@
 // BoxCollider: registration with the scene's physics world.
 #include "platform/physics/collider.h"
 
-#include "platform/loop/engine.h"
+#include "platform/core/scene.h"
 #include "platform/physics/body.h"
 #include "platform/physics/world.h"
 
@@ -37,7 +37,7 @@ void BoxCollider::setFriction(float f) {
     changed();
 }
 void BoxCollider::changed() {
-    if (worldIndex_ >= 0) object().engine().physics().fieldsChanged(*this);
+    if (worldIndex_ >= 0) object().scene().host().physics().fieldsChanged(*this);
 }
 
 RigidBody* BoxCollider::attachedBody() const {
@@ -46,10 +46,10 @@ RigidBody* BoxCollider::attachedBody() const {
     return nullptr;
 }
 
-void BoxCollider::onAttached() { object().engine().physics().addCollider(*this); }
-void BoxCollider::onDetached() { object().engine().physics().removeCollider(*this); }
+void BoxCollider::onAttached() { object().scene().host().physics().addCollider(*this); }
+void BoxCollider::onDetached() { object().scene().host().physics().removeCollider(*this); }
 void BoxCollider::onLiveChanged(bool) {
-    if (worldIndex_ >= 0) object().engine().physics().touch(*this);
+    if (worldIndex_ >= 0) object().scene().host().physics().touch(*this);
 }
 
 }  // namespace zy

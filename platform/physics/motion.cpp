@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
-#include "platform/loop/engine.h"  // the log, for bad velocities
+#include "platform/io/log.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world_impl.h"
@@ -196,8 +196,8 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         if (!finite(com) || !finite(rot) || !finite(v) || !finite(w)) {
             if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
-                b.obj->engine().log().write("physics: the body of '" + b.obj->name() +
-                                            "' got a velocity that is not a number; it was stopped");
+                world.log_.write("physics: the body of '" + b.obj->name() +
+                                 "' got a velocity that is not a number; it was stopped");
             }
             v = w = Vec3(0.0f);
         } else {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
-#include "platform/loop/engine.h"  // the log, for bad poses
+#include "platform/io/log.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world_impl.h"
@@ -67,7 +67,7 @@ bool relativePose(const SceneObject* o, const SceneObject* root, Vec3& pos, Quat
 
 // --- registration ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(Log& log) : log_(log), impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld::Impl::~Impl() {
@@ -493,9 +493,8 @@ void PhysicsWorld::Impl::syncBodies() {
                 b.warnedNonFinite = false;
             } else if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
-                b.obj->engine().log().write(
-                    "physics: the body of '" + b.obj->name() +
-                    "' was moved to a position or rotation that is not a number; it stays where it was");
+                world.log_.write("physics: the body of '" + b.obj->name() +
+                                 "' was moved to a position or rotation that is not a number; it stays where it was");
             }
             wakeBody(s);
             for (int32_t c : b.colliders) {
@@ -599,9 +598,9 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
         finite(r.box.c) && finite(r.box.h) && finite(r.box.ax[0]) && finite(r.box.ax[1]) && finite(r.box.ax[2]);
     if (!ok && !r.warned) {
         r.warned = true;
-        r.obj->engine().log().write("physics: the collider of '" + r.obj->name() +
-                                    "' has a position, rotation or size that is not a number; it takes no part until "
-                                    "they are finite");
+        world.log_.write("physics: the collider of '" + r.obj->name() +
+                         "' has a position, rotation or size that is not a number; it takes no part until "
+                         "they are finite");
     }
     if (ok) r.warned = false;
     r.valid = ok;

@@ -22,6 +22,7 @@
 namespace zy {
 
 class BoxCollider;
+class Log;
 class RigidBody;
 
 struct PhysicsEvent {
@@ -54,7 +55,8 @@ struct TouchingPair {
 
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // Bad poses and velocities are reported to `log`, which must outlive the world.
+    explicit PhysicsWorld(Log& log);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -90,6 +92,7 @@ public:
 
 private:
     struct Impl;
+    Log& log_;
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     PhysicsSettings settings_;

@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "platform/core/scene.h"
-#include "platform/loop/engine.h"
 
 namespace zy {
 
 void ParticleSystem::play() {
     ++plays_;
-    startTime_ = object().engine().time();
+    startTime_ = object().scene().host().time();
     origin_ = object().position();
     seed_ = plays_ * 2654435761u + static_cast<uint32_t>(object().sceneIndex());
 }

@@ -1,7 +1,7 @@
 // ObjectPool: copies of a template handed out in turn.
 #include "platform/services/object_pool.h"
 
-#include "platform/loop/engine.h"
+#include "platform/core/scene.h"
 
 namespace zy {
 
@@ -16,7 +16,7 @@ std::unique_ptr<Component> ObjectPool::clone(const ObjectMap& map) const {
 void ObjectPool::fill() {
     filled_ = true;
     for (int i = 0; i < size; ++i) {
-        SceneObject& copy = object().engine().instantiate(*prefab, prefab->position(), prefab->rotation());
+        SceneObject& copy = object().scene().host().instantiate(*prefab, prefab->position(), prefab->rotation());
         copy.setActive(false);
         members_.push_back(&copy);
     }
@@ -33,7 +33,7 @@ SceneObject* ObjectPool::take(Vec3 position, Quat rotation) {
         }
     if (!pick) {
         if (!grow) return nullptr;
-        pick = &object().engine().instantiate(*prefab, position, rotation);
+        pick = &object().scene().host().instantiate(*prefab, position, rotation);
         members_.push_back(pick);
     }
     pick->setPosition(position);

@@ -18,6 +18,17 @@ int32_t cellOf(float v, float inv) {
     return static_cast<int32_t>(c);
 }
 
+// The cells a box covers along each axis; true when it spans too many to be filed in them (large).
+bool cellsOf(const Aabb& box, float inv, int32_t lo[3], int32_t hi[3]) {
+    bool large = false;
+    for (int i = 0; i < 3; ++i) {
+        lo[i] = cellOf(box.lo[i], inv);
+        hi[i] = cellOf(box.hi[i], inv);
+        if (hi[i] - lo[i] >= kLargeSpan) large = true;
+    }
+    return large;
+}
+
 }  // namespace
 
 uint64_t BroadPhase::cellKey(int32_t x, int32_t y, int32_t z) {
@@ -103,12 +114,7 @@ void BroadPhase::leaveCell(int32_t ci, uint64_t key, int32_t slot) {
 void BroadPhase::refile(int32_t slot) {
     Proxy& p = proxies_[static_cast<size_t>(slot)];
     int32_t lo[3], hi[3];
-    bool large = false;
-    for (int i = 0; i < 3; ++i) {
-        lo[i] = cellOf(p.box.lo[i], inv_);
-        hi[i] = cellOf(p.box.hi[i], inv_);
-        if (hi[i] - lo[i] >= kLargeSpan) large = true;
-    }
+    const bool large = cellsOf(p.box, inv_, lo, hi);
     const bool empty = !(p.box.lo.x <= p.box.hi.x && p.box.lo.y <= p.box.hi.y && p.box.lo.z <= p.box.hi.z);
     if (!p.filed || p.large || large || empty) {
         unfile(slot);
@@ -162,12 +168,7 @@ void BroadPhase::file(int32_t slot) {
     Proxy& p = proxies_[static_cast<size_t>(slot)];
     if (!(p.box.lo.x <= p.box.hi.x && p.box.lo.y <= p.box.hi.y && p.box.lo.z <= p.box.hi.z)) return;  // empty
     int32_t lo[3], hi[3];
-    bool large = false;
-    for (int i = 0; i < 3; ++i) {
-        lo[i] = cellOf(p.box.lo[i], inv_);
-        hi[i] = cellOf(p.box.hi[i], inv_);
-        if (hi[i] - lo[i] >= kLargeSpan) large = true;
-    }
+    const bool large = cellsOf(p.box, inv_, lo, hi);
     p.filed = true;
     p.large = large;
     for (int i = 0; i < 3; ++i) {

@@ -9,8 +9,9 @@
 // stderr: event counts and end states of both sides. A count that differs from the expected one
 // (W2), a W1 box that does not end at rest on the ground, or a result of ours that differs
 // between runs fails the program (exit 1).
-// Times are medians over the runs (--runs N, default 3), each step including its pre-action and
-// its event pass. `--game` adds a line for a scene shaped like the game's road (ours only):
+// Times are medians over the runs (--runs N, default 3; --n N keeps the W1 lines of that size only), each step
+// including its pre-action and its event pass. `--game` adds a line for a scene shaped like the game's road (ours
+// only):
 //   G1 N=<live colliders> ours_ms=<ms per step>
 #include <btBulletDynamicsCommon.h>
 
@@ -585,20 +586,24 @@ int main(int argc, char** argv) {
     int runs = 3;
     bool game = false;
     std::string only;
+    int onlyN = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--n") && i + 1 < argc)
+            onlyN = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--game"))
             game = true;
         else {
-            std::fprintf(stderr, "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--game]\n");
+            std::fprintf(stderr, "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--n N] [--game]\n");
             return 2;
         }
     }
     auto want = [&](const char* w) { return only.empty() || only == w; };
     auto w1 = [&](const char* name, int n, bool sleep) {
+        if (onlyN && n != onlyN) return;
         compare(
             name, n, runs, [n, sleep] { return oursW1(n, sleep); }, [n, sleep] { return bulletW1(n, sleep); },
             [name, n](const Result& a, const Result&) {

@@ -72,8 +72,9 @@ void PhysicsWorld::Impl::updateMass(BodyRec& b) {
 void PhysicsWorld::Impl::integrateVelocities() {
     const Vec3 g = world.gravity_;
     const PhysicsSettings& set = world.settings_;
-    for (int32_t s : awakeBodies) {
-        BodyRec& b = bodies[static_cast<size_t>(s)];
+    for (size_t k = 0; k < awakeBodies.size(); ++k) {
+        prefetchAwake(k);
+        BodyRec& b = bodies[static_cast<size_t>(awakeBodies[k])];
         RigidBody& c = *b.comp;
         if (b.kinematic) {
             c.force_ = Vec3(0.0f);
@@ -105,7 +106,9 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     solverOwner.clear();
     solverBodies.emplace_back();  // slot 0: the immovable body
     solverOwner.push_back(-1);
-    for (int32_t s : awakeBodies) {
+    for (size_t k = 0; k < awakeBodies.size(); ++k) {
+        prefetchAwake(k);
+        const int32_t s = awakeBodies[k];
         BodyRec& b = bodies[static_cast<size_t>(s)];
         b.solver = 0;
         if (b.kinematic || b.sleeping) continue;
@@ -186,6 +189,11 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
 
     limitFastMotion();
     for (size_t k = 1; k < n; ++k) {
+        if (k + kPrefetchAhead < n) {
+            const BodyRec& ahead = bodies[static_cast<size_t>(solverOwner[k + kPrefetchAhead])];
+            __builtin_prefetch(ahead.comp, 1);
+            __builtin_prefetch(ahead.obj, 1);
+        }
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
         RigidBody& c = *b.comp;
         const SolverBody& sb = solverBodies[k];

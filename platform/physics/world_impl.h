@@ -111,6 +111,15 @@ struct PhysicsWorld::Impl {
     void detachFromBody(int32_t slot);
     void wakeBody(int32_t slot);
     void refreshAwake(int32_t slot);
+    // Passes over the awake bodies read each one's component, scattered over the heap: with
+    // tens of thousands awake these reads miss the caches, so the one a few places ahead is
+    // asked for early. Changes no result.
+    static constexpr size_t kPrefetchAhead = 8;
+    void prefetchAwake(size_t k) const {
+        if (k + kPrefetchAhead >= awakeBodies.size()) return;
+        const phys::BodyRec& ahead = bodies[static_cast<size_t>(awakeBodies[k + kPrefetchAhead])];
+        __builtin_prefetch(ahead.comp, 1);
+    }
     void markCollider(int32_t slot);
     void markAttach(int32_t slot);
     void markBody(int32_t slot);

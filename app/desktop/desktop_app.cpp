@@ -44,8 +44,8 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     return d;
 }
 
-WindowSpec windowSpec(const Options& opts, bool screenshotMode) {
-    WindowSpec w;
+WindowDesc windowDesc(const Options& opts, bool screenshotMode) {
+    WindowDesc w;
     w.width = opts.width;
     w.height = opts.height;
     w.samples = screenshotMode ? 0 : std::max(opts.msaa, 0);  // a screenshot's samples are its target's
@@ -215,7 +215,7 @@ int run(const Options& opts, Clock::time_point started) {
         noDisplay(Glfw::failure());
         return 1;
     }
-    Window window(windowSpec(opts, screenshotMode));
+    Window window(windowDesc(opts, screenshotMode));
     if (!window.ok()) return 1;
     startup.window = msSince(started);
     const std::unique_ptr<FontAtlas> font = loadFont();

@@ -11,6 +11,8 @@ namespace zy::desktop {
 
 namespace {
 
+constexpr const char* kTitle = "Zırhlı Yol";
+
 std::string glfwFailure;
 void onGlfwError(int, const char* what) { glfwFailure = what ? what : "unknown error"; }
 
@@ -86,26 +88,26 @@ Glfw::~Glfw() {
 
 const std::string& Glfw::failure() { return glfwFailure; }
 
-Window::Window(const WindowSpec& spec) : visible_(spec.visible) {
+Window::Window(const WindowDesc& desc) : visible_(desc.visible) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, spec.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, desc.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
-    if (spec.samples > 0) glfwWindowHint(GLFW_SAMPLES, spec.samples);
-    handle_ = glfwCreateWindow(spec.width, spec.height, "Zırhlı Yol", nullptr, nullptr);
+    if (desc.samples > 0) glfwWindowHint(GLFW_SAMPLES, desc.samples);
+    handle_ = glfwCreateWindow(desc.width, desc.height, kTitle, nullptr, nullptr);
     if (!handle_) {
         std::cerr << "zirhli: could not open a window with OpenGL ES 3.0: " << glfwFailure << "\n";
         return;
     }
     glfwMakeContextCurrent(handle_);
-    if (spec.cardSamples) multisampleOnACard(spec);
-    glfwSwapInterval(spec.vsync ? 1 : 0);
-    if (spec.fullscreen) {
+    if (desc.cardSamples) multisampleOnACard(desc);
+    glfwSwapInterval(desc.vsync ? 1 : 0);
+    if (desc.fullscreen) {
         toggleFullscreen();
-        savedW_ = spec.width;
-        savedH_ = spec.height;
+        savedW_ = desc.width;
+        savedH_ = desc.height;
     }
 }
 
@@ -115,10 +117,10 @@ Window::~Window() {
 
 // Smooth edges cost little on a graphics card and a lot in a software renderer: the window is
 // opened again multisampled only when the context turns out to be a card's.
-void Window::multisampleOnACard(const WindowSpec& spec) {
+void Window::multisampleOnACard(const WindowDesc& desc) {
     if (softwareRenderer()) return;
     glfwWindowHint(GLFW_SAMPLES, 4);
-    if (GLFWwindow* again = glfwCreateWindow(spec.width, spec.height, "Zırhlı Yol", nullptr, nullptr)) {
+    if (GLFWwindow* again = glfwCreateWindow(desc.width, desc.height, kTitle, nullptr, nullptr)) {
         glfwMakeContextCurrent(nullptr);
         glfwDestroyWindow(handle_);
         handle_ = again;

@@ -24,7 +24,7 @@ private:
     bool ok_ = false;
 };
 
-struct WindowSpec {
+struct WindowDesc {
     int width = 1280, height = 720;
     int samples = 0;          // multisampling asked for
     bool cardSamples = true;  // 4 samples when the context turns out to be a graphics card's
@@ -37,7 +37,7 @@ class Window {
 public:
     // Opens the window and makes its context current; ok() is false (message printed) when it
     // cannot be opened.
-    explicit Window(const WindowSpec& spec);
+    explicit Window(const WindowDesc& desc);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -57,7 +57,7 @@ private:
     bool away_ = false;  // the focus is elsewhere, or the window is minimised
     int savedX_ = 100, savedY_ = 100, savedW_ = 1280, savedH_ = 720;
 
-    void multisampleOnACard(const WindowSpec& spec);
+    void multisampleOnACard(const WindowDesc& desc);
     void cursor(float& x, float& y) const;  // in framebuffer pixels
     void toggleFullscreen();
     static Window& of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointer(w)); }

@@ -102,6 +102,7 @@ void Session::run(int64_t frames) {
 }
 
 void Session::finish() {
+    engine_->notifyQuit();  // before the recording's last state and the program's end
     if (finished_) return;
     finished_ = true;
     if (recorder_) recorder_->finish(frame_, endOfRun());

@@ -71,7 +71,11 @@ public:
     void frame(float realDt = 0.0f);
     // Runs `frames` frames of fixed duration (the simulator); then finish().
     void run(int64_t frames);
-    // The run is over: completes the recording. Throws InputError when it could not be written.
+    // The program is ending (every front end calls it at its end, whatever ended it): the
+    // scripts hear it (Engine::notifyQuit) and store what would be lost, then the recording is
+    // completed with the state they leave. A session may still run frames after it (a browser
+    // page that comes back); a later finish() tells the scripts again, the recording is complete
+    // at the first. Throws InputError when the recording could not be written.
     void finish();
 
     Engine& engine() { return *engine_; }

@@ -92,6 +92,9 @@ public:
     // Sets everything up; false (the fault shown on the page) when the game cannot run.
     bool start(const Options& opts);
     void frame();
+    // The page is going away (or into the browser's back/forward cache, from which it may come
+    // back and play on): the game stores what it would lose.
+    void pageHidden() { session_->finish(); }
     // A probe expression's answer, as the simulator prints it (see app/session/probe.h).
     std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
     // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
@@ -199,6 +202,12 @@ bool WebGame::start(const Options& opts) {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
                                              reinterpret_cast<em_webgl_context_callback>(onContextLost));
+    // `pagehide` is the last event a page surely gets (a closed tab, a phone's browser killed in the
+    // background after it); emscripten has no callback for it.
+    EM_ASM({
+        var hidden = function() { Module._zy_page_hidden(); };
+        window.addEventListener("pagehide", hidden);
+    });
     last_ = emscripten_get_now() / 1000.0;
     return true;
 }
@@ -348,6 +357,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_probe(const char* expr) {
     } catch (const zy::InputError&) {
     }
     return text.c_str();
+}
+
+// Called by the page's `pagehide` listener (see WebGame::start).
+extern "C" EMSCRIPTEN_KEEPALIVE void zy_page_hidden() {
+    if (zy::web::game) zy::web::game->pageHidden();
 }
 
 // The named object's on-screen control as "x y w h" in CSS

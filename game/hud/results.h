@@ -22,6 +22,8 @@ namespace zy::game {
 // The restart reloads the scene at once, so it settles the screen first (Kalanları_Yaz): the
 // stages still pending run at once, in order, and a beaten record is stored whatever the moment
 // of the press. The game is frozen while the screen shows, so they read what the count-up would.
+// Quitting the program during the count-up (Escape, closing the window or the page) settles it
+// the same way.
 struct RestartKanvası : Script {
     // Stage windows (seconds of `süre`, bounds exclusive). Upper bounds only matter for the order.
     static constexpr float kBarFrom = 0.0f, kBarTo = 0.75f;
@@ -64,6 +66,7 @@ struct RestartKanvası : Script {
     }
     void onSceneStart() override;
     void onFrame() override;
+    void onQuit() override { Kalanları_Yaz(); }
     // Runs every stage still pending, in order, the record with the last; nothing while the
     // screen is not showing. Called by the restart before it reloads the scene.
     void Kalanları_Yaz();

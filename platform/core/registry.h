@@ -75,6 +75,7 @@ enum Hook : unsigned {
     HookContactEnd = 1u << 7,
     HookPress = 1u << 8,
     HookRelease = 1u << 9,
+    HookQuit = 1u << 10,
 };
 
 class ClassInfo {
@@ -379,6 +380,7 @@ public:
         if (ZY_OVERRIDES(T, onContactEnd)) h |= HookContactEnd;
         if (ZY_OVERRIDES(T, onPress)) h |= HookPress;
         if (ZY_OVERRIDES(T, onRelease)) h |= HookRelease;
+        if (ZY_OVERRIDES(T, onQuit)) h |= HookQuit;
         info->hooks_ = h;
         ClassBuilder<T> b(*info);
         T::describe(b);

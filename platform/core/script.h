@@ -11,6 +11,11 @@
 //   paused: input edges -> pointer events -> onFrame of the live scripts whose class keeps it
 //           while paused (ClassBuilder::framesWhilePaused) -> deferred destruction; no time,
 //           no step, no delayed call.
+//   quit:   the program is ending (Engine::notifyQuit, from the front end: the window closed, the
+//           game asked to quit, the simulator's last frame, the browser page going away):
+//           onQuit of every live script, in scene order, paused or not, with the scene still
+//           whole; it is the last moment to store what would be lost. It runs once: a second
+//           notice does nothing unless a frame has run since (a browser page that came back).
 // Inactive objects and disabled scripts get no hooks. A callLater call still runs on an
 // inactive object and is dropped when the object is destroyed.
 #pragma once
@@ -59,6 +64,7 @@ public:
     virtual void onContactEnd(const ContactHit&) {}
     virtual void onPress() {}
     virtual void onRelease() {}
+    virtual void onQuit() {}
 
     const ClassInfo& classInfo() const { return *info_; }
     const char* typeName() const override;

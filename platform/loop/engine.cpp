@@ -141,6 +141,7 @@ void Engine::frame(float realDt) {
     if (!scene_) return;
     if (!(realDt >= 0.0f)) realDt = 0.0f;
     ++frames_;
+    quitNotified_ = false;  // the program went on after all: the next ending is told again
     input_.beginFrame();
     flushStarts();
     deliverPointer();  // the pause panel's controls work while paused
@@ -192,6 +193,17 @@ void Engine::frame(float realDt) {
 
     scene_->flushDestroyed();
     loadPending();
+}
+
+void Engine::notifyQuit() {
+    if (!scene_ || quitNotified_) return;
+    quitNotified_ = true;
+    // A snapshot: a script may make or destroy objects as it ends.
+    const std::vector<Script*> all = scene_->scripts();
+    for (Script* s : all) {
+        if (s->classInfo().has(HookQuit) && s->live() && !s->object().destroyed())
+            runHook(*s, "onQuit", [s] { s->onQuit(); });
+    }
 }
 
 void Engine::loadPending() {

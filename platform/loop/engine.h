@@ -124,6 +124,10 @@ public:
     bool canQuit() const { return desc_.canQuit; }
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // The program is ending, whatever the reason: every live script's onQuit, in scene order, so
+    // the game can store what would otherwise be lost. Called by the front end before the scene
+    // goes. Once per ending: a second call does nothing until another frame has run.
+    void notifyQuit();
 
     // Script services
     void callLater(Script& s, const std::string& method, float delay);
@@ -165,6 +169,7 @@ private:
     bool paused_ = false;
     bool muted_ = false, frontEndMuted_ = false, quiet_ = false;
     bool quitRequested_ = false;
+    bool quitNotified_ = false;  // since the last frame
     uint64_t frames_ = 0, steps_ = 0;
     int sceneLoads_ = 0;
     int pendingLoad_ = -1;

@@ -19,10 +19,12 @@ struct Recorder : Script {
     std::string label;
     int32_t count = 0;
     bool failInFrame = false;
+    bool failInQuit = false;
     Ref<SceneObject> target;
     static void describe(ClassBuilder<Recorder>& c) {
         c.setting("label", &Recorder::label)
             .setting("failInFrame", &Recorder::failInFrame)
+            .setting("failInQuit", &Recorder::failInQuit)
             .setting("target", &Recorder::target)
             .state("count", &Recorder::count)
             .method("Ping", &Recorder::Ping)
@@ -38,6 +40,10 @@ struct Recorder : Script {
     void onPhysicsStep() override { note("onPhysicsStep"); }
     void onPress() override { note("onPress"); }
     void onRelease() override { note("onRelease"); }
+    void onQuit() override {
+        note("onQuit");
+        if (failInQuit) target->setActive(true);  // unset target: throws
+    }
     void Ping() {
         ++count;
         note("Ping");

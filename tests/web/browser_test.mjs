@@ -1,9 +1,9 @@
 // The browser build in headless Chromium (the system's), driven by Playwright, on a phone-sized
 // touch screen: the page shows the scene, start is tapped, one finger holds a steering control
-// while another taps fire, the run goes, the record is kept across a reload (and through a full
-// storage), a hidden tab stops the sound and pauses the run, a corrupt stored value gives a clean
-// start; on a desktop-sized page the mouse and the keys play; nothing is written on the console as
-// an error.
+// while another taps fire, the run goes, the record is stored when the page goes away during the
+// results' count-up and kept across a reload (and through a full storage), a hidden tab stops the
+// sound and pauses the run, a corrupt stored value gives a clean start; on a desktop-sized page
+// the mouse and the keys play; nothing is written on the console as an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -207,13 +207,28 @@ try {
                              { timeout: 5000 });
   check(true, "the resume control goes on with the run");
 
-  // The run ends by itself without a player; the record is then in the page's storage.
-  await page.waitForFunction(() => {
-    const v = window.localStorage.getItem("zirhli-yol/prefs");
-    return v && (JSON.parse(v).ints || {}).Rekor > 0;
-  }, null, { timeout: 120000, polling: 500 });
+  // The run ends by itself without a player. The page goes away (`pagehide`) while the results
+  // still count up: the record is in the page's storage at once. The page may come back from the
+  // browser's back/forward cache: it plays on, and the count-up ends on the same record.
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["Results.canvas.enabled"]) === "true",
+                             null, { timeout: 120000, polling: 50 });
+  const hide = await page.evaluate(() => {
+    const p = (e) => Module.ccall("zy_probe", "string", ["string"], [e]);
+    const rekor = () => (JSON.parse(window.localStorage.getItem("zirhli-yol/prefs") || "{}").ints || {}).Rekor;
+    const before = { tank: p("Results.RestartKanvası.TankText.text"), rekor: rekor() };
+    window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true }));
+    return { ...before, after: rekor(), total: p("Results.RestartKanvası.GPText.text"), frame: Number(p("frame")) };
+  });
+  check(hide.tank === "" && hide.rekor === undefined,
+        `the page goes away while the results count up (tank line "${hide.tank}", stored ${hide.rekor})`);
+  check(hide.after > 0 && hide.total === `TOTAL : ${hide.after}`,
+        `and its pagehide stores the record at once (Rekor ${hide.after}, "${hide.total}")`);
+  await page.waitForFunction((f) => Number(Module.ccall("zy_probe", "string", ["string"], ["frame"])) > f + 10,
+                             hide.frame, { timeout: 10000 });
+  await page.waitForTimeout(4000);  // the rest of the count-up's 3.75 s
   const stored = JSON.parse(await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs")));
-  check(stored.ints.Rekor > 0, `the record is stored (Rekor ${stored.ints.Rekor})`);
+  check(stored.ints.Rekor === hide.after && (await probe(page, "Results.RestartKanvası.GPText.text")) === hide.total,
+        `the page plays on after it; the count-up ends on the same record (Rekor ${stored.ints.Rekor})`);
 
   await page.reload();
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });

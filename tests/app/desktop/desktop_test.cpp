@@ -209,5 +209,47 @@ TEST(Desktop, escape_pauses_a_run_and_the_pause_panels_quit_closes_the_game) {
     EXPECT_EQ(r.out.find("frame = "), std::string::npos) << "quit ends the game at the end of that frame";
 }
 
+// The game ends while the results count up, by Escape on the results screen or with its last
+// frame (as when the window is closed): the record the run beat is in the file all the same, and
+// the recording replays in the simulator to the same preferences and the same final state.
+TEST(Desktop, ending_the_game_during_the_count_up_keeps_the_record_and_replays_to_it) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* ending;  // timeline line
+        int frames;
+    };
+    for (const Case& c : {Case{"44 tap Escape\n", 200}, Case{"", 45}}) {
+        const fs::path dir = tempPath("desk-quit");
+        fs::create_directories(dir);
+        const fs::path prefs = dir / "prefs.json", replayed = dir / "replayed.json";
+        const fs::path rec = dir / "run.tl", again = dir / "again.tl";
+        // The delayed stop is called at once (frame times are real here); the counters are set
+        // before it, so the first stage reads them too.
+        std::ofstream(dir / "run.txt") << "0 setint Koruma 1\n10 click Start\n"
+                                       << "40 set HUD.Göstergeler.bariyers 0\n40 set HUD.Göstergeler.tanks 75\n"
+                                       << "40 call tankfbx.SürüsYap.Dur\n"
+                                       << c.ending << "100 print frame\n";
+        const GameRun game = runGame("xvfb-run -a -s \"-screen 0 640x360x24\"",
+                                     "--timeline " + shellQuote((dir / "run.txt").string()) + " --frames " +
+                                         std::to_string(c.frames) + " --size 640x360 --mute --no-shadows --prefs " +
+                                         shellQuote(prefs.string()) + " --record " + shellQuote(rec.string()));
+        ASSERT_EQ(game.code, 0) << game.err << game.out;
+        EXPECT_EQ(game.out.find("frame = "), std::string::npos) << "the game ended at frame 45";
+        const std::string recording = readFile(rec);
+        ASSERT_NE(recording.find("# end: 45 frames"), std::string::npos) << recording;
+        EXPECT_EQ(nlohmann::json::parse(readFile(prefs))["ints"]["Rekor"], 75) << c.ending;
+
+        const SimResult sim = runCommand(std::string(ZY_SIM_BINARY) + " --timeline " + shellQuote(rec.string()) +
+                                         " --frames 45 --prefs " + shellQuote(replayed.string()) + " --record " +
+                                         shellQuote(again.string()));
+        ASSERT_EQ(sim.code, 0) << sim.err;
+        EXPECT_EQ(nlohmann::json::parse(readFile(replayed)), nlohmann::json::parse(readFile(prefs)))
+            << "the same final preferences";
+        EXPECT_EQ(recordingEnd(readFile(again)), recordingEnd(recording)) << "the same final state";
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace
 }  // namespace zy::test

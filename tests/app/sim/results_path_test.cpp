@@ -1,7 +1,7 @@
 // The path after a run, in the shipped scene through the simulator: the run ends, the results
 // count up over 3.75 s of real time, a beaten record lands in the preferences file, and the
 // restart control reloads the scene only once the advertisement service has a video ready. A
-// restart pressed before the count-up is over still keeps the record it beat.
+// restart pressed, or the program ended, before the count-up is over still keeps the record it beat.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -139,6 +139,46 @@ TEST(ResultsPath, a_restart_pressed_during_the_count_up_keeps_the_record_it_beat
         std::ifstream in(prefs);
         ASSERT_TRUE(in) << "no preferences file";
         EXPECT_EQ(nlohmann::json::parse(in).at("ints").at("Rekor"), c.want) << "restart at frame " << c.restartAt;
+        fs::remove(prefs);
+    }
+}
+
+// The run ends as above and the program ends while the count-up is still on its first lines:
+// the simulator's last frame comes (what quitting, by Escape here, or closing the window is on
+// the desktop). The record the run beat is stored all the same, in the file too, and one it did
+// not beat is left alone.
+TEST(ResultsPath, the_program_ending_during_the_count_up_keeps_the_record_it_beat) {
+    struct Case {
+        int endAt;  // frames run (the screen shows from frame 372 on)
+        int stored, want;
+    };
+    for (const Case& c : {Case{380, 100, 178}, Case{540, 100, 178}, Case{380, 500, 500}}) {
+        const fs::path prefs = fs::temp_directory_path() / ("zy-results-quit-" + std::to_string(::getpid()) + ".json");
+        fs::remove(prefs);
+        std::string timeline =
+            "0 setint Koruma 1\n"
+            "5 click Start\n"
+            "300 set tankfbx.SürüsYap.Can 0\n"
+            "310 set HUD.Göstergeler.bariyers 2.95\n"
+            "310 set HUD.Göstergeler.varils 15\n"
+            "310 set HUD.Göstergeler.yols 41.7\n"
+            "310 set HUD.Göstergeler.füzes 45\n"
+            "310 set HUD.Göstergeler.tanks 75\n";
+        timeline += "0 setint Rekor " + std::to_string(c.stored) + "\n";
+        const std::string last = std::to_string(c.endAt - 1);
+        timeline += last + " tap Escape\n" + last + " print Results.RestartKanvası.TankText.text\n" + last +
+                    " print int:Rekor\n";
+        const SimResult r =
+            runSim("--frames " + std::to_string(c.endAt) + " --quiet --prefs " + shellQuote(prefs.string()), timeline);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<std::pair<std::string, std::string>> want = {
+            {"Results.RestartKanvası.TankText.text", ""},  // still counting up
+            {"int:Rekor", std::to_string(c.stored)},
+        };
+        EXPECT_EQ(probes(r.out), want) << "ending at frame " << c.endAt;
+        std::ifstream in(prefs);
+        ASSERT_TRUE(in) << "no preferences file";
+        EXPECT_EQ(nlohmann::json::parse(in).at("ints").at("Rekor"), c.want) << "ending at frame " << c.endAt;
         fs::remove(prefs);
     }
 }

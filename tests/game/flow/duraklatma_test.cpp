@@ -183,6 +183,61 @@ TEST(Duraklatma, quit_shows_and_works_only_where_the_platform_can_quit) {
     }
 }
 
+// Quitting ends the program before the results have counted up: the end's notice (what every
+// front end sends as it ends, Session::finish) settles them, so a beaten record is stored, in
+// memory and in the file; an unbeaten one is left alone, and a quit outside the results writes none.
+TEST(Duraklatma, quitting_during_the_count_up_stores_the_record_it_beat_and_only_then) {
+    enum Where { Results, PausePanel, StartScreen };
+    struct Case {
+        Where where;
+        int32_t stored;  // -1: no record yet
+        int32_t want;    // -1: still none
+    };
+    for (const Case& c : {Case{Results, -1, 75}, Case{Results, 74, 75}, Case{Results, 75, 75}, Case{Results, 500, 500},
+                          Case{PausePanel, -1, -1}, Case{StartScreen, 40, 40}}) {
+        const std::string label = "case " + std::to_string(c.where) + "/" + std::to_string(c.stored);
+        const fs::path prefs = fs::temp_directory_path() / ("zy-quit-" + std::to_string(::getpid()) + ".json");
+        fs::remove(prefs);
+        {
+            Game g(desc(prefs.string(), true));
+            if (c.stored >= 0) g.engine.prefs().setInt(game::keys::Rekor, c.stored);
+            if (c.where == StartScreen) {
+                g.frames(5);
+                g.tap(Key::Escape);
+            } else {
+                g.engine.prefs().setInt(game::keys::Koruma, 1);  // shield mode: nothing ends the run early
+                g.start();
+            }
+            if (c.where == PausePanel) {
+                g.click("Duraklat");
+                g.click("Çıkış");
+            }
+            if (c.where == Results) {
+                g.frames(265);                                    // up to full speed
+                g.obj("tankfbx").get<game::SürüsYap>()->Can = 0;  // the delayed stop shows the results
+                for (int i = 0; i < 120 && !g.obj("Results").get<Canvas>()->live(); ++i) g.frames(1);
+                ASSERT_TRUE(g.obj("Results").get<Canvas>()->live()) << label;
+                auto& hud = *g.obj("HUD").get<game::Göstergeler>();  // it writes no more
+                hud.bariyers = hud.varils = hud.yols = hud.füzes = 0;
+                hud.tanks = 75;
+                g.frames(6);
+                g.tap(Key::Escape);
+                ASSERT_EQ(g.obj("TankText").get<Text>()->text, "") << label << ": still counting up";
+            }
+            ASSERT_TRUE(g.engine.quitRequested()) << label;
+            g.engine.notifyQuit();
+            EXPECT_EQ(g.engine.prefs().getInt(game::keys::Rekor, -1), c.want) << label;
+            if (c.where == Results) {
+                EXPECT_EQ(g.obj("GPText").get<Text>()->text, "TOTAL : 75")
+                    << label << ": settled as the count-up would";
+            }
+            for (const std::string& e : g.engine.log().lines()) EXPECT_EQ(e.rfind("error", 0), std::string::npos) << e;
+        }
+        EXPECT_EQ(Prefs(prefs.string()).getInt(game::keys::Rekor, -1), c.want) << label << ": in the file";
+        fs::remove(prefs);
+    }
+}
+
 TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
     Game g;
     g.frames(2);

@@ -160,6 +160,31 @@ TEST_F(EngineTest, an_error_in_one_hook_is_one_log_line_and_the_next_hook_still_
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "bad.onFrame"), 2);  // it keeps running
 }
 
+// The end of the program: every live script hears it once, in scene order, paused or not; an
+// error in one is a log line and the next still hears it; after another frame the next end is
+// told again (a browser page that came back).
+TEST_F(EngineTest, the_quit_notice_reaches_each_live_script_once_in_scene_order) {
+    json bad = rec("bad");
+    bad["scripts"][0]["settings"]["failInQuit"] = true;
+    json disabled = rec("off");
+    disabled["scripts"][0]["enabled"] = false;
+    load(json::array({rec("a"), rec("asleep", false), bad, disabled, rec("late", false), rec("z")}));
+    engine.frame(0.02f);
+    engine.scene().find("late")->setActive(true);  // not started yet: it starts first
+    engine.setPaused(true);
+    journal().clear();
+    engine.notifyQuit();
+    engine.notifyQuit();
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"a.onQuit", "bad.onQuit", "late.onSceneStart", "late.onQuit", "z.onQuit"}));
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0], "error: Recorder.onQuit on 'bad': missing reference 'target'");
+    engine.frame(0.02f);
+    journal().clear();
+    engine.notifyQuit();
+    EXPECT_EQ(only("onQuit"), (std::vector<std::string>{"a.onQuit", "bad.onQuit", "late.onQuit", "z.onQuit"}));
+}
+
 TEST_F(EngineTest, instantiate_copies_children_and_settings_and_remaps_inner_references) {
     json tmpl = {
         {"name", "template"},

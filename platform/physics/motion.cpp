@@ -2,6 +2,7 @@
 // contact solve, moving the bodies and writing their transforms back, and sleep. The order of a
 // step is in world.cpp; pairs and their manifolds come from pairs.cpp.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/scene_object.h"
@@ -69,65 +70,72 @@ void PhysicsWorld::Impl::updateMass(BodyRec& b) {
     }
 }
 
+void PhysicsWorld::Impl::addSolverBody(int32_t slot) {
+    const BodyRec& b = bodies[static_cast<size_t>(slot)];
+    SolverBody sb;
+    sb.v = b.v;
+    sb.w = b.w;
+    const float invM = 1.0f / b.mass;
+    const glm::mat3 R = glm::mat3_cast(b.rot);
+    sb.invI = R * (b.invInertia * invM) * glm::transpose(R);
+    for (int i = 0; i < 3; ++i) {
+        sb.invMass[i] = b.constraints.freezePosition[i] ? 0.0f : invM;
+        if (b.constraints.freezeRotation[i]) {
+            for (int j = 0; j < 3; ++j) sb.invI[i][j] = sb.invI[j][i] = 0.0f;
+        }
+    }
+    bodySolver[static_cast<size_t>(slot)] = static_cast<int32_t>(solverBodies.size());
+    solverBodies.push_back(sb);
+    solverOwner.push_back(slot);
+}
+
 void PhysicsWorld::Impl::integrateVelocities() {
     const Vec3 g = world.gravity_;
     const PhysicsSettings& set = world.settings_;
-    for (size_t k = 0; k < awakeBodies.size(); ++k) {
-        prefetchAwake(k);
-        BodyRec& b = bodies[static_cast<size_t>(awakeBodies[k])];
-        RigidBody& c = *b.comp;
+    // The solve's bodies are listed here too, while each body is at hand: nothing before the
+    // solve changes what they take (bodies woken by the pair pass are added after it).
+    solverBodies.clear();
+    solverOwner.clear();
+    solverBodies.emplace_back();  // slot 0: the immovable body
+    solverOwner.push_back(-1);
+    for (int32_t s : awakeBodies) {
+        BodyRec& b = bodies[static_cast<size_t>(s)];
+        bodySolver[static_cast<size_t>(s)] = 0;
         if (b.kinematic) {
-            c.force_ = Vec3(0.0f);
+            b.force = Vec3(0.0f);
             continue;
         }
         if (b.sleeping) continue;
-        Vec3 v = c.velocity_, w = c.angularVelocity_;
+        Vec3 v = b.v, w = b.w;
         if (!finite(v)) v = Vec3(0.0f);
         if (!finite(w)) w = Vec3(0.0f);
-        v += c.force_ * (dt / c.mass_);
-        c.force_ = Vec3(0.0f);
-        if (c.useGravity_) v += g * dt;
-        v *= 1.0f / (1.0f + std::max(c.drag_, 0.0f) * dt);
-        w *= 1.0f / (1.0f + std::max(c.angularDrag_, 0.0f) * dt);
+        v += b.force * (dt / b.mass);
+        b.force = Vec3(0.0f);
+        if (b.useGravity) v += g * dt;
+        v *= 1.0f / (1.0f + std::max(b.drag, 0.0f) * dt);
+        w *= 1.0f / (1.0f + std::max(b.angularDrag, 0.0f) * dt);
         for (int i = 0; i < 3; ++i) {
-            if (c.constraints_.freezePosition[i]) v[i] = 0.0f;
-            if (c.constraints_.freezeRotation[i]) w[i] = 0.0f;
+            if (b.constraints.freezePosition[i]) v[i] = 0.0f;
+            if (b.constraints.freezeRotation[i]) w[i] = 0.0f;
         }
         const float ws = glm::length(w);
         if (ws > set.maxAngularSpeed) w *= set.maxAngularSpeed / ws;
         b.v = v;
         b.w = w;
+        addSolverBody(s);
     }
+    integratedBodies = awakeBodies.size();
 }
 
 void PhysicsWorld::Impl::solveAndIntegrate() {
     const PhysicsSettings& set = world.settings_;
-    solverBodies.clear();
-    solverOwner.clear();
-    solverBodies.emplace_back();  // slot 0: the immovable body
-    solverOwner.push_back(-1);
-    for (size_t k = 0; k < awakeBodies.size(); ++k) {
-        prefetchAwake(k);
+    // Bodies woken by the pair pass join the solve (awake bodies are only added to since the
+    // integration).
+    for (size_t k = integratedBodies; k < awakeBodies.size(); ++k) {
         const int32_t s = awakeBodies[k];
-        BodyRec& b = bodies[static_cast<size_t>(s)];
-        b.solver = 0;
-        if (b.kinematic || b.sleeping) continue;
-        const RigidBody& c = *b.comp;
-        SolverBody sb;
-        sb.v = b.v;
-        sb.w = b.w;
-        const float invM = 1.0f / c.mass_;
-        const glm::mat3 R = glm::mat3_cast(b.rot);
-        sb.invI = R * (b.invInertia * invM) * glm::transpose(R);
-        for (int i = 0; i < 3; ++i) {
-            sb.invMass[i] = c.constraints_.freezePosition[i] ? 0.0f : invM;
-            if (c.constraints_.freezeRotation[i]) {
-                for (int j = 0; j < 3; ++j) sb.invI[i][j] = sb.invI[j][i] = 0.0f;
-            }
-        }
-        b.solver = static_cast<int32_t>(solverBodies.size());
-        solverBodies.push_back(sb);
-        solverOwner.push_back(s);
+        const BodyRec& b = bodies[static_cast<size_t>(s)];
+        bodySolver[static_cast<size_t>(s)] = 0;
+        if (!b.kinematic && !b.sleeping) addSolverBody(s);
     }
     const size_t n = solverBodies.size();
     islandParent.resize(n);
@@ -143,16 +151,16 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
 
     // The contacts with an awake side, joined into islands.
     solveList.clear();
+    auto solverOf = [&](int32_t body) {
+        return body >= 0 && bodyAwake[static_cast<size_t>(body)] ? bodySolver[static_cast<size_t>(body)] : 0;
+    };
     for (int32_t i : solvePairs) {
-        const Pair& p = pairs[static_cast<size_t>(i)];
-        const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
-        const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
-        const int32_t sa =
-            A.body >= 0 && bodyAwake[static_cast<size_t>(A.body)] ? bodies[static_cast<size_t>(A.body)].solver : 0;
-        const int32_t sb =
-            B.body >= 0 && bodyAwake[static_cast<size_t>(B.body)] ? bodies[static_cast<size_t>(B.body)].solver : 0;
+        const PairContact& pc = contacts[static_cast<size_t>(i)];
+        assert(pc.ownerA == colliders[static_cast<size_t>(pairs[static_cast<size_t>(i)].a)].body &&
+               pc.ownerB == colliders[static_cast<size_t>(pairs[static_cast<size_t>(i)].b)].body);
+        const int32_t sa = solverOf(pc.ownerA), sb = solverOf(pc.ownerB);
         if (sa == 0 && sb == 0) continue;
-        solveList.push_back({i, sa, sb, A.body, B.body, std::min(A.friction, B.friction), 0});
+        solveList.push_back({i, sa, sb, pc.ownerA, pc.ownerB, pc.friction, 0});
         if (sa != 0 && sb != 0) {
             const int32_t ra = find(sa), rb = find(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
@@ -188,11 +196,16 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     }
 
     limitFastMotion();
+    // Each body's rest time is kept up as it is written back; the least of each island goes to
+    // its root's slot, for the sleep that follows.
+    const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
+    const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
+    islandRest.assign(n, 1e30f);
     for (size_t k = 1; k < n; ++k) {
         if (k + kPrefetchAhead < n) {
             const BodyRec& ahead = bodies[static_cast<size_t>(solverOwner[k + kPrefetchAhead])];
             __builtin_prefetch(ahead.comp, 1);
-            __builtin_prefetch(ahead.obj, 1);
+            ahead.obj->prefetchTransform();
         }
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
         RigidBody& c = *b.comp;
@@ -214,6 +227,10 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         }
         b.v = c.velocity_ = v;
         b.w = c.angularVelocity_ = w;
+        const bool resting = glm::dot(v, v) < lin2 && glm::dot(w, w) < ang2;
+        b.restTime = resting ? b.restTime + dt : 0.0f;
+        float& least = islandRest[static_cast<size_t>(islandParent[k])];
+        least = std::min(least, b.restTime);
         // The world's own write: nothing on this object needs looking at again for it (objects
         // below it still hear of it through their own watches).
         TransformWatcher* watch = b.obj->transformWatcher();
@@ -266,7 +283,8 @@ void PhysicsWorld::Impl::limitFastMotion() {
         const ColliderRec& o = aMoves ? B : A;
         if (m.live < 0 || o.live < 0 || !m.valid || !o.valid || !bodyAwake[static_cast<size_t>(m.body)]) continue;
         const BodyRec& b = bodies[static_cast<size_t>(m.body)];
-        const SolverBody& sb = solverBodies[static_cast<size_t>(b.solver)];
+        const int32_t slot = bodySolver[static_cast<size_t>(m.body)];
+        const SolverBody& sb = solverBodies[static_cast<size_t>(slot)];
         const float r = 0.5f * std::min({m.box.h.x, m.box.h.y, m.box.h.z});
         const Vec3 com = b.com() + (sb.v + sb.vp) * dt;
         const Quat rot = integrateRotation(b.rot, sb.w + sb.wp, dt);
@@ -274,7 +292,7 @@ void PhysicsWorld::Impl::limitFastMotion() {
         if (!(glm::dot(d, d) > r * r)) continue;  // slow (or not a number): the contacts hold it
         const float t = sphereEntry(m.box.c, d, r, o.box);
         if (t >= 0.0f) {
-            float& toi = solverToi[static_cast<size_t>(b.solver)];
+            float& toi = solverToi[static_cast<size_t>(slot)];
             toi = std::min(toi, t);
         }
     }
@@ -293,19 +311,8 @@ void PhysicsWorld::Impl::sleepIslands() {
     const PhysicsSettings& set = world.settings_;
     const size_t n = solverBodies.size();
     if (n <= 1) return;
-    const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
-    const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
-    // Least rest time of each island, kept at its root's slot.
-    std::vector<float>& least = islandRest;
-    least.assign(n, 1e30f);
-    for (size_t k = 1; k < n; ++k) {
-        BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
-        const bool resting = glm::dot(b.v, b.v) < lin2 && glm::dot(b.w, b.w) < ang2;
-        b.restTime = resting ? b.restTime + dt : 0.0f;
-        const size_t root = static_cast<size_t>(islandParent[k]);
-        least[root] = std::min(least[root], b.restTime);
-    }
     if (!set.allowSleep) return;
+    const std::vector<float>& least = islandRest;  // kept up by the write-back
     islandGroup.assign(n, -1);
     for (size_t k = 1; k < n; ++k) {
         const size_t root = static_cast<size_t>(islandParent[k]);

@@ -130,6 +130,9 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
         }
         p.bodyA = A.motion == kDynamic ? A.body : -1;
         p.bodyB = B.motion == kDynamic ? B.body : -1;
+        pc.ownerA = A.body;
+        pc.ownerB = B.body;
+        pc.friction = std::min(A.friction, B.friction);
         const bool was = p.touching;
         if (p.seen) {
             if (p.trigger)

@@ -102,6 +102,7 @@ int32_t PhysicsWorld::Impl::newBody() {
     }
     bodies.emplace_back();
     bodyAwake.push_back(0);
+    bodySolver.push_back(0);
     return static_cast<int32_t>(bodies.size() - 1);
 }
 
@@ -217,6 +218,12 @@ void PhysicsWorld::touch(RigidBody& b) {
     impl_->markBody(b.worldIndex_);  // a kinematic switch is read at the next step
 }
 
+void PhysicsWorld::settingsChanged(RigidBody& b) {
+    if (b.worldIndex_ < 0) return;
+    impl_->bodies[static_cast<size_t>(b.worldIndex_)].settingsDirty = true;
+    impl_->markBody(b.worldIndex_);
+}
+
 void PhysicsWorld::wake(RigidBody& b) {
     if (b.worldIndex_ >= 0) impl_->wakeBody(b.worldIndex_);
 }
@@ -294,7 +301,7 @@ void PhysicsWorld::Impl::joinBody(int32_t slot) {
     if (b.live >= 0) return;
     b.live = static_cast<int32_t>(liveBodies.size());
     liveBodies.push_back(slot);
-    b.poseDirty = b.massDirty = true;
+    b.poseDirty = b.massDirty = b.settingsDirty = true;
     markBody(slot);
     b.sleeping = false;
     b.comp->sleeping_ = false;
@@ -471,6 +478,7 @@ void PhysicsWorld::Impl::syncBodies() {
             leaveBody(s);
             continue;
         }
+        if (b.settingsDirty) readSettings(b);
         if (b.comp->kinematic_ != b.kinematic) {
             b.kinematic = b.comp->kinematic_;
             wakeBody(s);
@@ -503,6 +511,20 @@ void PhysicsWorld::Impl::syncBodies() {
             }
         }
     }
+}
+
+void PhysicsWorld::Impl::readSettings(BodyRec& b) {
+    b.settingsDirty = false;
+    RigidBody& c = *b.comp;
+    b.v = c.velocity_;
+    b.w = c.angularVelocity_;
+    b.mass = c.mass_;
+    b.drag = c.drag_;
+    b.angularDrag = c.angularDrag_;
+    b.useGravity = c.useGravity_;
+    b.constraints = c.constraints_;
+    b.force += c.force_;
+    c.force_ = Vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::syncColliders() {
@@ -541,7 +563,11 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
             markBody(r.body);
         }
     }
-    r.friction = c.friction_ > 0.0f ? c.friction_ : 0.0f;  // negative (or not a number): no friction
+    const float friction = c.friction_ > 0.0f ? c.friction_ : 0.0f;  // negative (or not a number): none
+    if (friction != r.friction) {
+        r.friction = friction;
+        markPairs(s);  // the pairs carry it to the solve
+    }
     if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
     const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
     if (motion != r.motion) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/body.h"
 #include "platform/physics/broad_phase.h"
 #include "platform/physics/narrow_phase.h"
 #include "platform/physics/pair_map.h"
@@ -68,18 +69,24 @@ struct BodyRec {
     bool massDirty = true;
     bool poseDirty = true;  // read the pose from the transform at the next step
     bool warnedNonFinite = false;
-    bool queued = false;  // listed to be looked at in the next step
-    int32_t awake = -1;   // index in the awake list (live and not sleeping), -1: not in it
-    int32_t group = -1;   // sleeping group
+    bool queued = false;        // listed to be looked at in the next step
+    bool settingsDirty = true;  // read the component's settings and velocities at the next step
+    int32_t awake = -1;         // index in the awake list (live and not sleeping), -1: not in it
+    int32_t group = -1;         // sleeping group
     unsigned version = 0;
     Vec3 pos{0.0f};  // body frame: the object's world position and rotation
     Quat rot = identityQuat();
     Vec3 localCom{0.0f};         // centre of mass in the body frame
     glm::mat3 invInertia{1.0f};  // per unit mass, about the centre of mass, body axes
     float restTime = 0.0f;
-    int32_t solver = 0;     // solver slot this step (0: immovable)
-    Vec3 v{0.0f}, w{0.0f};  // velocities during a step
+    Vec3 v{0.0f}, w{0.0f};  // velocities (the component's copy is written back each step)
     SlotList<3> colliders;  // attached live colliders
+    // The component's settings as last read, kept here so that a step reads no component.
+    float mass = 1.0f;
+    float drag = 0.0f, angularDrag = 0.0f;
+    bool useGravity = true;
+    Constraints constraints;
+    Vec3 force{0.0f};  // taken from the component, applied by the next integration
 
     Vec3 com() const { return pos + rot * localCom; }
 };
@@ -103,6 +110,10 @@ struct Pair {
 struct PairContact {
     Manifold m;
     ContactImpulses imp;
+    // What the solve needs of the two sides, as the pair was last examined (a change to either
+    // side's body or friction has the pair examined again).
+    int32_t ownerA = -1, ownerB = -1;  // the sides' body slots (any motion), -1: none
+    float friction = 0.0f;             // the smaller of the two
 };
 
 }  // namespace zy::phys

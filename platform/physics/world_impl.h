@@ -81,6 +81,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<phys::SolverBody> solverBodies;
     std::vector<int32_t> solverOwner;  // body slot of each solver slot (slot 0: none)
+    std::vector<int32_t> bodySolver;   // per body slot: its solver slot this step (read where bodyAwake)
+    size_t integratedBodies = 0;       // awake bodies the integration went through (the first ones)
     phys::ContactSolver solver;
     std::vector<int32_t> islandParent;  // union-find over solver slots
     struct SolveEntry {
@@ -111,15 +113,10 @@ struct PhysicsWorld::Impl {
     void detachFromBody(int32_t slot);
     void wakeBody(int32_t slot);
     void refreshAwake(int32_t slot);
-    // Passes over the awake bodies read each one's component, scattered over the heap: with
-    // tens of thousands awake these reads miss the caches, so the one a few places ahead is
-    // asked for early. Changes no result.
+    // The write-back reads each awake body's component and object, scattered over the heap: with
+    // tens of thousands awake these reads miss the caches, so the ones a few bodies ahead are asked
+    // for early. Changes no result.
     static constexpr size_t kPrefetchAhead = 8;
-    void prefetchAwake(size_t k) const {
-        if (k + kPrefetchAhead >= awakeBodies.size()) return;
-        const phys::BodyRec& ahead = bodies[static_cast<size_t>(awakeBodies[k + kPrefetchAhead])];
-        __builtin_prefetch(ahead.comp, 1);
-    }
     void markCollider(int32_t slot);
     void markAttach(int32_t slot);
     void markBody(int32_t slot);
@@ -130,12 +127,14 @@ struct PhysicsWorld::Impl {
     void takeMovedObjects();
     void resolveAttachments();
     void syncBodies();
+    void readSettings(phys::BodyRec& b);
     void syncColliders();
     void updateCollider(int32_t slot);
     void updateBounds();
     // (motion.cpp)
     void updateMass(phys::BodyRec& b);
     void integrateVelocities();
+    void addSolverBody(int32_t slot);
     void solveAndIntegrate();
     void limitFastMotion();
     void placeColliders(phys::BodyRec& b);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/scene_object.h"
 #include "platform/io/log.h"
@@ -19,6 +20,12 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// Equal bit for bit (0 and -0 differ; a not-a-number equals itself).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -87,6 +94,7 @@ void PhysicsWorld::Impl::addSolverBody(int32_t slot) {
     bodySolver[static_cast<size_t>(slot)] = static_cast<int32_t>(solverBodies.size());
     solverBodies.push_back(sb);
     solverOwner.push_back(slot);
+    solverCom.push_back(b.com());
 }
 
 void PhysicsWorld::Impl::integrateVelocities() {
@@ -98,6 +106,7 @@ void PhysicsWorld::Impl::integrateVelocities() {
     solverOwner.clear();
     solverBodies.emplace_back();  // slot 0: the immovable body
     solverOwner.push_back(-1);
+    solverCom.assign(1, Vec3(0.0f));
     for (int32_t s : awakeBodies) {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         bodySolver[static_cast<size_t>(s)] = 0;
@@ -155,12 +164,12 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         return body >= 0 && bodyAwake[static_cast<size_t>(body)] ? bodySolver[static_cast<size_t>(body)] : 0;
     };
     for (int32_t i : solvePairs) {
-        const PairContact& pc = contacts[static_cast<size_t>(i)];
-        assert(pc.ownerA == colliders[static_cast<size_t>(pairs[static_cast<size_t>(i)].a)].body &&
-               pc.ownerB == colliders[static_cast<size_t>(pairs[static_cast<size_t>(i)].b)].body);
-        const int32_t sa = solverOf(pc.ownerA), sb = solverOf(pc.ownerB);
+        const Pair& p = pairs[static_cast<size_t>(i)];
+        assert(p.ownerA == colliders[static_cast<size_t>(p.a)].body &&
+               p.ownerB == colliders[static_cast<size_t>(p.b)].body);
+        const int32_t sa = solverOf(p.ownerA), sb = solverOf(p.ownerB);
         if (sa == 0 && sb == 0) continue;
-        solveList.push_back({i, sa, sb, pc.ownerA, pc.ownerB, pc.friction, 0});
+        solveList.push_back({i, sa, sb, p.ownerA, p.ownerB, p.friction, 0});
         if (sa != 0 && sb != 0) {
             const int32_t ra = find(sa), rb = find(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
@@ -187,8 +196,13 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         const int32_t island = solveList[static_cast<size_t>(solveOrder[k])].island;
         for (; k < solveOrder.size() && solveList[static_cast<size_t>(solveOrder[k])].island == island; ++k) {
             const SolveEntry& e = solveList[static_cast<size_t>(solveOrder[k])];
-            const Vec3 ca = e.bodyA >= 0 ? bodies[static_cast<size_t>(e.bodyA)].com() : Vec3(0.0f);
-            const Vec3 cb = e.bodyB >= 0 ? bodies[static_cast<size_t>(e.bodyB)].com() : Vec3(0.0f);
+            // A moving side's centre is at hand with its solver body; an immovable one's is read.
+            auto centre = [&](int32_t slot, int32_t body) {
+                return slot != 0   ? solverCom[static_cast<size_t>(slot)]
+                       : body >= 0 ? bodies[static_cast<size_t>(body)].com()
+                                   : Vec3(0.0f);
+            };
+            const Vec3 ca = centre(e.sa, e.bodyA), cb = centre(e.sb, e.bodyB);
             PairContact& pc = contacts[static_cast<size_t>(e.pair)];
             solver.add(e.sa, e.sb, ca, cb, pc.m, e.friction, &pc.imp);
         }
@@ -201,19 +215,18 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
     const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
     islandRest.assign(n, 1e30f);
+    // First the world's own records; the components and objects, scattered over the heap, are
+    // written after, and only where something they show changed (a body at rest keeps its pose
+    // bit for bit from step to step until it sleeps).
+    writeBacks.clear();
     for (size_t k = 1; k < n; ++k) {
-        if (k + kPrefetchAhead < n) {
-            const BodyRec& ahead = bodies[static_cast<size_t>(solverOwner[k + kPrefetchAhead])];
-            __builtin_prefetch(ahead.comp, 1);
-            ahead.obj->prefetchTransform();
-        }
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
-        RigidBody& c = *b.comp;
         const SolverBody& sb = solverBodies[k];
         Vec3 v = sb.v, w = sb.w;
         const float part = solverToi[k] * dt;  // the whole step unless a fast solid was held back
         const Vec3 com = b.com() + (v + sb.vp) * part;
         const Quat rot = integrateRotation(b.rot, w + sb.wp, part);
+        bool poseChanged = false;
         if (!finite(com) || !finite(rot) || !finite(v) || !finite(w)) {
             if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
@@ -222,24 +235,46 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
             }
             v = w = Vec3(0.0f);
         } else {
+            const Vec3 pos = com - rot * b.localCom;
+            poseChanged = !sameBits(pos, b.pos) || !sameBits(rot, b.rot);
             b.rot = rot;
-            b.pos = com - rot * b.localCom;
+            b.pos = pos;
         }
-        b.v = c.velocity_ = v;
-        b.w = c.angularVelocity_ = w;
+        uint8_t what = 0;
+        if (!b.objectInSync || poseChanged) what |= kWritePose;
+        if (!b.objectInSync || !sameBits(v, b.vShown) || !sameBits(w, b.wShown)) what |= kWriteVelocity;
+        b.v = v;
+        b.w = w;
         const bool resting = glm::dot(v, v) < lin2 && glm::dot(w, w) < ang2;
         b.restTime = resting ? b.restTime + dt : 0.0f;
         float& least = islandRest[static_cast<size_t>(islandParent[k])];
         least = std::min(least, b.restTime);
-        // The world's own write: nothing on this object needs looking at again for it (objects
-        // below it still hear of it through their own watches).
-        TransformWatcher* watch = b.obj->transformWatcher();
-        b.obj->setTransformWatcher(nullptr);
-        b.obj->setPosition(b.pos);
-        b.obj->setRotation(b.rot);
-        b.obj->setTransformWatcher(watch);
-        b.version = b.obj->transformVersion();
-        placeColliders(b);
+        if (what) writeBacks.push_back({solverOwner[k], what});
+    }
+    for (size_t k = 0; k < writeBacks.size(); ++k) {
+        if (k + kPrefetchAhead < writeBacks.size()) {
+            const WriteBack& ahead = writeBacks[k + kPrefetchAhead];
+            const BodyRec& a = bodies[static_cast<size_t>(ahead.body)];
+            if (ahead.what & kWriteVelocity) __builtin_prefetch(a.comp, 1);
+            if (ahead.what & kWritePose) a.obj->prefetchTransform();
+        }
+        BodyRec& b = bodies[static_cast<size_t>(writeBacks[k].body)];
+        if (writeBacks[k].what & kWriteVelocity) {
+            b.comp->velocity_ = b.vShown = b.v;
+            b.comp->angularVelocity_ = b.wShown = b.w;
+        }
+        if (writeBacks[k].what & kWritePose) {
+            // The world's own write: nothing on this object needs looking at again for it
+            // (objects below it still hear of it through their own watches).
+            TransformWatcher* watch = b.obj->transformWatcher();
+            b.obj->setTransformWatcher(nullptr);
+            b.obj->setPosition(b.pos);
+            b.obj->setRotation(b.rot);
+            b.obj->setTransformWatcher(watch);
+            b.version = b.obj->transformVersion();
+            placeColliders(b);
+        }
+        b.objectInSync = true;
     }
 }
 
@@ -335,7 +370,7 @@ void PhysicsWorld::Impl::sleepIslands() {
         refreshAwake(slot);
         // Moved in this step's write-back: their bounds follow at the next step.
         for (int32_t c : b.colliders) settledColliders.push_back(c);
-        b.v = b.w = Vec3(0.0f);
+        b.v = b.w = b.vShown = b.wShown = Vec3(0.0f);
         b.comp->velocity_ = b.comp->angularVelocity_ = Vec3(0.0f);
     }
 }

@@ -302,6 +302,7 @@ void PhysicsWorld::Impl::joinBody(int32_t slot) {
     b.live = static_cast<int32_t>(liveBodies.size());
     liveBodies.push_back(slot);
     b.poseDirty = b.massDirty = b.settingsDirty = true;
+    b.objectInSync = false;
     markBody(slot);
     b.sleeping = false;
     b.comp->sleeping_ = false;
@@ -495,6 +496,7 @@ void PhysicsWorld::Impl::syncBodies() {
             const Quat q = b.obj->rotation();
             b.version = b.obj->transformVersion();
             b.poseDirty = false;
+            b.objectInSync = false;
             if (finite(p) && finite(q)) {
                 b.pos = p;
                 b.rot = unit(q);
@@ -516,8 +518,8 @@ void PhysicsWorld::Impl::syncBodies() {
 void PhysicsWorld::Impl::readSettings(BodyRec& b) {
     b.settingsDirty = false;
     RigidBody& c = *b.comp;
-    b.v = c.velocity_;
-    b.w = c.angularVelocity_;
+    b.v = b.vShown = c.velocity_;
+    b.w = b.wShown = c.angularVelocity_;
     b.mass = c.mass_;
     b.drag = c.drag_;
     b.angularDrag = c.angularDrag_;
@@ -652,6 +654,8 @@ void PhysicsWorld::Impl::updateBounds() {
     anyMoved = false;
     size_t keep = 0;
     for (size_t i = 0; i < boundsList.size(); ++i) {
+        if (i + kPrefetchAhead < boundsList.size())
+            prefetchRecord(colliders[static_cast<size_t>(boundsList[i + kPrefetchAhead])]);
         const int32_t s = boundsList[i];
         ColliderRec& r = colliders[static_cast<size_t>(s)];
         if (r.live < 0) continue;

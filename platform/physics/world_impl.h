@@ -81,8 +81,15 @@ struct PhysicsWorld::Impl {
 
     std::vector<phys::SolverBody> solverBodies;
     std::vector<int32_t> solverOwner;  // body slot of each solver slot (slot 0: none)
-    std::vector<int32_t> bodySolver;   // per body slot: its solver slot this step (read where bodyAwake)
-    size_t integratedBodies = 0;       // awake bodies the integration went through (the first ones)
+    std::vector<Vec3> solverCom;       // centre of mass of each solver slot's body
+    static constexpr uint8_t kWritePose = 1, kWriteVelocity = 2;
+    struct WriteBack {
+        int32_t body;
+        uint8_t what;  // kWritePose, kWriteVelocity
+    };
+    std::vector<WriteBack> writeBacks;  // this step's writes to components and objects
+    std::vector<int32_t> bodySolver;    // per body slot: its solver slot this step (read where bodyAwake)
+    size_t integratedBodies = 0;        // awake bodies the integration went through (the first ones)
     phys::ContactSolver solver;
     std::vector<int32_t> islandParent;  // union-find over solver slots
     struct SolveEntry {
@@ -117,6 +124,14 @@ struct PhysicsWorld::Impl {
     // tens of thousands awake these reads miss the caches, so the ones a few bodies ahead are asked
     // for early. Changes no result.
     static constexpr size_t kPrefetchAhead = 8;
+    // Asks for every cache line of a record early (the passes over tens of thousands of pairs
+    // and colliders find them out of the caches). Changes no result.
+    template <class T>
+    static void prefetchRecord(const T& x) {
+        const char* p = reinterpret_cast<const char*>(&x);
+        for (size_t o = 0; o < sizeof(T); o += 64) __builtin_prefetch(p + o, 1);
+        __builtin_prefetch(p + sizeof(T) - 1, 1);
+    }
     void markCollider(int32_t slot);
     void markAttach(int32_t slot);
     void markBody(int32_t slot);
@@ -150,8 +165,8 @@ struct PhysicsWorld::Impl {
     void wakeCollider(const phys::ColliderRec& c);
     bool solvable(const phys::Pair& p) const {
         return !p.trigger && p.count > 0 &&
-               ((p.bodyA >= 0 && bodyAwake[static_cast<size_t>(p.bodyA)]) ||
-                (p.bodyB >= 0 && bodyAwake[static_cast<size_t>(p.bodyB)]));
+               ((p.dynamicA && bodyAwake[static_cast<size_t>(p.ownerA)]) ||
+                (p.dynamicB && bodyAwake[static_cast<size_t>(p.ownerB)]));
     }
 };
 

@@ -100,8 +100,12 @@ void PhysicsWorld::Impl::addSolverBody(int32_t slot) {
 void PhysicsWorld::Impl::integrateVelocities() {
     const Vec3 g = world.gravity_;
     const PhysicsSettings& set = world.settings_;
-    // The solve's bodies are listed here too, while each body is at hand: nothing before the
-    // solve changes what they take (bodies woken by the pair pass are added after it).
+    // Two lists are made here too, while each body is at hand: the colliders whose bounds this
+    // step renews (those fallen asleep after the last step's move, and those of the awake
+    // bodies, which move with the step), and the solve's bodies (nothing before the solve
+    // changes what they take; bodies woken by the pair pass are added after it).
+    for (int32_t c : settledColliders) listBounds(c);
+    settledColliders.clear();
     solverBodies.clear();
     solverOwner.clear();
     solverBodies.emplace_back();  // slot 0: the immovable body
@@ -131,6 +135,7 @@ void PhysicsWorld::Impl::integrateVelocities() {
         if (ws > set.maxAngularSpeed) w *= set.maxAngularSpeed / ws;
         b.v = v;
         b.w = w;
+        for (int32_t c : b.colliders) listBounds(c);
         addSolverBody(s);
     }
     integratedBodies = awakeBodies.size();

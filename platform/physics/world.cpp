@@ -415,8 +415,10 @@ void PhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
     w.findPairs();
     w.updatePairs(events);
     // This detection is the start of the next step's sweeps.
-    for (int32_t s : w.boundsList) {
-        ColliderRec& r = w.colliders[static_cast<size_t>(s)];
+    for (size_t i = 0; i < w.boundsList.size(); ++i) {
+        if (i + Impl::kPrefetchAhead < w.boundsList.size())
+            Impl::prefetchRecord(w.colliders[static_cast<size_t>(w.boundsList[i + Impl::kPrefetchAhead])]);
+        ColliderRec& r = w.colliders[static_cast<size_t>(w.boundsList[i])];
         if (!r.moved) continue;
         r.sweepFrom = r.box.c;
         r.hasSweep = r.valid;
@@ -546,10 +548,7 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
         if (body >= 0 && bodies[static_cast<size_t>(body)].obj->destroyed()) leaveBody(body);
         return;
     }
-    if (boundsStamp[static_cast<size_t>(s)] != stepStamp) {
-        boundsStamp[static_cast<size_t>(s)] = stepStamp;
-        boundsList.push_back(s);
-    }
+    listBounds(s);
     const BoxCollider& c = *r.comp;
     const bool reshaped = c.center_ != r.centerSeen || c.size_ != r.sizeSeen;
     if (reshaped) {
@@ -634,28 +633,25 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
     r.valid = ok;
 }
 
+void PhysicsWorld::Impl::listBounds(int32_t collider) {
+    if (boundsStamp[static_cast<size_t>(collider)] == stepStamp) return;
+    boundsStamp[static_cast<size_t>(collider)] = stepStamp;
+    boundsList.push_back(collider);
+}
+
 void PhysicsWorld::Impl::updateBounds() {
-    // Listed colliders, the colliders of awake dynamic bodies (they move with the step) and of
-    // those that fell asleep after the last step's move.
-    for (int32_t c : settledColliders) {
-        if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
-        boundsStamp[static_cast<size_t>(c)] = stepStamp;
-        boundsList.push_back(c);
-    }
-    settledColliders.clear();
-    for (int32_t s : awakeBodies) {
-        if (!bodyAwake[static_cast<size_t>(s)]) continue;
-        for (int32_t c : bodies[static_cast<size_t>(s)].colliders) {
-            if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
-            boundsStamp[static_cast<size_t>(c)] = stepStamp;
-            boundsList.push_back(c);
-        }
-    }
+    // The listed colliders: looked at by this step's sync, fallen asleep after the last step's
+    // move, and those of the awake dynamic bodies (listed by the integration).
     anyMoved = false;
     size_t keep = 0;
     for (size_t i = 0; i < boundsList.size(); ++i) {
         if (i + kPrefetchAhead < boundsList.size())
             prefetchRecord(colliders[static_cast<size_t>(boundsList[i + kPrefetchAhead])]);
+        if (i + kPrefetchAhead / 2 < boundsList.size()) {
+            // Half as far ahead the collider has arrived: its body is asked for.
+            const int32_t body = colliders[static_cast<size_t>(boundsList[i + kPrefetchAhead / 2])].body;
+            if (body >= 0) prefetchRecord(bodies[static_cast<size_t>(body)]);
+        }
         const int32_t s = boundsList[i];
         ColliderRec& r = colliders[static_cast<size_t>(s)];
         if (r.live < 0) continue;

@@ -145,6 +145,7 @@ struct PhysicsWorld::Impl {
     void readSettings(phys::BodyRec& b);
     void syncColliders();
     void updateCollider(int32_t slot);
+    void listBounds(int32_t collider);
     void updateBounds();
     // (motion.cpp)
     void updateMass(phys::BodyRec& b);

@@ -10,8 +10,9 @@
 // (W2), a W1 box that does not end at rest on the ground, or a result of ours that differs
 // between runs fails the program (exit 1).
 // Times are medians over the runs (--runs N, default 3; --n N keeps the W1 lines of that size only), each step
-// including its pre-action and its event pass. `--game` adds a line for a scene shaped like the game's road (ours
-// only):
+// including its pre-action and its event pass. `--ours` leaves Bullet out (for profiling ours; the lines then
+// carry ours_ms only, and the comparisons with Bullet's results are skipped). `--game` adds a line for a scene shaped
+// like the game's road (ours only):
 //   G1 N=<live colliders> ours_ms=<ms per step>
 #include <btBulletDynamicsCommon.h>
 
@@ -547,8 +548,13 @@ void fail(const std::string& what) {
     g_failed = true;
 }
 
+bool oursOnly = false;  // --ours
+
 void line(const char* name, int n, double ours, double bullet) {
-    std::printf("%s N=%d ours_ms=%.4f bullet_ms=%.4f ratio=%.3f\n", name, n, ours, bullet, ours / bullet);
+    if (oursOnly)
+        std::printf("%s N=%d ours_ms=%.4f\n", name, n, ours);
+    else
+        std::printf("%s N=%d ours_ms=%.4f bullet_ms=%.4f ratio=%.3f\n", name, n, ours, bullet, ours / bullet);
     std::fflush(stdout);
 }
 
@@ -559,7 +565,7 @@ void compare(const char* name, int n, int runs, const std::function<Result()>& o
     Result lastBullet{};
     for (int i = 0; i < runs; ++i) {
         const Result a = ours();
-        const Result b = bullet();
+        const Result b = oursOnly ? Result{} : bullet();
         if (i == 0)
             first = a;
         else if (a.hash != first.hash || !(a.events == first.events) || a.triggerEnters != first.triggerEnters)
@@ -569,6 +575,14 @@ void compare(const char* name, int n, int runs, const std::function<Result()>& o
         lastBullet = b;
     }
     line(name, n, median(to), median(tb));
+    if (oursOnly) {
+        // The poses' digest tells whether a change to the physics changed any result.
+        std::fprintf(stderr, "  %s N=%d events ours=%s all-asleep-step ours=%d y ours=[%.4f, %.4f] poses=%016llx\n",
+                     name, n, first.events.str().c_str(), first.allAsleepAt, first.minY, first.maxY,
+                     static_cast<unsigned long long>(first.hash));
+        check(first, lastBullet);
+        return;
+    }
     std::fprintf(stderr, "  %s N=%d events ours=%s bullet=%s", name, n, first.events.str().c_str(),
                  lastBullet.events.str().c_str());
     if (first.allAsleepAt >= 0 || lastBullet.allAsleepAt >= 0)
@@ -596,8 +610,11 @@ int main(int argc, char** argv) {
             onlyN = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--game"))
             game = true;
+        else if (!std::strcmp(argv[i], "--ours"))
+            oursOnly = true;
         else {
-            std::fprintf(stderr, "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--n N] [--game]\n");
+            std::fprintf(stderr,
+                         "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--n N] [--game] [--ours]\n");
             return 2;
         }
     }
@@ -625,7 +642,7 @@ int main(int argc, char** argv) {
                 if (!(a.events == expected[i]) || a.triggerEnters != expected[i].begin)
                     fail("W2 N=" + std::to_string(n) + ": our trigger events " + a.events.str() + " (entries " +
                          std::to_string(a.triggerEnters) + "), expected " + expected[i].str());
-                if (!(b.events == expected[i]))
+                if (!oursOnly && !(b.events == expected[i]))
                     fail("W2 N=" + std::to_string(n) + ": Bullet's trigger events " + b.events.str() + ", expected " +
                          expected[i].str());
             });

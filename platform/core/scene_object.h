@@ -126,6 +126,14 @@ public:
     // One watcher per object (nullptr: none).
     TransformWatcher* transformWatcher() const { return watcher_; }
     void setTransformWatcher(TransformWatcher* w) { watcher_ = w; }
+    // Asks for the memory a transform write touches, a few objects ahead of a pass that writes
+    // many of them (they lie scattered over the heap). Changes nothing.
+    void prefetchTransform() const {
+        __builtin_prefetch(&parent_, 0);
+        __builtin_prefetch(&localPos_, 1);
+        __builtin_prefetch(&transformVersion_, 1);
+        __builtin_prefetch(&worldDirty_, 1);
+    }
 
     // Components
     template <class T>

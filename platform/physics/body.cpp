@@ -25,23 +25,36 @@ std::unique_ptr<Component> RigidBody::clone(const ObjectMap&) const {
 
 void RigidBody::setMass(float m) {
     mass_ = m > 0 ? m : 1e-6f;
+    changed();
     wakeUp();
+}
+void RigidBody::setDrag(float d) {
+    drag_ = d;
+    changed();
+}
+void RigidBody::setAngularDrag(float d) {
+    angularDrag_ = d;
+    changed();
 }
 void RigidBody::setUseGravity(bool on) {
     if (useGravity_ == on) return;
     useGravity_ = on;
+    changed();
     wakeUp();
 }
 void RigidBody::setConstraints(const Constraints& c) {
     constraints_ = c;
+    changed();
     wakeUp();
 }
 void RigidBody::setVelocity(Vec3 v) {
     velocity_ = v;
+    changed();
     wakeUp();
 }
 void RigidBody::setAngularVelocity(Vec3 w) {
     angularVelocity_ = w;
+    changed();
     wakeUp();
 }
 
@@ -52,13 +65,19 @@ void RigidBody::setKinematic(bool on) {
         velocity_ = Vec3(0.0f);
         angularVelocity_ = Vec3(0.0f);
     }
+    changed();
     wakeUp();
     if (worldIndex_ >= 0) object().scene().host().physics().touch(*this);
 }
 
 void RigidBody::addForce(Vec3 f) {
     force_ += f;
+    changed();
     wakeUp();
+}
+
+void RigidBody::changed() {
+    if (worldIndex_ >= 0) object().scene().host().physics().settingsChanged(*this);
 }
 
 void RigidBody::wakeUp() {

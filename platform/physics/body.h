@@ -4,6 +4,8 @@
 // body, keeping its velocity. A kinematic body follows its transform and is never pushed; a
 // dynamic one moves under gravity, forces and contacts. A disabled body leaves its colliders
 // static. Constraints freeze motion along world axes.
+// Its settings, velocities and forces may be changed at any time through the setters; the world
+// reads them at the next step (a setter lists the body, so the world never reads them otherwise).
 #pragma once
 
 #include "platform/core/scene_object.h"
@@ -34,9 +36,9 @@ public:
     void setAngularVelocity(Vec3 w);
     // Linear drag: the velocity is multiplied by 1 / (1 + drag x dt) each step (negative: 0).
     float drag() const { return drag_; }
-    void setDrag(float d) { drag_ = d; }
+    void setDrag(float d);
     float angularDrag() const { return angularDrag_; }
-    void setAngularDrag(float d) { angularDrag_ = d; }
+    void setAngularDrag(float d);
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on);
     bool isKinematic() const { return kinematic_; }
@@ -69,6 +71,7 @@ private:
     Vec3 force_{0.0f};
     bool sleeping_ = false;
     int worldIndex_ = -1;  // slot in the world, -1 when not registered
+    void changed();
 };
 
 }  // namespace zy

@@ -2,7 +2,9 @@
 // contact solve, moving the bodies and writing their transforms back, and sleep. The order of a
 // step is in world.cpp; pairs and their manifolds come from pairs.cpp.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/scene_object.h"
 #include "platform/io/log.h"
@@ -18,6 +20,12 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// Equal bit for bit (0 and -0 differ; a not-a-number equals itself).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -69,65 +77,79 @@ void PhysicsWorld::Impl::updateMass(BodyRec& b) {
     }
 }
 
+void PhysicsWorld::Impl::addSolverBody(int32_t slot) {
+    const BodyRec& b = bodies[static_cast<size_t>(slot)];
+    SolverBody sb;
+    sb.v = b.v;
+    sb.w = b.w;
+    const float invM = 1.0f / b.mass;
+    const glm::mat3 R = glm::mat3_cast(b.rot);
+    sb.invI = R * (b.invInertia * invM) * glm::transpose(R);
+    for (int i = 0; i < 3; ++i) {
+        sb.invMass[i] = b.constraints.freezePosition[i] ? 0.0f : invM;
+        if (b.constraints.freezeRotation[i]) {
+            for (int j = 0; j < 3; ++j) sb.invI[i][j] = sb.invI[j][i] = 0.0f;
+        }
+    }
+    bodySolver[static_cast<size_t>(slot)] = static_cast<int32_t>(solverBodies.size());
+    solverBodies.push_back(sb);
+    solverOwner.push_back(slot);
+    solverCom.push_back(b.com());
+}
+
 void PhysicsWorld::Impl::integrateVelocities() {
     const Vec3 g = world.gravity_;
     const PhysicsSettings& set = world.settings_;
-    for (size_t k = 0; k < awakeBodies.size(); ++k) {
-        prefetchAwake(k);
-        BodyRec& b = bodies[static_cast<size_t>(awakeBodies[k])];
-        RigidBody& c = *b.comp;
+    // Two lists are made here too, while each body is at hand: the colliders whose bounds this
+    // step renews (those fallen asleep after the last step's move, and those of the awake
+    // bodies, which move with the step), and the solve's bodies (nothing before the solve
+    // changes what they take; bodies woken by the pair pass are added after it).
+    for (int32_t c : settledColliders) listBounds(c);
+    settledColliders.clear();
+    solverBodies.clear();
+    solverOwner.clear();
+    solverBodies.emplace_back();  // slot 0: the immovable body
+    solverOwner.push_back(-1);
+    solverCom.assign(1, Vec3(0.0f));
+    for (int32_t s : awakeBodies) {
+        BodyRec& b = bodies[static_cast<size_t>(s)];
+        bodySolver[static_cast<size_t>(s)] = 0;
         if (b.kinematic) {
-            c.force_ = Vec3(0.0f);
+            b.force = Vec3(0.0f);
             continue;
         }
         if (b.sleeping) continue;
-        Vec3 v = c.velocity_, w = c.angularVelocity_;
+        Vec3 v = b.v, w = b.w;
         if (!finite(v)) v = Vec3(0.0f);
         if (!finite(w)) w = Vec3(0.0f);
-        v += c.force_ * (dt / c.mass_);
-        c.force_ = Vec3(0.0f);
-        if (c.useGravity_) v += g * dt;
-        v *= 1.0f / (1.0f + std::max(c.drag_, 0.0f) * dt);
-        w *= 1.0f / (1.0f + std::max(c.angularDrag_, 0.0f) * dt);
+        v += b.force * (dt / b.mass);
+        b.force = Vec3(0.0f);
+        if (b.useGravity) v += g * dt;
+        v *= 1.0f / (1.0f + std::max(b.drag, 0.0f) * dt);
+        w *= 1.0f / (1.0f + std::max(b.angularDrag, 0.0f) * dt);
         for (int i = 0; i < 3; ++i) {
-            if (c.constraints_.freezePosition[i]) v[i] = 0.0f;
-            if (c.constraints_.freezeRotation[i]) w[i] = 0.0f;
+            if (b.constraints.freezePosition[i]) v[i] = 0.0f;
+            if (b.constraints.freezeRotation[i]) w[i] = 0.0f;
         }
         const float ws = glm::length(w);
         if (ws > set.maxAngularSpeed) w *= set.maxAngularSpeed / ws;
         b.v = v;
         b.w = w;
+        for (int32_t c : b.colliders) listBounds(c);
+        addSolverBody(s);
     }
+    integratedBodies = awakeBodies.size();
 }
 
 void PhysicsWorld::Impl::solveAndIntegrate() {
     const PhysicsSettings& set = world.settings_;
-    solverBodies.clear();
-    solverOwner.clear();
-    solverBodies.emplace_back();  // slot 0: the immovable body
-    solverOwner.push_back(-1);
-    for (size_t k = 0; k < awakeBodies.size(); ++k) {
-        prefetchAwake(k);
+    // Bodies woken by the pair pass join the solve (awake bodies are only added to since the
+    // integration).
+    for (size_t k = integratedBodies; k < awakeBodies.size(); ++k) {
         const int32_t s = awakeBodies[k];
-        BodyRec& b = bodies[static_cast<size_t>(s)];
-        b.solver = 0;
-        if (b.kinematic || b.sleeping) continue;
-        const RigidBody& c = *b.comp;
-        SolverBody sb;
-        sb.v = b.v;
-        sb.w = b.w;
-        const float invM = 1.0f / c.mass_;
-        const glm::mat3 R = glm::mat3_cast(b.rot);
-        sb.invI = R * (b.invInertia * invM) * glm::transpose(R);
-        for (int i = 0; i < 3; ++i) {
-            sb.invMass[i] = c.constraints_.freezePosition[i] ? 0.0f : invM;
-            if (c.constraints_.freezeRotation[i]) {
-                for (int j = 0; j < 3; ++j) sb.invI[i][j] = sb.invI[j][i] = 0.0f;
-            }
-        }
-        b.solver = static_cast<int32_t>(solverBodies.size());
-        solverBodies.push_back(sb);
-        solverOwner.push_back(s);
+        const BodyRec& b = bodies[static_cast<size_t>(s)];
+        bodySolver[static_cast<size_t>(s)] = 0;
+        if (!b.kinematic && !b.sleeping) addSolverBody(s);
     }
     const size_t n = solverBodies.size();
     islandParent.resize(n);
@@ -143,16 +165,16 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
 
     // The contacts with an awake side, joined into islands.
     solveList.clear();
+    auto solverOf = [&](int32_t body) {
+        return body >= 0 && bodyAwake[static_cast<size_t>(body)] ? bodySolver[static_cast<size_t>(body)] : 0;
+    };
     for (int32_t i : solvePairs) {
         const Pair& p = pairs[static_cast<size_t>(i)];
-        const ColliderRec& A = colliders[static_cast<size_t>(p.a)];
-        const ColliderRec& B = colliders[static_cast<size_t>(p.b)];
-        const int32_t sa =
-            A.body >= 0 && bodyAwake[static_cast<size_t>(A.body)] ? bodies[static_cast<size_t>(A.body)].solver : 0;
-        const int32_t sb =
-            B.body >= 0 && bodyAwake[static_cast<size_t>(B.body)] ? bodies[static_cast<size_t>(B.body)].solver : 0;
+        assert(p.ownerA == colliders[static_cast<size_t>(p.a)].body &&
+               p.ownerB == colliders[static_cast<size_t>(p.b)].body);
+        const int32_t sa = solverOf(p.ownerA), sb = solverOf(p.ownerB);
         if (sa == 0 && sb == 0) continue;
-        solveList.push_back({i, sa, sb, A.body, B.body, std::min(A.friction, B.friction), 0});
+        solveList.push_back({i, sa, sb, p.ownerA, p.ownerB, p.friction, 0});
         if (sa != 0 && sb != 0) {
             const int32_t ra = find(sa), rb = find(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
@@ -179,8 +201,13 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         const int32_t island = solveList[static_cast<size_t>(solveOrder[k])].island;
         for (; k < solveOrder.size() && solveList[static_cast<size_t>(solveOrder[k])].island == island; ++k) {
             const SolveEntry& e = solveList[static_cast<size_t>(solveOrder[k])];
-            const Vec3 ca = e.bodyA >= 0 ? bodies[static_cast<size_t>(e.bodyA)].com() : Vec3(0.0f);
-            const Vec3 cb = e.bodyB >= 0 ? bodies[static_cast<size_t>(e.bodyB)].com() : Vec3(0.0f);
+            // A moving side's centre is at hand with its solver body; an immovable one's is read.
+            auto centre = [&](int32_t slot, int32_t body) {
+                return slot != 0   ? solverCom[static_cast<size_t>(slot)]
+                       : body >= 0 ? bodies[static_cast<size_t>(body)].com()
+                                   : Vec3(0.0f);
+            };
+            const Vec3 ca = centre(e.sa, e.bodyA), cb = centre(e.sb, e.bodyB);
             PairContact& pc = contacts[static_cast<size_t>(e.pair)];
             solver.add(e.sa, e.sb, ca, cb, pc.m, e.friction, &pc.imp);
         }
@@ -188,19 +215,23 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     }
 
     limitFastMotion();
+    // Each body's rest time is kept up as it is written back; the least of each island goes to
+    // its root's slot, for the sleep that follows.
+    const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
+    const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
+    islandRest.assign(n, 1e30f);
+    // First the world's own records; the components and objects, scattered over the heap, are
+    // written after, and only where something they show changed (a body at rest keeps its pose
+    // bit for bit from step to step until it sleeps).
+    writeBacks.clear();
     for (size_t k = 1; k < n; ++k) {
-        if (k + kPrefetchAhead < n) {
-            const BodyRec& ahead = bodies[static_cast<size_t>(solverOwner[k + kPrefetchAhead])];
-            __builtin_prefetch(ahead.comp, 1);
-            __builtin_prefetch(ahead.obj, 1);
-        }
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
-        RigidBody& c = *b.comp;
         const SolverBody& sb = solverBodies[k];
         Vec3 v = sb.v, w = sb.w;
         const float part = solverToi[k] * dt;  // the whole step unless a fast solid was held back
         const Vec3 com = b.com() + (v + sb.vp) * part;
         const Quat rot = integrateRotation(b.rot, w + sb.wp, part);
+        bool poseChanged = false;
         if (!finite(com) || !finite(rot) || !finite(v) || !finite(w)) {
             if (!b.warnedNonFinite) {
                 b.warnedNonFinite = true;
@@ -209,20 +240,46 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
             }
             v = w = Vec3(0.0f);
         } else {
+            const Vec3 pos = com - rot * b.localCom;
+            poseChanged = !sameBits(pos, b.pos) || !sameBits(rot, b.rot);
             b.rot = rot;
-            b.pos = com - rot * b.localCom;
+            b.pos = pos;
         }
-        b.v = c.velocity_ = v;
-        b.w = c.angularVelocity_ = w;
-        // The world's own write: nothing on this object needs looking at again for it (objects
-        // below it still hear of it through their own watches).
-        TransformWatcher* watch = b.obj->transformWatcher();
-        b.obj->setTransformWatcher(nullptr);
-        b.obj->setPosition(b.pos);
-        b.obj->setRotation(b.rot);
-        b.obj->setTransformWatcher(watch);
-        b.version = b.obj->transformVersion();
-        placeColliders(b);
+        uint8_t what = 0;
+        if (!b.objectInSync || poseChanged) what |= kWritePose;
+        if (!b.objectInSync || !sameBits(v, b.vShown) || !sameBits(w, b.wShown)) what |= kWriteVelocity;
+        b.v = v;
+        b.w = w;
+        const bool resting = glm::dot(v, v) < lin2 && glm::dot(w, w) < ang2;
+        b.restTime = resting ? b.restTime + dt : 0.0f;
+        float& least = islandRest[static_cast<size_t>(islandParent[k])];
+        least = std::min(least, b.restTime);
+        if (what) writeBacks.push_back({solverOwner[k], what});
+    }
+    for (size_t k = 0; k < writeBacks.size(); ++k) {
+        if (k + kPrefetchAhead < writeBacks.size()) {
+            const WriteBack& ahead = writeBacks[k + kPrefetchAhead];
+            const BodyRec& a = bodies[static_cast<size_t>(ahead.body)];
+            if (ahead.what & kWriteVelocity) __builtin_prefetch(a.comp, 1);
+            if (ahead.what & kWritePose) a.obj->prefetchTransform();
+        }
+        BodyRec& b = bodies[static_cast<size_t>(writeBacks[k].body)];
+        if (writeBacks[k].what & kWriteVelocity) {
+            b.comp->velocity_ = b.vShown = b.v;
+            b.comp->angularVelocity_ = b.wShown = b.w;
+        }
+        if (writeBacks[k].what & kWritePose) {
+            // The world's own write: nothing on this object needs looking at again for it
+            // (objects below it still hear of it through their own watches).
+            TransformWatcher* watch = b.obj->transformWatcher();
+            b.obj->setTransformWatcher(nullptr);
+            b.obj->setPosition(b.pos);
+            b.obj->setRotation(b.rot);
+            b.obj->setTransformWatcher(watch);
+            b.version = b.obj->transformVersion();
+            placeColliders(b);
+        }
+        b.objectInSync = true;
     }
 }
 
@@ -266,7 +323,8 @@ void PhysicsWorld::Impl::limitFastMotion() {
         const ColliderRec& o = aMoves ? B : A;
         if (m.live < 0 || o.live < 0 || !m.valid || !o.valid || !bodyAwake[static_cast<size_t>(m.body)]) continue;
         const BodyRec& b = bodies[static_cast<size_t>(m.body)];
-        const SolverBody& sb = solverBodies[static_cast<size_t>(b.solver)];
+        const int32_t slot = bodySolver[static_cast<size_t>(m.body)];
+        const SolverBody& sb = solverBodies[static_cast<size_t>(slot)];
         const float r = 0.5f * std::min({m.box.h.x, m.box.h.y, m.box.h.z});
         const Vec3 com = b.com() + (sb.v + sb.vp) * dt;
         const Quat rot = integrateRotation(b.rot, sb.w + sb.wp, dt);
@@ -274,7 +332,7 @@ void PhysicsWorld::Impl::limitFastMotion() {
         if (!(glm::dot(d, d) > r * r)) continue;  // slow (or not a number): the contacts hold it
         const float t = sphereEntry(m.box.c, d, r, o.box);
         if (t >= 0.0f) {
-            float& toi = solverToi[static_cast<size_t>(b.solver)];
+            float& toi = solverToi[static_cast<size_t>(slot)];
             toi = std::min(toi, t);
         }
     }
@@ -293,19 +351,8 @@ void PhysicsWorld::Impl::sleepIslands() {
     const PhysicsSettings& set = world.settings_;
     const size_t n = solverBodies.size();
     if (n <= 1) return;
-    const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
-    const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
-    // Least rest time of each island, kept at its root's slot.
-    std::vector<float>& least = islandRest;
-    least.assign(n, 1e30f);
-    for (size_t k = 1; k < n; ++k) {
-        BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
-        const bool resting = glm::dot(b.v, b.v) < lin2 && glm::dot(b.w, b.w) < ang2;
-        b.restTime = resting ? b.restTime + dt : 0.0f;
-        const size_t root = static_cast<size_t>(islandParent[k]);
-        least[root] = std::min(least[root], b.restTime);
-    }
     if (!set.allowSleep) return;
+    const std::vector<float>& least = islandRest;  // kept up by the write-back
     islandGroup.assign(n, -1);
     for (size_t k = 1; k < n; ++k) {
         const size_t root = static_cast<size_t>(islandParent[k]);
@@ -328,7 +375,7 @@ void PhysicsWorld::Impl::sleepIslands() {
         refreshAwake(slot);
         // Moved in this step's write-back: their bounds follow at the next step.
         for (int32_t c : b.colliders) settledColliders.push_back(c);
-        b.v = b.w = Vec3(0.0f);
+        b.v = b.w = b.vShown = b.wShown = Vec3(0.0f);
         b.comp->velocity_ = b.comp->angularVelocity_ = Vec3(0.0f);
     }
 }

@@ -98,6 +98,11 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
     solvePairs.clear();
     fastPairs.clear();
     for (size_t i = 0; i < pairs.size();) {
+        if (i + kPrefetchAhead < pairs.size() && pairs[i + kPrefetchAhead].seen) {
+            // A pair to be tested again: its second collider and its contact are asked for early.
+            prefetchRecord(colliders[static_cast<size_t>(pairs[i + kPrefetchAhead].b)]);
+            prefetchRecord(contacts[i + kPrefetchAhead]);
+        }
         Pair& p = pairs[i];
         if (!p.seen && !pairDirty[static_cast<size_t>(p.a)] && !pairDirty[static_cast<size_t>(p.b)]) {
             // Neither side moved, joined or left, and nothing else about the pair changes it:
@@ -128,8 +133,11 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             removePair(i, events);
             continue;
         }
-        p.bodyA = A.motion == kDynamic ? A.body : -1;
-        p.bodyB = B.motion == kDynamic ? B.body : -1;
+        p.dynamicA = A.motion == kDynamic;
+        p.dynamicB = B.motion == kDynamic;
+        p.ownerA = A.body;
+        p.ownerB = B.body;
+        p.friction = std::min(A.friction, B.friction);
         const bool was = p.touching;
         if (p.seen) {
             if (p.trigger)
@@ -143,8 +151,7 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             else if (was)
                 events.push_back({PhysicsEvent::ContactEnd, A.comp, B.comp});
         }
-        if (p.seen && p.fast && !p.trigger && (p.bodyA >= 0) != (p.bodyB >= 0))
-            fastPairs.push_back(static_cast<int32_t>(i));
+        if (p.seen && p.fast && !p.trigger && p.dynamicA != p.dynamicB) fastPairs.push_back(static_cast<int32_t>(i));
         p.seen = false;
         if (solvable(p)) solvePairs.push_back(static_cast<int32_t>(i));
         ++i;

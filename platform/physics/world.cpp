@@ -102,6 +102,7 @@ int32_t PhysicsWorld::Impl::newBody() {
     }
     bodies.emplace_back();
     bodyAwake.push_back(0);
+    bodySolver.push_back(0);
     return static_cast<int32_t>(bodies.size() - 1);
 }
 
@@ -217,6 +218,12 @@ void PhysicsWorld::touch(RigidBody& b) {
     impl_->markBody(b.worldIndex_);  // a kinematic switch is read at the next step
 }
 
+void PhysicsWorld::settingsChanged(RigidBody& b) {
+    if (b.worldIndex_ < 0) return;
+    impl_->bodies[static_cast<size_t>(b.worldIndex_)].settingsDirty = true;
+    impl_->markBody(b.worldIndex_);
+}
+
 void PhysicsWorld::wake(RigidBody& b) {
     if (b.worldIndex_ >= 0) impl_->wakeBody(b.worldIndex_);
 }
@@ -294,7 +301,8 @@ void PhysicsWorld::Impl::joinBody(int32_t slot) {
     if (b.live >= 0) return;
     b.live = static_cast<int32_t>(liveBodies.size());
     liveBodies.push_back(slot);
-    b.poseDirty = b.massDirty = true;
+    b.poseDirty = b.massDirty = b.settingsDirty = true;
+    b.objectInSync = false;
     markBody(slot);
     b.sleeping = false;
     b.comp->sleeping_ = false;
@@ -407,8 +415,10 @@ void PhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
     w.findPairs();
     w.updatePairs(events);
     // This detection is the start of the next step's sweeps.
-    for (int32_t s : w.boundsList) {
-        ColliderRec& r = w.colliders[static_cast<size_t>(s)];
+    for (size_t i = 0; i < w.boundsList.size(); ++i) {
+        if (i + Impl::kPrefetchAhead < w.boundsList.size())
+            Impl::prefetchRecord(w.colliders[static_cast<size_t>(w.boundsList[i + Impl::kPrefetchAhead])]);
+        ColliderRec& r = w.colliders[static_cast<size_t>(w.boundsList[i])];
         if (!r.moved) continue;
         r.sweepFrom = r.box.c;
         r.hasSweep = r.valid;
@@ -471,6 +481,7 @@ void PhysicsWorld::Impl::syncBodies() {
             leaveBody(s);
             continue;
         }
+        if (b.settingsDirty) readSettings(b);
         if (b.comp->kinematic_ != b.kinematic) {
             b.kinematic = b.comp->kinematic_;
             wakeBody(s);
@@ -487,6 +498,7 @@ void PhysicsWorld::Impl::syncBodies() {
             const Quat q = b.obj->rotation();
             b.version = b.obj->transformVersion();
             b.poseDirty = false;
+            b.objectInSync = false;
             if (finite(p) && finite(q)) {
                 b.pos = p;
                 b.rot = unit(q);
@@ -503,6 +515,20 @@ void PhysicsWorld::Impl::syncBodies() {
             }
         }
     }
+}
+
+void PhysicsWorld::Impl::readSettings(BodyRec& b) {
+    b.settingsDirty = false;
+    RigidBody& c = *b.comp;
+    b.v = b.vShown = c.velocity_;
+    b.w = b.wShown = c.angularVelocity_;
+    b.mass = c.mass_;
+    b.drag = c.drag_;
+    b.angularDrag = c.angularDrag_;
+    b.useGravity = c.useGravity_;
+    b.constraints = c.constraints_;
+    b.force += c.force_;
+    c.force_ = Vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::syncColliders() {
@@ -522,10 +548,7 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
         if (body >= 0 && bodies[static_cast<size_t>(body)].obj->destroyed()) leaveBody(body);
         return;
     }
-    if (boundsStamp[static_cast<size_t>(s)] != stepStamp) {
-        boundsStamp[static_cast<size_t>(s)] = stepStamp;
-        boundsList.push_back(s);
-    }
+    listBounds(s);
     const BoxCollider& c = *r.comp;
     const bool reshaped = c.center_ != r.centerSeen || c.size_ != r.sizeSeen;
     if (reshaped) {
@@ -541,7 +564,11 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
             markBody(r.body);
         }
     }
-    r.friction = c.friction_ > 0.0f ? c.friction_ : 0.0f;  // negative (or not a number): no friction
+    const float friction = c.friction_ > 0.0f ? c.friction_ : 0.0f;  // negative (or not a number): none
+    if (friction != r.friction) {
+        r.friction = friction;
+        markPairs(s);  // the pairs carry it to the solve
+    }
     if (r.obj->transformVersion() != r.version) r.geomDirty = r.relDirty = true;
     const uint8_t motion = r.body < 0 ? kStatic : bodies[static_cast<size_t>(r.body)].kinematic ? kKinematic : kDynamic;
     if (motion != r.motion) {
@@ -606,26 +633,25 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
     r.valid = ok;
 }
 
+void PhysicsWorld::Impl::listBounds(int32_t collider) {
+    if (boundsStamp[static_cast<size_t>(collider)] == stepStamp) return;
+    boundsStamp[static_cast<size_t>(collider)] = stepStamp;
+    boundsList.push_back(collider);
+}
+
 void PhysicsWorld::Impl::updateBounds() {
-    // Listed colliders, the colliders of awake dynamic bodies (they move with the step) and of
-    // those that fell asleep after the last step's move.
-    for (int32_t c : settledColliders) {
-        if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
-        boundsStamp[static_cast<size_t>(c)] = stepStamp;
-        boundsList.push_back(c);
-    }
-    settledColliders.clear();
-    for (int32_t s : awakeBodies) {
-        if (!bodyAwake[static_cast<size_t>(s)]) continue;
-        for (int32_t c : bodies[static_cast<size_t>(s)].colliders) {
-            if (boundsStamp[static_cast<size_t>(c)] == stepStamp) continue;
-            boundsStamp[static_cast<size_t>(c)] = stepStamp;
-            boundsList.push_back(c);
-        }
-    }
+    // The listed colliders: looked at by this step's sync, fallen asleep after the last step's
+    // move, and those of the awake dynamic bodies (listed by the integration).
     anyMoved = false;
     size_t keep = 0;
     for (size_t i = 0; i < boundsList.size(); ++i) {
+        if (i + kPrefetchAhead < boundsList.size())
+            prefetchRecord(colliders[static_cast<size_t>(boundsList[i + kPrefetchAhead])]);
+        if (i + kPrefetchAhead / 2 < boundsList.size()) {
+            // Half as far ahead the collider has arrived: its body is asked for.
+            const int32_t body = colliders[static_cast<size_t>(boundsList[i + kPrefetchAhead / 2])].body;
+            if (body >= 0) prefetchRecord(bodies[static_cast<size_t>(body)]);
+        }
         const int32_t s = boundsList[i];
         ColliderRec& r = colliders[static_cast<size_t>(s)];
         if (r.live < 0) continue;

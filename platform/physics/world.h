@@ -82,6 +82,8 @@ public:
     // A collider's centre, size, trigger flag or friction changed.
     void fieldsChanged(BoxCollider& c);
     void touch(RigidBody& b);
+    // A body's mass, drag, gravity flag, constraints, velocities or force changed.
+    void settingsChanged(RigidBody& b);
     // Wakes a sleeping body and the bodies resting with it.
     void wake(RigidBody& b);
 

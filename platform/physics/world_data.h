@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/body.h"
 #include "platform/physics/broad_phase.h"
 #include "platform/physics/narrow_phase.h"
 #include "platform/physics/pair_map.h"
@@ -68,37 +69,52 @@ struct BodyRec {
     bool massDirty = true;
     bool poseDirty = true;  // read the pose from the transform at the next step
     bool warnedNonFinite = false;
-    bool queued = false;  // listed to be looked at in the next step
-    int32_t awake = -1;   // index in the awake list (live and not sleeping), -1: not in it
-    int32_t group = -1;   // sleeping group
+    bool queued = false;        // listed to be looked at in the next step
+    bool settingsDirty = true;  // read the component's settings and velocities at the next step
+    int32_t awake = -1;         // index in the awake list (live and not sleeping), -1: not in it
+    int32_t group = -1;         // sleeping group
     unsigned version = 0;
     Vec3 pos{0.0f};  // body frame: the object's world position and rotation
     Quat rot = identityQuat();
     Vec3 localCom{0.0f};         // centre of mass in the body frame
     glm::mat3 invInertia{1.0f};  // per unit mass, about the centre of mass, body axes
     float restTime = 0.0f;
-    int32_t solver = 0;     // solver slot this step (0: immovable)
-    Vec3 v{0.0f}, w{0.0f};  // velocities during a step
+    Vec3 v{0.0f}, w{0.0f};            // velocities (the component's copy is written back each step)
+    Vec3 vShown{0.0f}, wShown{0.0f};  // the velocities the component holds
+    // The object and the component hold what the world last wrote (pose, velocities), nothing
+    // else having written them since: a write-back of the same values can be left out.
+    bool objectInSync = false;
     SlotList<3> colliders;  // attached live colliders
+    // The component's settings as last read, kept here so that a step reads no component.
+    float mass = 1.0f;
+    float drag = 0.0f, angularDrag = 0.0f;
+    bool useGravity = true;
+    Constraints constraints;
+    Vec3 force{0.0f};  // taken from the component, applied by the next integration
 
     Vec3 com() const { return pos + rot * localCom; }
 };
 
-// A pair as the step's pair pass reads it; its contact (manifold and impulses) is kept apart, at
-// the same index, so that passes over unchanged pairs stay small.
+// A pair as the step's pair pass reads it (one cache line); its contact (manifold and impulses)
+// is kept apart, at the same index, so that passes over unchanged pairs stay small.
 struct Pair {
     uint64_t key = 0;
     int32_t a = -1, b = -1;  // collider slots; serial(a) < serial(b)
     uint32_t epochA = 0, epochB = 0;
     BoxCollider* compA = nullptr;  // the colliders' components, for the events
     BoxCollider* compB = nullptr;
-    int32_t bodyA = -1, bodyB = -1;  // dynamic body slots as last examined, -1: not dynamic
-    uint8_t count = 0;               // the contact's point count
-    bool trigger = false;            // a trigger pair: overlap and entry only, no response
-    bool touching = false;           // contact: touching; trigger: overlapping
-    bool seen = false;               // reported by this step's broad phase
-    bool fast = false;               // a side moved fast at the last look (see limitFastMotion)
+    // What the solve needs of the two sides, as the pair was last examined (a change to either
+    // side's body, motion or friction has the pair examined again).
+    int32_t ownerA = -1, ownerB = -1;         // the sides' body slots (any motion), -1: none
+    float friction = 0.0f;                    // the smaller of the two
+    uint8_t count = 0;                        // the contact's point count
+    bool dynamicA = false, dynamicB = false;  // the side belongs to a dynamic body
+    bool trigger = false;                     // a trigger pair: overlap and entry only, no response
+    bool touching = false;                    // contact: touching; trigger: overlapping
+    bool seen = false;                        // reported by this step's broad phase
+    bool fast = false;                        // a side moved fast at the last look (see limitFastMotion)
 };
+static_assert(sizeof(Pair) <= 64, "a pair is read by every step: keep it to one cache line");
 
 struct PairContact {
     Manifold m;

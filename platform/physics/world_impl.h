@@ -81,6 +81,15 @@ struct PhysicsWorld::Impl {
 
     std::vector<phys::SolverBody> solverBodies;
     std::vector<int32_t> solverOwner;  // body slot of each solver slot (slot 0: none)
+    std::vector<Vec3> solverCom;       // centre of mass of each solver slot's body
+    static constexpr uint8_t kWritePose = 1, kWriteVelocity = 2;
+    struct WriteBack {
+        int32_t body;
+        uint8_t what;  // kWritePose, kWriteVelocity
+    };
+    std::vector<WriteBack> writeBacks;  // this step's writes to components and objects
+    std::vector<int32_t> bodySolver;    // per body slot: its solver slot this step (read where bodyAwake)
+    size_t integratedBodies = 0;        // awake bodies the integration went through (the first ones)
     phys::ContactSolver solver;
     std::vector<int32_t> islandParent;  // union-find over solver slots
     struct SolveEntry {
@@ -111,14 +120,17 @@ struct PhysicsWorld::Impl {
     void detachFromBody(int32_t slot);
     void wakeBody(int32_t slot);
     void refreshAwake(int32_t slot);
-    // Passes over the awake bodies read each one's component, scattered over the heap: with
-    // tens of thousands awake these reads miss the caches, so the one a few places ahead is
-    // asked for early. Changes no result.
+    // The write-back reads each awake body's component and object, scattered over the heap: with
+    // tens of thousands awake these reads miss the caches, so the ones a few bodies ahead are asked
+    // for early. Changes no result.
     static constexpr size_t kPrefetchAhead = 8;
-    void prefetchAwake(size_t k) const {
-        if (k + kPrefetchAhead >= awakeBodies.size()) return;
-        const phys::BodyRec& ahead = bodies[static_cast<size_t>(awakeBodies[k + kPrefetchAhead])];
-        __builtin_prefetch(ahead.comp, 1);
+    // Asks for every cache line of a record early (the passes over tens of thousands of pairs
+    // and colliders find them out of the caches). Changes no result.
+    template <class T>
+    static void prefetchRecord(const T& x) {
+        const char* p = reinterpret_cast<const char*>(&x);
+        for (size_t o = 0; o < sizeof(T); o += 64) __builtin_prefetch(p + o, 1);
+        __builtin_prefetch(p + sizeof(T) - 1, 1);
     }
     void markCollider(int32_t slot);
     void markAttach(int32_t slot);
@@ -130,12 +142,15 @@ struct PhysicsWorld::Impl {
     void takeMovedObjects();
     void resolveAttachments();
     void syncBodies();
+    void readSettings(phys::BodyRec& b);
     void syncColliders();
     void updateCollider(int32_t slot);
+    void listBounds(int32_t collider);
     void updateBounds();
     // (motion.cpp)
     void updateMass(phys::BodyRec& b);
     void integrateVelocities();
+    void addSolverBody(int32_t slot);
     void solveAndIntegrate();
     void limitFastMotion();
     void placeColliders(phys::BodyRec& b);
@@ -151,8 +166,8 @@ struct PhysicsWorld::Impl {
     void wakeCollider(const phys::ColliderRec& c);
     bool solvable(const phys::Pair& p) const {
         return !p.trigger && p.count > 0 &&
-               ((p.bodyA >= 0 && bodyAwake[static_cast<size_t>(p.bodyA)]) ||
-                (p.bodyB >= 0 && bodyAwake[static_cast<size_t>(p.bodyB)]));
+               ((p.dynamicA && bodyAwake[static_cast<size_t>(p.ownerA)]) ||
+                (p.dynamicB && bodyAwake[static_cast<size_t>(p.ownerB)]));
     }
 };
 

@@ -1,5 +1,7 @@
 // Bodies in motion: force, drag and gravity against their formulas, constraints, kinematic
 // bodies following their transform, and the switch from kinematic to dynamic.
+#include <functional>
+
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace zy::test {
@@ -167,6 +169,75 @@ TEST_F(PhysicsTest, writing_a_transform_teleports_the_body_and_keeps_its_velocit
     EXPECT_NEAR(o.position().x, 50.0f, 1e-3f);
     EXPECT_NEAR(o.position().z, 0.4f, 1e-4f);
     EXPECT_EQ(body(o).velocity(), Vec3(0, 0, 10));
+}
+
+}  // namespace zy::test
+
+namespace zy::test {
+
+// A body resting on the ground (awake, not yet asleep) keeps its pose bit for bit from step to
+// step, so the world leaves its object alone then; every change made to it from outside must
+// still take effect in the next step, and its velocity must read as the world's. (A slide loses
+// the ground's friction, 0.5 x 500 x 0.02 = 5 u/s, in the step.)
+TEST_F(PhysicsTest, a_resting_body_answers_every_change_made_to_it) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& o, SceneObject& carrier)> change;
+        std::function<void(SceneObject& o, Vec3 before)> expect;
+    };
+    const std::vector<Case> cases = {
+        {"velocity",
+         [](SceneObject& o, SceneObject&) {
+             body(o).setVelocity({50, 0, 0});
+         },
+         [](SceneObject& o, Vec3 before) { EXPECT_NEAR(o.position().x - before.x, 0.9f, 0.01f); }},
+        {"velocity into the ground",
+         [](SceneObject& o, SceneObject&) {
+             body(o).setVelocity({0, -10, 0});
+         },
+         [](SceneObject& o, Vec3 before) {
+             EXPECT_NEAR(body(o).velocity().y, 0.0f, 0.01f);
+             EXPECT_NEAR(o.position().y, before.y, 1e-3f);
+         }},
+        {"teleport", [](SceneObject& o, SceneObject&) { o.setPosition(o.position() + Vec3(0, 0, 7)); },
+         [](SceneObject& o, Vec3 before) { EXPECT_NEAR(o.position().z - before.z, 7.0f, 1e-4f); }},
+        {"parent", [](SceneObject&, SceneObject& carrier) { carrier.setPosition(carrier.position() + Vec3(0, 0, -3)); },
+         [](SceneObject& o, Vec3 before) { EXPECT_NEAR(o.position().z - before.z, -3.0f, 1e-4f); }},
+        {"force",
+         [](SceneObject& o, SceneObject&) {
+             body(o).addForce({0, 0, 2500});
+         },
+         [](SceneObject& o, Vec3) { EXPECT_NEAR(body(o).velocity().z, 45.0f, 0.01f); }},
+        {"gravity off, upwards",
+         [](SceneObject& o, SceneObject&) {
+             body(o).setUseGravity(false);
+             body(o).setVelocity({0, 10, 0});
+         },
+         [](SceneObject& o, Vec3 before) { EXPECT_NEAR(o.position().y - before.y, 0.2f, 1e-3f); }},
+    };
+    box("ground", {0, -1, 0}, {200, 2, 200});
+    std::vector<SceneObject*> boxes, carriers;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SceneObject& carrier = building->create("carrier" + std::to_string(i));
+        carrier.setLocalPosition({10.0f * static_cast<float>(i), 0, 0});
+        SceneObject& o = box(cases[i].name, {0, 0.5f, 0}, {1, 1, 1}, &carrier);
+        addBody(o);
+        boxes.push_back(&o);
+        carriers.push_back(&carrier);
+    }
+    start();
+    steps(10);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        SceneObject& o = *boxes[i];
+        ASSERT_FALSE(body(o).sleeping());
+        const Vec3 p = o.position();
+        steps(1);
+        EXPECT_EQ(o.position(), p) << "not at rest";
+        cases[i].change(o, *carriers[i]);
+        steps(1);
+        cases[i].expect(o, p);
+    }
 }
 
 }  // namespace zy::test

@@ -29,6 +29,21 @@ std::vector<std::pair<std::string, std::string>> probes(const std::string& out) 
     return v;
 }
 
+// A run in shield mode ended on purpose (health 0 at frame 300), with counters worth a total of
+// 178 set once it has stopped (the HUD no longer writes them), and `storedRecord` in the store.
+std::string endedRun(int storedRecord) {
+    return "0 setint Koruma 1\n"
+           "5 click Start\n"
+           "300 set tankfbx.SürüsYap.Can 0\n"
+           "310 set HUD.Göstergeler.bariyers 2.95\n"
+           "310 set HUD.Göstergeler.varils 15\n"
+           "310 set HUD.Göstergeler.yols 41.7\n"
+           "310 set HUD.Göstergeler.füzes 45\n"
+           "310 set HUD.Göstergeler.tanks 75\n"
+           "0 setint Rekor " +
+           std::to_string(storedRecord) + "\n";
+}
+
 TEST(ResultsPath, a_finished_run_counts_up_stores_the_record_and_restarts_only_with_a_ready_video) {
     const fs::path prefs = fs::temp_directory_path() / ("zy-results-path-" + std::to_string(::getpid()) + ".json");
     fs::remove(prefs);
@@ -111,19 +126,7 @@ TEST(ResultsPath, a_restart_pressed_during_the_count_up_keeps_the_record_it_beat
     for (const Case& c : {Case{380, 100, 178}, Case{420, 100, 178}, Case{540, 100, 178}, Case{380, 500, 500}}) {
         const fs::path prefs = fs::temp_directory_path() / ("zy-results-early-" + std::to_string(::getpid()) + ".json");
         fs::remove(prefs);
-        // The counters are set once the run has stopped (the HUD no longer writes them).
-        std::string timeline =
-            "0 setint Koruma 1\n"
-            "0 ads ready\n"
-            "5 click Start\n"
-            "300 set tankfbx.SürüsYap.Can 0\n"
-            "310 set HUD.Göstergeler.bariyers 2.95\n"
-            "310 set HUD.Göstergeler.varils 15\n"
-            "310 set HUD.Göstergeler.yols 41.7\n"
-            "310 set HUD.Göstergeler.füzes 45\n"
-            "310 set HUD.Göstergeler.tanks 75\n";
-        timeline += "0 setint Rekor ";
-        timeline += std::to_string(c.stored) + "\n";
+        std::string timeline = endedRun(c.stored) + "0 ads ready\n";
         timeline += std::to_string(c.restartAt - 1) + " print Results.canvas.enabled\n";
         for (const char* action : {" click Restart\n", " print Start.active\n", " print int:Rekor\n"})
             timeline += std::to_string(c.restartAt) + action;
@@ -155,16 +158,7 @@ TEST(ResultsPath, the_program_ending_during_the_count_up_keeps_the_record_it_bea
     for (const Case& c : {Case{380, 100, 178}, Case{540, 100, 178}, Case{380, 500, 500}}) {
         const fs::path prefs = fs::temp_directory_path() / ("zy-results-quit-" + std::to_string(::getpid()) + ".json");
         fs::remove(prefs);
-        std::string timeline =
-            "0 setint Koruma 1\n"
-            "5 click Start\n"
-            "300 set tankfbx.SürüsYap.Can 0\n"
-            "310 set HUD.Göstergeler.bariyers 2.95\n"
-            "310 set HUD.Göstergeler.varils 15\n"
-            "310 set HUD.Göstergeler.yols 41.7\n"
-            "310 set HUD.Göstergeler.füzes 45\n"
-            "310 set HUD.Göstergeler.tanks 75\n";
-        timeline += "0 setint Rekor " + std::to_string(c.stored) + "\n";
+        std::string timeline = endedRun(c.stored);
         const std::string last = std::to_string(c.endAt - 1);
         timeline += last + " tap Escape\n" + last + " print Results.RestartKanvası.TankText.text\n" + last +
                     " print int:Rekor\n";

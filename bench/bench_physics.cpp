@@ -9,7 +9,8 @@
 // stderr: event counts and end states of both sides. A count that differs from the expected one
 // (W2), a W1 box that does not end at rest on the ground, or a result of ours that differs
 // between runs fails the program (exit 1).
-// Times are medians over the runs (--runs N, default 3; --n N keeps the W1 lines of that size only), each step
+// Times are medians over the runs (--runs N, default 3; --n N keeps the W1 lines of that size only; the runs of a
+// workload's sizes are interleaved, so the sizes are timed side by side), each step
 // including its pre-action and its event pass. `--ours` leaves Bullet out (for profiling ours; the lines then
 // carry ours_ms only, and the comparisons with Bullet's results are skipped). `--game` adds a line for a scene shaped
 // like the game's road (ours only):
@@ -22,9 +23,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/registry.h"
@@ -558,15 +561,23 @@ void line(const char* name, int n, double ours, double bullet) {
     std::fflush(stdout);
 }
 
-void compare(const char* name, int n, int runs, const std::function<Result()>& ours,
-             const std::function<Result()>& bullet, const std::function<void(const Result&, const Result&)>& check) {
-    std::vector<double> to, tb;
-    Result first{};
-    Result lastBullet{};
-    for (int i = 0; i < runs; ++i) {
+// One workload at one size: the times of its runs and the results of the first.
+struct Series {
+    const char* name;
+    int n;
+    std::function<Result()> ours, bullet;
+    std::function<void(const Result&, const Result&)> check;
+    std::vector<double> to{}, tb{};
+    Result first{}, lastBullet{};
+
+    Series(const char* name_, int n_, std::function<Result()> ours_, std::function<Result()> bullet_,
+           std::function<void(const Result&, const Result&)> check_)
+        : name(name_), n(n_), ours(std::move(ours_)), bullet(std::move(bullet_)), check(std::move(check_)) {}
+
+    void runOnce() {
         const Result a = ours();
         const Result b = oursOnly ? Result{} : bullet();
-        if (i == 0)
+        if (to.empty())
             first = a;
         else if (a.hash != first.hash || !(a.events == first.events) || a.triggerEnters != first.triggerEnters)
             fail(std::string(name) + " N=" + std::to_string(n) + ": our results differ between runs");
@@ -574,24 +585,36 @@ void compare(const char* name, int n, int runs, const std::function<Result()>& o
         tb.push_back(b.ms);
         lastBullet = b;
     }
-    line(name, n, median(to), median(tb));
-    if (oursOnly) {
-        // The poses' digest tells whether a change to the physics changed any result.
-        std::fprintf(stderr, "  %s N=%d events ours=%s all-asleep-step ours=%d y ours=[%.4f, %.4f] poses=%016llx\n",
-                     name, n, first.events.str().c_str(), first.allAsleepAt, first.minY, first.maxY,
-                     static_cast<unsigned long long>(first.hash));
+    void report() const {
+        line(name, n, median(to), median(tb));
+        if (oursOnly) {
+            // The poses' digest tells whether a change to the physics changed any result.
+            std::fprintf(stderr, "  %s N=%d events ours=%s all-asleep-step ours=%d y ours=[%.4f, %.4f] poses=%016llx\n",
+                         name, n, first.events.str().c_str(), first.allAsleepAt, first.minY, first.maxY,
+                         static_cast<unsigned long long>(first.hash));
+            check(first, lastBullet);
+            return;
+        }
+        std::fprintf(stderr, "  %s N=%d events ours=%s bullet=%s", name, n, first.events.str().c_str(),
+                     lastBullet.events.str().c_str());
+        if (first.allAsleepAt >= 0 || lastBullet.allAsleepAt >= 0)
+            std::fprintf(stderr, " all-asleep-step ours=%d bullet=%d", first.allAsleepAt, lastBullet.allAsleepAt);
+        if (name[1] != '2')  // the workloads with falling bodies: where they came to rest
+            std::fprintf(stderr, " y ours=[%.4f, %.4f] bullet=[%.4f, %.4f]", first.minY, first.maxY, lastBullet.minY,
+                         lastBullet.maxY);
+        std::fprintf(stderr, "\n");
         check(first, lastBullet);
-        return;
     }
-    std::fprintf(stderr, "  %s N=%d events ours=%s bullet=%s", name, n, first.events.str().c_str(),
-                 lastBullet.events.str().c_str());
-    if (first.allAsleepAt >= 0 || lastBullet.allAsleepAt >= 0)
-        std::fprintf(stderr, " all-asleep-step ours=%d bullet=%d", first.allAsleepAt, lastBullet.allAsleepAt);
-    if (name[1] != '2')  // the workloads with falling bodies: where they came to rest
-        std::fprintf(stderr, " y ours=[%.4f, %.4f] bullet=[%.4f, %.4f]", first.minY, first.maxY, lastBullet.minY,
-                     lastBullet.maxY);
-    std::fprintf(stderr, "\n");
-    check(first, lastBullet);
+};
+
+// The sizes of one workload are compared with each other (W1's growth from 5,000 to 50,000), so
+// their runs are interleaved, one run of each size in turn: a machine that slows down for a
+// while (other work on the host) slows every size alike, and the lines' ratios come from runs
+// made side by side.
+void compare(std::vector<Series> sizes, int runs) {
+    for (int i = 0; i < runs; ++i)
+        for (Series& s : sizes) s.runOnce();
+    for (const Series& s : sizes) s.report();
 }
 
 }  // namespace
@@ -619,40 +642,43 @@ int main(int argc, char** argv) {
         }
     }
     auto want = [&](const char* w) { return only.empty() || only == w; };
-    auto w1 = [&](const char* name, int n, bool sleep) {
-        if (onlyN && n != onlyN) return;
-        compare(
-            name, n, runs, [n, sleep] { return oursW1(n, sleep); }, [n, sleep] { return bulletW1(n, sleep); },
-            [name, n](const Result& a, const Result&) {
-                if (a.minY < 0.9995f || a.maxY > 1.0005f)
-                    fail(std::string(name) + " N=" + std::to_string(n) + ": our boxes end between y " +
-                         std::to_string(a.minY) + " and " + std::to_string(a.maxY) + ", not at 1.0000");
-            });
+    auto w1 = [&](const char* name, std::initializer_list<int> ns, bool sleep) {
+        std::vector<Series> sizes;
+        for (int n : ns) {
+            if (onlyN && n != onlyN) continue;
+            sizes.push_back(
+                {name, n, [n, sleep] { return oursW1(n, sleep); }, [n, sleep] { return bulletW1(n, sleep); },
+                 [name, n](const Result& a, const Result&) {
+                     if (a.minY < 0.9995f || a.maxY > 1.0005f)
+                         fail(std::string(name) + " N=" + std::to_string(n) + ": our boxes end between y " +
+                              std::to_string(a.minY) + " and " + std::to_string(a.maxY) + ", not at 1.0000");
+                 }});
+        }
+        compare(sizes, runs);
     };
-    if (want("W1"))
-        for (int n : {100, 1000, 5000, 20000, 50000}) w1("W1", n, true);
-    if (want("W1-awake"))
-        for (int n : {1000, 5000}) w1("W1-awake", n, false);
+    if (want("W1")) w1("W1", {100, 1000, 5000, 20000, 50000}, true);
+    if (want("W1-awake")) w1("W1-awake", {1000, 5000}, false);
     const Counts expected[2] = {{249, 1743, 249}, {260, 1820, 260}};
     for (int i = 0; i < 2 && want("W2"); ++i) {
         const int n = i == 0 ? 100 : 1000;
-        compare(
-            "W2", n, runs, [n] { return oursW2(n); }, [n] { return bulletW2(n); },
-            [&, n, i](const Result& a, const Result& b) {
-                if (!(a.events == expected[i]) || a.triggerEnters != expected[i].begin)
-                    fail("W2 N=" + std::to_string(n) + ": our trigger events " + a.events.str() + " (entries " +
-                         std::to_string(a.triggerEnters) + "), expected " + expected[i].str());
-                if (!oursOnly && !(b.events == expected[i]))
-                    fail("W2 N=" + std::to_string(n) + ": Bullet's trigger events " + b.events.str() + ", expected " +
-                         expected[i].str());
-            });
+        compare({{"W2", n, [n] { return oursW2(n); }, [n] { return bulletW2(n); },
+                  [&, n, i](const Result& a, const Result& b) {
+                      if (!(a.events == expected[i]) || a.triggerEnters != expected[i].begin)
+                          fail("W2 N=" + std::to_string(n) + ": our trigger events " + a.events.str() + " (entries " +
+                               std::to_string(a.triggerEnters) + "), expected " + expected[i].str());
+                      if (!oursOnly && !(b.events == expected[i]))
+                          fail("W2 N=" + std::to_string(n) + ": Bullet's trigger events " + b.events.str() +
+                               ", expected " + expected[i].str());
+                  }}},
+                runs);
     }
     if (want("W3"))
-        compare(
-            "W3", 270, runs, [] { return oursW3(); }, [] { return bulletW3(); },
-            [](const Result& a, const Result&) {
-                if (a.minY < 0.4f) fail("W3: a cube of ours sank below the ground (y " + std::to_string(a.minY) + ")");
-            });
+        compare({{"W3", 270, [] { return oursW3(); }, [] { return bulletW3(); },
+                  [](const Result& a, const Result&) {
+                      if (a.minY < 0.4f)
+                          fail("W3: a cube of ours sank below the ground (y " + std::to_string(a.minY) + ")");
+                  }}},
+                runs);
     if (game) {
         std::vector<double> t;
         GameShape g;

@@ -79,7 +79,7 @@ struct BodyRec {
     Vec3 localCom{0.0f};         // centre of mass in the body frame
     glm::mat3 invInertia{1.0f};  // per unit mass, about the centre of mass, body axes
     float restTime = 0.0f;
-    Vec3 v{0.0f}, w{0.0f};            // velocities (the component's copy is written back each step)
+    Vec3 v{0.0f}, w{0.0f};            // velocities (written back to the component when they change)
     Vec3 vShown{0.0f}, wShown{0.0f};  // the velocities the component holds
     // The object and the component hold what the world last wrote (pose, velocities), nothing
     // else having written them since: a write-back of the same values can be left out.

@@ -120,12 +120,11 @@ struct PhysicsWorld::Impl {
     void detachFromBody(int32_t slot);
     void wakeBody(int32_t slot);
     void refreshAwake(int32_t slot);
-    // The write-back reads each awake body's component and object, scattered over the heap: with
-    // tens of thousands awake these reads miss the caches, so the ones a few bodies ahead are asked
-    // for early. Changes no result.
+    // Passes over tens of thousands of pairs, colliders or bodies find their records (and the
+    // write-back the components and objects, scattered over the heap) out of the caches, so they
+    // ask for the ones this many places ahead early. Changes no result.
     static constexpr size_t kPrefetchAhead = 8;
-    // Asks for every cache line of a record early (the passes over tens of thousands of pairs
-    // and colliders find them out of the caches). Changes no result.
+    // Asks for every cache line of a record.
     template <class T>
     static void prefetchRecord(const T& x) {
         const char* p = reinterpret_cast<const char*>(&x);

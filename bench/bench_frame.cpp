@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/register_scripts.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/registry.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/registry.h"
 
 namespace {
 

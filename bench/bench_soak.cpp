@@ -17,7 +17,7 @@
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace {
 

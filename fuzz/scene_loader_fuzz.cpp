@@ -11,8 +11,8 @@
 #include <string>
 
 #include "game/register_scripts.h"
-#include "platform/core/errors.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/foundation/errors.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "app/session/session.h"
 #include "app/session/timeline.h"
 #include "app/session/timeline_player.h"
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 namespace {
 

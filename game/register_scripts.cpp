@@ -24,7 +24,7 @@
 #include "game/world/reset.h"
 #include "game/world/scenery.h"
 #include "game/world/yol_hiz.h"
-#include "platform/services/camera_shake.h"
+#include "platform/engine/camera_shake.h"
 
 namespace zy::game {
 

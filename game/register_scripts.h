@@ -1,7 +1,7 @@
 // Every script class the scenes may use: the game's own and the engine's.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

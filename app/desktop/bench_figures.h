@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 
 namespace zy::desktop {
 

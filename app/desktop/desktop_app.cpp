@@ -14,9 +14,9 @@
 #include "app/desktop/window.h"
 #include "app/session/session.h"
 #include "game/flow/ad_card.h"
-#include "platform/core/errors.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/gl_target.h"
+#include "platform/foundation/errors.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/gl/gl_target.h"
 #include "platform/ui/font_atlas.h"
 
 namespace zy::desktop {

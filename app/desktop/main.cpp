@@ -4,7 +4,7 @@
 
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/options.h"
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();

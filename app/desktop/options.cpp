@@ -3,8 +3,8 @@
 
 #include "app/session/option_number.h"
 #include "app/session/session.h"
-#include "platform/core/errors.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/errors.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::desktop {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/render/gl/gl_target.h"
+#include "platform/gl/gl_target.h"
 
 namespace zy::desktop {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/session/session.h"
-#include "platform/audio/openal/openal_device.h"
 #include "platform/audio/voice_mixer.h"
+#include "platform/openal/openal_device.h"
 
 namespace zy::desktop {
 

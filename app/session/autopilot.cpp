@@ -15,9 +15,9 @@
 #include "game/common/keys.h"
 #include "game/vehicle/surus_yap.h"
 #include "game/world/collapse.h"
+#include "platform/foundation/prefs.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 
 namespace zy::app {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/input/input.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/foundation/input.h"
 
 namespace zy::app {
 

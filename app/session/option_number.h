@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/core/errors.h"
-#include "platform/io/number_text.h"  // no locale, no partial parses
+#include "platform/foundation/errors.h"
+#include "platform/foundation/number_text.h"  // no locale, no partial parses
 
 namespace zy::app {
 

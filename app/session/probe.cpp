@@ -7,10 +7,10 @@
 
 #include "app/session/timeline.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/camera_shake.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
-#include "platform/services/camera_shake.h"
 #include "platform/ui/ui.h"
 
 namespace zy::app {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
 
 namespace zy::app {
 

@@ -2,8 +2,8 @@
 #include "app/session/recorder.h"
 
 #include "app/session/timeline.h"
-#include "platform/core/errors.h"
-#include "platform/core/registry.h"  // formatFloat: shortest text that reads back to the same float
+#include "platform/foundation/errors.h"
+#include "platform/scene/registry.h"  // formatFloat: shortest text that reads back to the same float
 
 namespace zy::app {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::app {
 

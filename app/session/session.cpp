@@ -8,7 +8,7 @@
 #include "app/session/recorder.h"
 #include "app/session/timeline_player.h"
 #include "game/register_scripts.h"
-#include "platform/io/number_text.h"
+#include "platform/foundation/number_text.h"
 
 namespace zy::app {
 

@@ -19,8 +19,8 @@
 
 #include "app/session/autopilot.h"
 #include "app/session/timeline.h"
-#include "platform/loop/engine.h"
-#include "platform/ui/pointer_input.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/pointer_input.h"
 
 namespace zy::app {
 

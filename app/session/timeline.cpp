@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/session/option_number.h"
-#include "platform/core/errors.h"
-#include "platform/input/input.h"
-#include "platform/io/number_text.h"
+#include "platform/foundation/errors.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/number_text.h"
 
 namespace zy::app {
 

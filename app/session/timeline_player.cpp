@@ -5,8 +5,8 @@
 
 #include "app/session/probe.h"
 #include "app/session/session.h"
-#include "platform/core/errors.h"
-#include "platform/io/number_text.h"  // numbers read the same whatever the locale
+#include "platform/foundation/errors.h"
+#include "platform/foundation/number_text.h"  // numbers read the same whatever the locale
 
 namespace zy::app {
 

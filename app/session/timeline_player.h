@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/session/timeline.h"
-#include "platform/input/input.h"
+#include "platform/foundation/input.h"
 
 namespace zy {
 class SceneObject;

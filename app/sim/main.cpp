@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/sim/simulator.h"
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

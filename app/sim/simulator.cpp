@@ -5,7 +5,7 @@
 
 #include "app/session/option_number.h"
 #include "app/session/session.h"
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 namespace zy::sim {
 

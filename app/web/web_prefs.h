@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::web {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/audio/audio.h"
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -4,7 +4,7 @@
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

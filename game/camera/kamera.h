@@ -4,7 +4,7 @@
 // data; nothing here writes them.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/errors.h"
-#include "platform/core/scene_object.h"
+#include "platform/foundation/errors.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy::game {
 

@@ -2,9 +2,9 @@
 #include "game/flow/duraklatma.h"
 
 #include "game/common/keys.h"
-#include "platform/input/input.h"
-#include "platform/loop/engine.h"
-#include "platform/prefs/prefs.h"
+#include "platform/engine/engine.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

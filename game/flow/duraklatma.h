@@ -7,7 +7,7 @@
 // quit where the platform allows it, and a window away from the focus is only made quiet.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

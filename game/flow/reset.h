@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

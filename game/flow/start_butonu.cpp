@@ -1,7 +1,7 @@
 #include "game/flow/start_butonu.h"
 
 #include "game/common/keys.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

@@ -2,7 +2,7 @@
 // run and takes the control away.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

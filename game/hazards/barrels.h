@@ -3,7 +3,7 @@
 // its segment. What they do to the vehicle is the vehicle's own handling of their tags.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

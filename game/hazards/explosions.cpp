@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/common/lookup.h"
-#include "platform/core/scene.h"
-#include "platform/input/input.h"
+#include "platform/engine/camera_shake.h"
+#include "platform/foundation/input.h"
 #include "platform/render/components.h"
-#include "platform/services/camera_shake.h"
+#include "platform/scene/scene.h"
 
 namespace zy::game {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/audio/audio.h"
-#include "platform/core/registry.h"
 #include "platform/physics/body.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -2,7 +2,7 @@
 #include "game/hazards/missiles.h"
 
 #include "game/common/keys.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

@@ -4,7 +4,7 @@
 // The damage a missile does is told by what it reaches (the tank, the explosion), not here.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -2,7 +2,7 @@
 #include "game/hazards/pickups.h"
 
 #include "game/common/lookup.h"
-#include "platform/input/input.h"
+#include "platform/foundation/input.h"
 #include "platform/render/components.h"
 
 namespace zy::game {

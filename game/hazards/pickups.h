@@ -3,7 +3,7 @@
 // mesh. What a pickup gives is the vehicle's own handling of its tag.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/audio/audio.h"
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

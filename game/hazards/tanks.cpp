@@ -4,9 +4,9 @@
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
-#include "platform/io/number_format.h"
+#include "platform/foundation/number_format.h"
+#include "platform/foundation/prefs.h"
 #include "platform/physics/collider.h"
-#include "platform/prefs/prefs.h"
 
 namespace zy::game {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/core/registry.h"
 #include "platform/physics/body.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

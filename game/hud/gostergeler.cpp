@@ -2,8 +2,8 @@
 #include "game/hud/gostergeler.h"
 
 #include "game/common/keys.h"
-#include "platform/io/number_format.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/number_format.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

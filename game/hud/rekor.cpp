@@ -3,8 +3,8 @@
 
 #include "game/common/keys.h"
 #include "game/flow/reset.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/prefs.h"
 #include "platform/services/ads.h"
 
 namespace zy::game {

@@ -2,7 +2,7 @@
 // the key hint where there is a keyboard.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

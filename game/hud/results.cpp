@@ -8,7 +8,7 @@
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/hud/gostergeler.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

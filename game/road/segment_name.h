@@ -3,7 +3,7 @@
 // item rows, ...).
 #pragma once
 
-#include "platform/core/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy::game {
 

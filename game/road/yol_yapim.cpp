@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/road/segment_name.h"
-#include "platform/core/errors.h"
-#include "platform/io/random.h"
+#include "platform/foundation/errors.h"
+#include "platform/foundation/random.h"
 
 namespace zy::game {
 

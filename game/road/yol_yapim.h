@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/common/keys.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

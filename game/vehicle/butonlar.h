@@ -3,7 +3,7 @@
 // towards -z). The vehicle does the checking.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

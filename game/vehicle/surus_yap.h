@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "platform/audio/audio.h"
-#include "platform/core/registry.h"
 #include "platform/physics/body.h"
+#include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 
 namespace zy::game {

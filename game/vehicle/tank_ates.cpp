@@ -4,8 +4,8 @@
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

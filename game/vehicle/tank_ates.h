@@ -3,7 +3,7 @@
 // scale is above 1.0 and the vehicle has ammunition. The copy flies and hits on its own.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

@@ -3,9 +3,9 @@
 
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
-#include "platform/input/input.h"
-#include "platform/io/random.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/prefs.h"
+#include "platform/foundation/random.h"
 
 namespace zy::game {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/core/registry.h"
 #include "platform/physics/body.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

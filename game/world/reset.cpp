@@ -3,7 +3,7 @@
 
 #include "game/common/keys.h"
 #include "game/world/yol_hiz.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

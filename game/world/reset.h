@@ -3,7 +3,7 @@
 // lays the starting stretch of road once, Y0_Reset only remembers its start pose.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

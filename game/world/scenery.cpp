@@ -2,8 +2,8 @@
 #include "game/world/scenery.h"
 
 #include "game/common/keys.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

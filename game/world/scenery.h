@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/registry.h"
+#include "platform/scene/registry.h"
 
 namespace zy::game {
 

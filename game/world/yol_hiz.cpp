@@ -7,8 +7,8 @@
 #include "game/common/lookup.h"
 #include "game/road/segment_name.h"
 #include "game/road/yol_yapim.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/input.h"
+#include "platform/foundation/prefs.h"
 
 namespace zy::game {
 

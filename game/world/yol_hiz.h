@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/core/registry.h"
 #include "platform/render/components.h"
+#include "platform/scene/registry.h"
 #include "platform/services/object_pool.h"
 
 namespace zy::game {

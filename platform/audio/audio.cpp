@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/scene.h"
+#include "platform/scene/scene.h"
 
 namespace zy {
 

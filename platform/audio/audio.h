@@ -2,9 +2,9 @@
 // time x pitch. A non-looping clip ends by itself. Backends (OpenAL, none) only sound it.
 #pragma once
 
-#include "platform/core/asset.h"
-#include "platform/core/ref.h"
-#include "platform/core/scene_object.h"
+#include "platform/scene/asset.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 namespace zy {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

@@ -1,8 +1,8 @@
 // RigidBody: state and registration with the scene's physics world.
 #include "platform/physics/body.h"
 
-#include "platform/core/scene.h"
 #include "platform/physics/world.h"
+#include "platform/scene/scene.h"
 
 namespace zy {
 

@@ -8,7 +8,7 @@
 // reads them at the next step (a setter lists the body, so the world never reads them otherwise).
 #pragma once
 
-#include "platform/core/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

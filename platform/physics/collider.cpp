@@ -1,9 +1,9 @@
 // BoxCollider: registration with the scene's physics world.
 #include "platform/physics/collider.h"
 
-#include "platform/core/scene.h"
 #include "platform/physics/body.h"
 #include "platform/physics/world.h"
+#include "platform/scene/scene.h"
 
 namespace zy {
 

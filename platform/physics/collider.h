@@ -8,7 +8,7 @@
 // switched on (a body's own arrival or departure is always noticed).
 #pragma once
 
-#include "platform/core/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/core/math.h"
+#include "platform/foundation/math.h"
 
 namespace zy::phys {
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/scene_object.h"
-#include "platform/io/log.h"
+#include "platform/foundation/log.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world_impl.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

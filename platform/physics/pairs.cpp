@@ -8,10 +8,10 @@
 // Events come out in pair order, which follows the sequence of steps, never addresses.
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world_impl.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

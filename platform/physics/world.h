@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/foundation/math.h"
 
 namespace zy {
 

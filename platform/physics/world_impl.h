@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/scene_object.h"
 #include "platform/physics/world.h"
 #include "platform/physics/world_data.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core/scene.h"
+#include "platform/scene/scene.h"
 
 namespace zy {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/asset.h"
-#include "platform/core/ref.h"
-#include "platform/core/scene_object.h"
+#include "platform/scene/asset.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/ui.h"
 
 namespace zy {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/errors.h"
-#include "platform/io/number_text.h"  // the option's number, read the same everywhere
+#include "platform/foundation/errors.h"
+#include "platform/foundation/number_text.h"  // the option's number, read the same everywhere
 
 namespace zy {
 

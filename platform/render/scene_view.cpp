@@ -6,7 +6,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/scene.h"
+#include "platform/scene/scene.h"
 
 namespace zy {
 

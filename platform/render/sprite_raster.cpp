@@ -7,7 +7,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 namespace zy {
 

@@ -1,7 +1,7 @@
 // ObjectPool: copies of a template handed out in turn.
 #include "platform/services/object_pool.h"
 
-#include "platform/core/scene.h"
+#include "platform/scene/scene.h"
 
 namespace zy {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/core/ref.h"
-#include "platform/core/scene_object.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene_object.h"
 
 namespace zy {
 

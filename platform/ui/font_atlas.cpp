@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 // stb_rect_pack must come before stb_truetype: the packer then uses it for the atlas.
 #define STB_RECT_PACK_IMPLEMENTATION

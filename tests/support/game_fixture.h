@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/register_scripts.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 
 namespace zy::test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/registry.h"
 
 namespace zy::test {
 

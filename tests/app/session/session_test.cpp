@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 #include "platform/ui/ui.h"
 
 namespace zy::test {

@@ -1,7 +1,7 @@
 // Engine sound (starter, switch to the engine loop, pitch), pickup sounds and the ambience holder.
 #include <gtest/gtest.h>
 
-#include "tests/game/support/vehicle_fixture.h"
+#include "tests/support/vehicle_fixture.h"
 
 namespace zy::test {
 namespace {

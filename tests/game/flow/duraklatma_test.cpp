@@ -11,8 +11,8 @@
 #include "game/register_scripts.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/audio/audio.h"
-#include "platform/loop/engine.h"
-#include "platform/prefs/prefs.h"
+#include "platform/engine/engine.h"
+#include "platform/foundation/prefs.h"
 #include "platform/ui/ui.h"
 
 namespace zy::test {

@@ -5,7 +5,7 @@
 #include "game/common/keys.h"
 #include "game/hud/gostergeler.h"
 #include "platform/audio/audio.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 #include "platform/services/ads.h"
 #include "tests/support/game_fixture.h"
 

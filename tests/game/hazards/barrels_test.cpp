@@ -3,7 +3,7 @@
 #include "game/hazards/barrels.h"
 
 #include "game/common/keys.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "game/hazards/tanks.h"
 #include "game/hud/gostergeler.h"
 #include "game/vehicle/surus_yap.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"
 

@@ -3,8 +3,8 @@
 #include "game/hazards/explosions.h"
 
 #include "platform/audio/audio.h"
+#include "platform/engine/camera_shake.h"
 #include "platform/render/components.h"
-#include "platform/services/camera_shake.h"
 #include "tests/support/game_fixture.h"
 
 namespace zy::test {

@@ -2,7 +2,7 @@
 #include "game/hazards/missiles.h"
 
 #include "game/common/keys.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 #include "tests/support/game_fixture.h"
 
 namespace zy::test {

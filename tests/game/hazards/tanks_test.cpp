@@ -5,7 +5,7 @@
 #include "game/common/keys.h"
 #include "game/hud/gostergeler.h"
 #include "game/vehicle/surus_yap.h"
-#include "platform/prefs/prefs.h"
+#include "platform/foundation/prefs.h"
 #include "tests/support/game_fixture.h"
 
 namespace zy::test {

@@ -1,8 +1,8 @@
 // HUD gauges: run clock and score texts, gauge fills, the ammunition indicator.
 #include <gtest/gtest.h>
 
-#include "platform/input/input.h"
-#include "tests/game/support/vehicle_fixture.h"
+#include "platform/foundation/input.h"
+#include "tests/support/vehicle_fixture.h"
 
 namespace zy::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.h"
-#include "tests/game/support/vehicle_fixture.h"
+#include "tests/support/vehicle_fixture.h"
 
 namespace zy::test {
 namespace {

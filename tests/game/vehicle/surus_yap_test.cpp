@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/vehicle/butonlar.h"
-#include "platform/input/input.h"
-#include "tests/game/support/vehicle_fixture.h"
+#include "platform/foundation/input.h"
+#include "tests/support/vehicle_fixture.h"
 
 namespace zy::test {
 namespace {

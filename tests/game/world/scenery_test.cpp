@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/reset.h"
-#include "platform/input/input.h"
+#include "platform/foundation/input.h"
 #include "tests/support/game_fixture.h"
 
 namespace zy::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/road/yol_yapim.h"
-#include "platform/input/input.h"
+#include "platform/foundation/input.h"
 #include "tests/game/road/catalogue_fixture.h"
 
 namespace zy::test {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 namespace zy {
 namespace {

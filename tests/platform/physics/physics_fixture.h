@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/registry.h"
 
 namespace zy::test {
 // Its own inline namespace: other fixtures of the test binary have a testRegistry() too, and two

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/errors.h"
+#include "platform/foundation/errors.h"
 
 namespace zy {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "platform/core/errors.h"
-#include "platform/loop/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/foundation/errors.h"
 #include "tests/support/recorder.h"
 
 namespace zy {

@@ -1,0 +1,485 @@
+// Engine: the frame loop and hook dispatch (the hook order is written down in scene/script.h).
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/loader/scene_loader.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/render/components.h"
+#include "platform/ui/ui.h"
+
+namespace zy {
+
+namespace {
+// Frame durations arrive as floats: a delay that ends within a microsecond of now is due now.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Engine::Engine(const Registry& registry, EngineDesc desc)
+    : registry_(registry),
+      desc_(std::move(desc)),
+      random_(desc_.seed),
+      numbers_(desc_.decimalSeparator),
+      ads_(desc_.ads),
+      fixedStep_(desc_.fixedStep) {
+    log_.keep(desc_.keepLog);
+    Prefs::Logger logPrefs = [this](const std::string& l) { log_.write(l); };
+    prefs_ = desc_.prefsStorage ? std::make_unique<Prefs>(desc_.prefsStorage(), std::move(logPrefs))
+                                : std::make_unique<Prefs>(desc_.prefsPath, std::move(logPrefs));
+    physics_ = std::make_unique<PhysicsWorld>(log_);
+    physics_->setGravity(gravity_);
+}
+
+Engine::~Engine() {
+    scene_.reset();  // components leave the physics world before it goes
+}
+
+void Engine::setGravity(Vec3 g) {
+    gravity_ = g;
+    physics_->setGravity(g);
+}
+
+void Engine::loadBuildScene(int index) {
+    if (index < 0 || index >= static_cast<int>(desc_.buildScenes.size()))
+        throw InputError("no scene with build index " + std::to_string(index));
+    loadSceneFile(desc_.buildScenes[static_cast<size_t>(index)]);
+}
+
+void Engine::loadSceneFile(const std::string& path) {
+    // Parse and build first: a broken file leaves the current scene as it is.
+    std::unique_ptr<Scene> next = std::make_unique<Scene>(*this);
+    SceneLoader loader(registry_);
+    loader.build(path, *next);
+    adoptScene(std::move(next));
+}
+
+void Engine::loadSceneJson(const nlohmann::json& doc, const std::string& label, const std::string& baseDir) {
+    std::unique_ptr<Scene> next = std::make_unique<Scene>(*this);
+    SceneLoader loader(registry_);
+    loader.buildJson(doc, label, baseDir, *next);
+    adoptScene(std::move(next));
+}
+
+void Engine::resetSceneState() {
+    calls_.clear();
+    pointer_.clear();
+    startQueue_.clear();
+    events_.clear();
+    scene_.reset();
+    physics_ = std::make_unique<PhysicsWorld>(log_);
+    physics_->setGravity(gravity_);
+    stepAccumulator_ = 0.0;
+}
+
+void Engine::adoptScene(std::unique_ptr<Scene> scene) {
+    resetSceneState();
+    scene_ = std::move(scene);
+    ++sceneLoads_;
+    // Snapshot the roots: scripts may make objects in onCreate.
+    std::vector<SceneObject*> roots = scene_->roots();
+    for (SceneObject* r : roots) scene_->addToScene(*r);
+    startScene();
+}
+
+void Engine::startScene() {
+    std::vector<Script*> all = scene_->scripts();
+    for (Script* s : all) {
+        s->created_ = true;
+        runHookUnstarted(*s, "onCreate", [s] { s->onCreate(); });
+    }
+    for (Script* s : all) {
+        if (s->live() && !s->started_) {
+            s->started_ = true;
+            runHookUnstarted(*s, "onSceneStart", [s] { s->onSceneStart(); });
+        }
+    }
+    flushStarts();
+}
+
+void Engine::queueStart(Script& s) {
+    if (s.startQueued_ || s.started_) return;
+    s.startQueued_ = true;
+    startQueue_.push_back(&s);
+}
+
+void Engine::flushStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Script*> q = std::move(startQueue_);
+        startQueue_.clear();
+        for (Script* s : q) {
+            s->startQueued_ = false;
+            if (s->started_ || !s->live() || s->object().destroyed()) continue;
+            s->started_ = true;
+            runHookUnstarted(*s, "onSceneStart", [s] { s->onSceneStart(); });
+        }
+    }
+}
+
+void Engine::reportError(const Script& s, const char* hook, const std::string& what) {
+    log_.write(std::string("error: ") + s.typeName() + "." + hook + " on '" + s.object().name() + "': " + what);
+}
+
+void Engine::runHookUnstarted(Script& s, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        reportError(s, hook, e.what());
+    }
+}
+
+void Engine::runHook(Script& s, const char* hook, const std::function<void()>& fn) {
+    if (!s.started_ && s.created_) {
+        s.started_ = true;
+        runHookUnstarted(s, "onSceneStart", [&s] { s.onSceneStart(); });
+    }
+    runHookUnstarted(s, hook, fn);
+}
+
+void Engine::frame(float realDt) {
+    if (!scene_) return;
+    if (!(realDt >= 0.0f)) realDt = 0.0f;
+    ++frames_;
+    quitNotified_ = false;  // the program went on after all: the next ending is told again
+    input_.beginFrame();
+    flushStarts();
+    deliverPointer();  // the pause panel's controls work while paused
+
+    if (paused_) {
+        // Nothing of the game moves: only the classes that keep their onFrame while paused run.
+        realDelta_ = 0.0f;
+        frameDelta_ = 0.0f;
+        flushStarts();
+        hookScratch_ = scene_->frameScripts();
+        for (Script* s : hookScratch_) {
+            if (s->classInfo().framesWhilePaused() && s->live() && !s->object().destroyed())
+                runHook(*s, "onFrame", [s] { s->onFrame(); });
+        }
+        syncAudio(0.0f);
+        scene_->flushDestroyed();
+        loadPending();  // a control of the pause panel may ask for one
+        return;
+    }
+    realDelta_ = realDt;
+    realTime_ += realDt;
+    ads_.advance(realDt);
+
+    const double scaled = static_cast<double>(realDt) * static_cast<double>(timeScale_);
+    frameDelta_ = static_cast<float>(scaled);
+    if (scaled > 0.0) {
+        stepAccumulator_ += scaled;
+        int n = 0;
+        while (stepAccumulator_ + kTimeEpsilon >= fixedStep_ && n < desc_.maxStepsPerFrame) {
+            stepAccumulator_ -= fixedStep_;
+            physicsStep();
+            ++n;
+        }
+        // Surplus game time beyond the cap runs no steps.
+        if (stepAccumulator_ >= fixedStep_)
+            stepAccumulator_ = std::fmod(stepAccumulator_, static_cast<double>(fixedStep_));
+        if (stepAccumulator_ < 0) stepAccumulator_ = 0;
+        time_ += scaled;
+        runDueCalls();
+    }
+
+    flushStarts();
+    hookScratch_ = scene_->frameScripts();
+    for (Script* s : hookScratch_) {
+        if (s->live() && !s->object().destroyed()) runHook(*s, "onFrame", [s] { s->onFrame(); });
+    }
+
+    syncAudio(realDt);
+
+    scene_->flushDestroyed();
+    loadPending();
+}
+
+void Engine::notifyQuit() {
+    if (!scene_ || quitNotified_) return;
+    quitNotified_ = true;
+    // A snapshot: a script may make or destroy objects as it ends.
+    const std::vector<Script*> all = scene_->scripts();
+    for (Script* s : all) {
+        if (s->classInfo().has(HookQuit) && s->live() && !s->object().destroyed())
+            runHook(*s, "onQuit", [s] { s->onQuit(); });
+    }
+}
+
+void Engine::loadPending() {
+    if (pendingLoad_ < 0) return;
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    try {
+        loadBuildScene(index);
+    } catch (const std::exception& e) {
+        log_.write(std::string("error: scene load failed: ") + e.what());
+    }
+}
+
+void Engine::syncAudio(float realDt) {
+    // Held sources stand still in the model too, so they start again from where they were.
+    auto& sources = scene_->registry<AudioSource>();
+    const bool held = audioHeld();
+    if (!held)
+        for (AudioSource* a : sources) a->advance(realDt);
+    if (!audio_) return;
+    SceneObject* listener = nullptr;
+    for (Camera* c : scene_->registry<Camera>())
+        if (c->live()) {
+            listener = &c->object();
+            break;
+        }
+    audio_->sync(sources, listener ? listener->position() : Vec3(0.0f), AudioMix{held, muted() || quiet_});
+}
+
+void Engine::physicsStep() {
+    inStep_ = true;
+    ++steps_;
+    flushStarts();
+    hookScratch_ = scene_->stepScripts();
+    for (Script* s : hookScratch_) {
+        if (s->live() && !s->object().destroyed()) runHook(*s, "onPhysicsStep", [s] { s->onPhysicsStep(); });
+    }
+    events_.clear();
+    physics_->step(fixedStep_, events_);
+    dispatchEvents();
+    inStep_ = false;
+}
+
+namespace {
+
+// The objects that hear an event on collider c: its own object and its body's object.
+struct Receivers {
+    SceneObject* objs[2] = {nullptr, nullptr};
+};
+
+Receivers receiversOf(BoxCollider& c) {
+    Receivers r;
+    r.objs[0] = &c.object();
+    RigidBody* b = c.attachedBody();
+    if (b && &b->object() != &c.object()) r.objs[1] = &b->object();
+    return r;
+}
+
+SceneObject& contactObject(BoxCollider& c) {
+    RigidBody* b = c.attachedBody();
+    return b ? b->object() : c.object();
+}
+
+}  // namespace
+
+void Engine::dispatchEvents() {
+    // Each event's receivers are chosen before any of its hooks run, so a handler that
+    // deactivates its partner does not keep the partner from hearing the same event.
+    // Handlers cannot run a physics step, so events_ stays as it is while they run.
+    auto& deliveries = deliveries_;
+    for (const PhysicsEvent& e : events_) {
+        deliveries.clear();
+        const unsigned hook = e.kind == PhysicsEvent::TriggerEnter   ? HookTrigger
+                              : e.kind == PhysicsEvent::ContactBegin ? HookContactBegin
+                              : e.kind == PhysicsEvent::ContactStay  ? HookContactStay
+                                                                     : HookContactEnd;
+        for (int side = 0; side < 2; ++side) {
+            BoxCollider* self = side == 0 ? e.a : e.b;
+            BoxCollider* other = side == 0 ? e.b : e.a;
+            Receivers r = receiversOf(*self);
+            for (SceneObject* o : r.objs) {
+                if (!o) continue;
+                for (auto& c : o->components()) {
+                    auto* s = dynamic_cast<Script*>(c.get());
+                    if (s && s->classInfo().has(static_cast<Hook>(hook)) && s->live() && !o->destroyed())
+                        deliveries.push_back({s, other});
+                }
+            }
+        }
+        for (auto& d : deliveries) {
+            Script* s = d.s;
+            BoxCollider& other = *d.other;
+            switch (e.kind) {
+                case PhysicsEvent::TriggerEnter:
+                    runHook(*s, "onTriggerEntry", [&] { s->onTriggerEntry(TriggerHit{other, other.object()}); });
+                    break;
+                case PhysicsEvent::ContactBegin:
+                    runHook(*s, "onContactBegin", [&] { s->onContactBegin(ContactHit{contactObject(other), other}); });
+                    break;
+                case PhysicsEvent::ContactStay:
+                    runHook(*s, "onContactStay", [&] { s->onContactStay(ContactHit{contactObject(other), other}); });
+                    break;
+                case PhysicsEvent::ContactEnd:
+                    runHook(*s, "onContactEnd", [&] { s->onContactEnd(ContactHit{contactObject(other), other}); });
+                    break;
+            }
+        }
+    }
+}
+
+void Engine::callLater(Script& s, const std::string& method, float delay) {
+    const ClassInfo::Method* m = s.classInfo().method(method);
+    if (!m) throw MissingReference("callLater: " + s.classInfo().name() + " has no method '" + method + "'");
+    calls_.push_back({time_ + static_cast<double>(delay), callSeq_++, &s, m, method});
+}
+
+void Engine::runDueCalls() {
+    // Calls due by now run in due order, ties in the order they were made. A call made while
+    // running comes due at the earliest in the next frame.
+    std::vector<Call> due;
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        if (it->due <= time_ + kTimeEpsilon) {
+            due.push_back(std::move(*it));
+            it = calls_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (auto& c : due) {
+        Script* s = c.script;
+        if (s->object().destroyed()) continue;
+        const ClassInfo::Method* m = c.method;
+        runHookUnstarted(*s, c.name.c_str(), [s, m] { (*m)(*s); });
+    }
+}
+
+void Engine::dropCallsOf(const SceneObject& root) {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [&](const Call& c) {
+                                    for (const SceneObject* o = &c.script->object(); o; o = o->parent())
+                                        if (o == &root) return true;
+                                    return false;
+                                }),
+                 calls_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [&](Script* s) {
+                                         for (const SceneObject* o = &s->object(); o; o = o->parent())
+                                             if (o == &root) return true;
+                                         return false;
+                                     }),
+                      startQueue_.end());
+}
+
+SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Quat rotation) {
+    SceneObject& copy = scene_->clone(original, nullptr);
+    copy.setPosition(position);
+    copy.setRotation(rotation);
+    const size_t before = scene_->scripts().size();
+    scene_->addToScene(copy);
+    // The copy's scripts are the ones added at the end of the list.
+    std::vector<Script*> added(scene_->scripts().begin() + static_cast<long>(before), scene_->scripts().end());
+    for (Script* s : added) {
+        s->created_ = true;
+        runHookUnstarted(*s, "onCreate", [s] { s->onCreate(); });
+    }
+    for (Script* s : added)
+        if (s->live()) queueStart(*s);
+    return copy;
+}
+
+void Engine::destroy(SceneObject& obj) { scene_->destroyLater(obj); }
+
+void Engine::pointerPress(SceneObject& control) { pointer_.push_back({PointerEvent::Press, &control, false}); }
+void Engine::pointerRelease(SceneObject& control, bool click) {
+    pointer_.push_back({PointerEvent::Release, &control, click});
+}
+void Engine::click(SceneObject& control) {
+    pointer_.push_back({PointerEvent::Press, &control, false});
+    pointer_.push_back({PointerEvent::Release, &control, true});
+}
+
+namespace {
+bool controlShown(const SceneObject& o) {
+    const Button* b = o.get<Button>();
+    if (b) return b->shown() && b->interactable;
+    for (auto& c : o.components())
+        if (auto* e = dynamic_cast<const UiElement*>(c.get())) return e->shown();
+    return o.activeInHierarchy();
+}
+}  // namespace
+
+void Engine::deliverPointer() {
+    auto events = std::move(pointer_);
+    pointer_.clear();
+    for (auto& ev : events) {
+        SceneObject& o = *ev.control;
+        if (o.destroyed()) continue;
+        if (ev.kind == PointerEvent::Press) {
+            if (!controlShown(o)) continue;
+            for (auto& c : o.components()) {
+                auto* s = dynamic_cast<Script*>(c.get());
+                if (s && s->classInfo().has(HookPress) && s->live()) runHook(*s, "onPress", [s] { s->onPress(); });
+            }
+        } else {
+            // The release reaches the control that was pressed, even if it is hidden by now.
+            for (auto& c : o.components()) {
+                auto* s = dynamic_cast<Script*>(c.get());
+                if (s && s->classInfo().has(HookRelease) && s->live())
+                    runHook(*s, "onRelease", [s] { s->onRelease(); });
+            }
+            if (!ev.click || !controlShown(o)) continue;
+            Button* b = o.get<Button>();
+            if (!b || b->method.empty()) continue;
+            SceneObject* target = b->target ? b->target.get() : &o;
+            Script* script = nullptr;
+            for (auto& c : target->components()) {
+                auto* s = dynamic_cast<Script*>(c.get());
+                if (s && s->classInfo().name() == b->targetClass) {
+                    script = s;
+                    break;
+                }
+            }
+            if (!script) {
+                log_.write("error: control '" + o.name() + "': no script " + b->targetClass + " on '" + target->name() +
+                           "'");
+                continue;
+            }
+            const ClassInfo::Method* m = script->classInfo().method(b->method);
+            if (!m) {
+                log_.write("error: control '" + o.name() + "': " + b->targetClass + " has no method '" + b->method +
+                           "'");
+                continue;
+            }
+            runHook(*script, b->method.c_str(), [script, m] { (*m)(*script); });
+        }
+    }
+}
+
+SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y) const {
+    if (!scene_) return nullptr;
+    // The topmost picture or control under the point, in the order the UI is drawn (canvas
+    // order, then scene order, then component order), takes the hit; it goes to the nearest
+    // control on its object or above it. So an image drawn over a control covers it, while a
+    // control's own picture and the labels on it (texts never take hits) do not.
+    const UiElement* top = nullptr;
+    int topOrder = 0;
+    size_t topIndex = 0, topComponent = 0;
+    for (SceneObject* o : scene_->objects()) {
+        if (!o->activeInHierarchy()) continue;
+        const auto& comps = o->components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const auto* e = dynamic_cast<const UiElement*>(comps[i].get());
+            if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
+            if (const auto* im = dynamic_cast<const Image*>(e)) {
+                if (im->color.a <= 0.0f || (im->filled && im->fill() <= 0.0f)) continue;  // nothing drawn
+            }
+            if (!e->screenRect(screenW, screenH).contains(x, y)) continue;
+            const int order = e->canvas() ? e->canvas()->order : 0;
+            if (!top || order > topOrder ||
+                (order == topOrder &&
+                 (o->sceneIndex() > topIndex || (o->sceneIndex() == topIndex && i > topComponent)))) {
+                top = e;
+                topOrder = order;
+                topIndex = o->sceneIndex();
+                topComponent = i;
+            }
+        }
+    }
+    if (!top) return nullptr;
+    for (SceneObject* o = &top->object(); o; o = o->parent()) {
+        const Button* b = o->get<Button>();
+        if (b && b->shown()) return b->interactable ? o : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace zy

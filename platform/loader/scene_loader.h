@@ -1,0 +1,50 @@
+// SceneLoader: builds a Scene from a JSON scene file and the prefab files it names.
+//
+// A scene file:  {"assets": {"sprites": {name: recipe}, "clips": {name: recipe}}, "objects": [object]}
+// An object:     {"id", "name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
+//                 "components": [{"type": ..., ...}], "scripts": [{"class", "enabled", "settings"}],
+//                 "children": [object]}
+// A prefab use:  {"prefab": "prefabs/x.json", "id", <root keys to override>,
+//                 "overrides": {"Child/Grandchild": {<keys to override>}}}
+//   Overrides merge into the prefab's JSON: plain keys replace, "components" and "scripts" given
+//   as objects keyed by type or class merge into the first component of that type or script of
+//   that class. A prefab file is {"object": object} (with optional "assets").
+// References are "@id". Ids are scoped per prefab use: "@a" looks in the current prefab use
+// first, then outwards; "@use/a" names id a inside the prefab use with id "use".
+// Errors: InputError "<file>: <JSON path>: <reason>"; the scene being built is then discarded.
+// Every failure a load can meet (bad JSON, numbers beyond a 32-bit float, wrong types anywhere,
+// the limits below) ends as that one error; nothing else escapes.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
+
+namespace zy {
+
+// Bounds that stop a broken or hostile file quickly, far above any real scene (scene/README.md).
+struct SceneLimits {
+    size_t fileBytes = 16u << 20;           // one scene or prefab file
+    int jsonDepth = 128;                    // arrays and objects nested in one file
+    int objectDepth = 64;                   // objects nested as children, through prefabs
+    size_t objects = 100000;                // objects one load makes, prefab copies included
+    size_t prefabBytes = size_t{64} << 20;  // prefab file text instantiated, summed over every use
+};
+
+class SceneLoader {
+public:
+    explicit SceneLoader(const Registry& registry, SceneLimits limits = {}) : registry_(registry), limits_(limits) {}
+    // Builds the objects of the file into `scene` (not yet added: the engine adds them).
+    void build(const std::string& path, Scene& scene);
+    // The same from JSON in memory; prefab paths are relative to baseDir.
+    void buildJson(const nlohmann::json& doc, const std::string& fileLabel, const std::string& baseDir, Scene& scene);
+
+private:
+    const Registry& registry_;
+    SceneLimits limits_;
+};
+
+}  // namespace zy

@@ -1,0 +1,165 @@
+// OpenAL Soft voice device. Sources play relative to the listener at its position: the mixer
+// already folds the distance fade into the gain, so no AL distance model is used.
+#include "platform/openal/openal_device.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <functional>
+
+#include "platform/audio/synth.h"
+#include "platform/scene/scene.h"
+
+namespace zy {
+
+struct OpenAlDevice::Handles {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+};
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::open(std::string& why) {
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) {
+        why = "no sound device could be opened";
+        return nullptr;
+    }
+    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        why = "the sound device gave no audio context";
+        return nullptr;
+    }
+    std::unique_ptr<OpenAlDevice> d(new OpenAlDevice());
+    d->al_ = std::make_unique<Handles>();
+    d->al_->device = dev;
+    d->al_->context = ctx;
+    const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
+    d->name_ = name ? name : "";
+    alDistanceModel(AL_NONE);
+    alListener3f(AL_POSITION, 0, 0, 0);
+    alListenerf(AL_GAIN, 1.0f);
+    return d;
+}
+
+OpenAlDevice::~OpenAlDevice() {
+    for (ALuint s : sources_)
+        if (s) {
+            alSourceStop(s);
+            alDeleteSources(1, &s);
+        }
+    for (auto& [k, b] : buffers_) {
+        ALuint id = b;
+        alDeleteBuffers(1, &id);
+    }
+    alcMakeContextCurrent(nullptr);
+    if (al_->context) alcDestroyContext(al_->context);
+    if (al_->device) alcCloseDevice(al_->device);
+}
+
+void OpenAlDevice::setOutputPaused(bool paused) {
+    if (!alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) return;
+    using Fn = void (*)(ALCdevice*);
+    const auto fn =
+        reinterpret_cast<Fn>(alcGetProcAddress(al_->device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (fn) fn(al_->device);
+}
+
+unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
+    ALuint b = 0;
+    alGetError();
+    alGenBuffers(1, &b);
+    alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                 kSynthRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &b);
+        b = 0;
+    }
+    return b;
+}
+
+void OpenAlDevice::adopt(const std::string& recipeText, const std::vector<int16_t>& samples) {
+    if (buffers_.count(recipeText)) return;
+    buffers_[recipeText] = upload(samples);
+}
+
+unsigned OpenAlDevice::buffer(const AudioClip& clip) {
+    const std::string key = clip.recipe().dump();
+    auto it = buffers_.find(key);
+    if (it != buffers_.end()) return it->second;
+    ALuint b = 0;
+    try {
+        b = upload(synthesiseClip(clip.recipe(), kSynthRate));
+    } catch (const std::exception& e) {
+        if (errors_) errors_("error: clip '" + clip.name() + "': " + e.what());
+        b = 0;
+    }
+    buffers_[key] = b;  // 0: broken, stays silent (reported once)
+    return b;
+}
+
+void OpenAlDevice::prepare(const Scene& scene, const std::function<void(const std::string&)>& errors) {
+    errors_ = errors;
+    for (const auto& c : scene.clips()) buffer(*c);
+}
+
+int OpenAlDevice::newVoice() {
+    ALuint s = 0;
+    alGetError();
+    alGenSources(1, &s);
+    if (alGetError() != AL_NO_ERROR || s == 0) return -1;
+    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(s, AL_POSITION, 0, 0, 0);
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i] == 0) {
+            sources_[i] = s;
+            return static_cast<int>(i);
+        }
+    sources_.push_back(s);
+    return static_cast<int>(sources_.size() - 1);
+}
+
+void OpenAlDevice::freeVoice(int voice) {
+    if (voice < 0 || static_cast<size_t>(voice) >= sources_.size() || !sources_[static_cast<size_t>(voice)]) return;
+    ALuint s = sources_[static_cast<size_t>(voice)];
+    alSourceStop(s);
+    alSourcei(s, AL_BUFFER, 0);
+    alDeleteSources(1, &s);
+    sources_[static_cast<size_t>(voice)] = 0;
+}
+
+void OpenAlDevice::start(int voice, const AudioClip& clip, float offset, const VoiceParams& p) {
+    if (voice < 0 || static_cast<size_t>(voice) >= sources_.size()) return;
+    const ALuint s = sources_[static_cast<size_t>(voice)];
+    if (!s) return;
+    alSourceStop(s);
+    const ALuint b = buffer(clip);
+    if (!b) return;
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(b));
+    update(voice, p);
+    alSourcef(s, AL_SEC_OFFSET, offset > 0 ? offset : 0.0f);
+    alSourcePlay(s);
+    if (p.paused) alSourcePause(s);  // pitch 0: held where it is, resumed by update
+}
+
+void OpenAlDevice::update(int voice, const VoiceParams& p) {
+    if (voice < 0 || static_cast<size_t>(voice) >= sources_.size()) return;
+    const ALuint s = sources_[static_cast<size_t>(voice)];
+    if (!s) return;
+    alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    alSourcef(s, AL_PITCH, p.pitch);
+    alSourcef(s, AL_GAIN, p.gain);
+    ALint state = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    if (p.paused && state == AL_PLAYING)
+        alSourcePause(s);
+    else if (!p.paused && state == AL_PAUSED)
+        alSourcePlay(s);
+}
+
+void OpenAlDevice::stop(int voice) {
+    if (voice < 0 || static_cast<size_t>(voice) >= sources_.size()) return;
+    if (const ALuint s = sources_[static_cast<size_t>(voice)]) alSourceStop(s);
+}
+
+}  // namespace zy

@@ -1,0 +1,221 @@
+// Scene files: prefabs with overrides, references, and one clear message for a broken file.
+#include "platform/loader/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/render/components.h"
+#include "platform/ui/ui.h"
+#include "tests/support/recorder.h"
+
+namespace zy::test {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class LoaderTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("zy-loader-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::create_directories(dir / "prefabs");
+        journal().clear();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& rel, const json& j) { std::ofstream(dir / rel) << j.dump(2); }
+    void writeText(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    Engine engine{testRegistry(), quietDesc()};
+    std::string loadError(const json& doc) {
+        write("s.json", doc);
+        return loadError();
+    }
+    std::string loadError() {
+        try {
+            engine.loadSceneFile((dir / "s.json").string());
+        } catch (const InputError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+};
+
+TEST_F(LoaderTest, prefabs_take_overrides_and_keep_references_inside_each_use) {
+    write(
+        "prefabs/pair.json",
+        {{"object",
+          {{"name", "Pair"},
+           {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"label", "p"}, {"target", "@b"}}}}})},
+           {"children", json::array({{{"name", "A"},
+                                      {"components", json::array({{{"type", "MeshRenderer"}, {"color", "#ff0000"}}})}},
+                                     {{"name", "B"}, {"id", "b"}}})}}}});
+    write("s.json",
+          {{"objects",
+            json::array({
+                {{"prefab", "prefabs/pair.json"}, {"id", "one"}, {"name", "First"}, {"position", {1, 2, 3}}},
+                {{"prefab", "prefabs/pair.json"},
+                 {"id", "two"},
+                 {"name", "Second"},
+                 {"overrides",
+                  {{"A", {{"active", false}}}, {"", {{"scripts", {{"Recorder", {{"settings", {{"label", "q"}}}}}}}}}}}},
+                {{"name", "Watcher"},
+                 {"scripts",
+                  json::array({{{"class", "Recorder"}, {"settings", {{"label", "w"}, {"target", "@two/b"}}}}})}},
+            })}});
+    engine.loadSceneFile((dir / "s.json").string());
+    Scene& s = engine.scene();
+    SceneObject* first = s.find("First");
+    SceneObject* second = s.find("Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->position(), Vec3(1, 2, 3));
+    EXPECT_EQ(first->get<Recorder>()->target.get(), &first->child(1));
+    EXPECT_EQ(second->get<Recorder>()->target.get(), &second->child(1));
+    EXPECT_EQ(second->get<Recorder>()->label, "q");
+    EXPECT_FALSE(second->child(0).activeSelf());
+    EXPECT_TRUE(first->child(0).activeSelf());
+    EXPECT_EQ(s.find("Watcher")->get<Recorder>()->target.get(), &second->child(1));
+    EXPECT_EQ(first->child(0).get<MeshRenderer>()->parts.at(0).color, Color(1, 0, 0, 1));
+}
+
+TEST_F(LoaderTest, a_broken_file_names_the_file_the_path_and_the_reason_and_loads_nothing) {
+    write("good.json", {{"objects", json::array({{{"name", "Kept"}}})}});
+    engine.loadSceneFile((dir / "good.json").string());
+    const std::string file = (dir / "s.json").string();
+    struct Case {
+        json doc;
+        std::string expected;
+    };
+    const json recorder = {{"class", "Recorder"}, {"settings", {{"label", "x"}}}};
+    std::vector<Case> cases = {
+        {{{"objects", json::array({{{"name", "A"}, {"scripts", json::array({{{"class", "Nope"}}})}}})}},
+         file + ": /objects/0/scripts/0/class: unknown script class 'Nope'"},
+        {{{"objects",
+           json::array({{{"name", "A"},
+                         {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"target", "@ghost"}}}}})}}})}},
+         file + ": /objects/0/scripts/0/settings/target: unknown reference '@ghost'"},
+        {{{"objects",
+           json::array({{{"name", "A"},
+                         {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"failInFrame", 3}}}}})}}})}},
+         file + ": /objects/0/scripts/0/settings/failInFrame: expected true or false, found an integer"},
+        {{{"objects",
+           json::array(
+               {{{"name", "A"}, {"scripts", json::array({{{"class", "Recorder"}, {"settings", {{"count", 3}}}}})}}})}},
+         file + ": /objects/0/scripts/0/settings/count: 'count' of Recorder is private state, not a setting"},
+        {{{"objects", json::array({{{"name", "A"}, {"position", {1, 2}}}})}},
+         file + ": /objects/0/position: expected three numbers [x, y, z], found a list"},
+        {{{"objects", json::array({{{"name", "A"},
+                                    {"components", json::array({{{"type", "BoxCollider"}, {"sise", {1, 1, 1}}}})}}})}},
+         file + ": /objects/0/components/0/sise: unknown key \"sise\" for this component"},
+        {{{"objects", json::array({{{"id", "a"}}, {{"id", "a"}}})}}, file + ": /objects/1/id: id 'a' is used twice"},
+        {{{"objects", json::array({{{"prefab", "prefabs/missing.json"}}})}},
+         file + ": /objects/0/prefab: cannot read prefab file " + (dir / "prefabs/missing.json").string()},
+        {{{"objects",
+           json::array({{{"name", "A"}, {"components", json::array({{{"type", "AudioSource"}, {"clip", "boom"}}})}}})}},
+         file + ": /objects/0/components/0/clip: unknown clip 'boom'"},
+        {{{"objects", json::array({{{"name", "A"}, {"children", json::array({{{"name", "B"}, {"scale", "big"}}})}}})}},
+         file + ": /objects/0/children/0/scale: expected three numbers [x, y, z], found a string"},
+        {{{"things", json::array()}}, file + ": /things: unknown key \"things\""},
+        {{{"objects",
+           json::array({{{"name", "A"}, {"components", json::array({{{"type", "Canvas"}, {"scale", "wide"}}})}}})}},
+         file + ": /objects/0/components/0/scale: \"scale\" must be fit or shortSide"},
+    };
+    for (auto& c : cases) EXPECT_EQ(loadError(c.doc), c.expected);
+    std::ofstream(file) << "{ \"objects\": [ ";
+    try {
+        engine.loadSceneFile(file);
+        ADD_FAILURE() << "loaded a truncated file";
+    } catch (const InputError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file + ": /objects/0: not valid JSON", 0), 0u) << e.what();
+    }
+    EXPECT_NE(engine.scene().find("Kept"), nullptr);  // the scene before stays
+    EXPECT_TRUE(journal().empty());                   // and no script of a broken file ran
+}
+
+TEST_F(LoaderTest, a_prefab_that_contains_itself_is_an_error_not_a_hang) {
+    write("prefabs/loop.json", {{"object", {{"name", "L"}, {"children", json::array({{{"prefab", "loop.json"}}})}}}});
+    const std::string msg = loadError({{"objects", json::array({{{"prefab", "prefabs/loop.json"}}})}});
+    EXPECT_NE(msg.find("contains itself"), std::string::npos) << msg;
+}
+
+TEST_F(LoaderTest, any_fault_in_a_scene_or_prefab_becomes_one_error_with_the_file_and_the_path) {
+    const std::string file = (dir / "s.json").string();
+    const std::string prefab = (dir / "prefabs/p.json").string();
+    const std::string usesPrefab =
+        R"({"objects": [{"prefab": "prefabs/p.json", "overrides": {"A": {"active": false}}}]})";
+    struct Case {
+        std::string scene, prefab, expected;
+    };
+    const std::vector<Case> cases = {
+        // numbers beyond what the engine's 32-bit floats hold
+        {R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})", "",
+         file + ": /objects/0/position/1: not valid JSON: [json.exception.out_of_range.406] number overflow parsing "
+                "'1e400'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Camera", "fov": -1e300}]}]})", "",
+         file + ": /objects/0/components/0/fov: the number -1e300 is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Canvas", "order": 4294967296}]}]})", "",
+         file + ": /objects/0/components/0/order: \"order\" must be an integer"},
+        {usesPrefab, R"({"object": {"name": "P", "children": [{"name": "A", "scale": [1, 1, 1e39]}]}})",
+         prefab + ": /object/children/0/scale/2: the number 1e39 is out of range"},
+        // wrong types where the overrides look for a name or a component type
+        {usesPrefab, R"({"object": {"name": "P", "children": [{"name": 5}, {"name": "A"}]}})",
+         prefab + ": /object/children/0/name: \"name\" must be a string"},
+        {usesPrefab, R"({"object": {"name": "P", "children": [{"name": 5}]}})",
+         file + ": /objects/0/overrides/A: the prefab has no child 'A'"},
+        {R"({"objects": [{"prefab": "prefabs/p.json", "overrides": {"": {"components": {"Camera": {"fov": 5}}}}}]})",
+         R"({"object": {"name": "P", "components": [{"type": 7}]}})",
+         file + ": /objects/0/overrides//components/Camera: the prefab object has no component Camera"},
+        {R"({"objects": [{"prefab": "prefabs/p.json", "scripts": {"Recorder": {"settings": {"label": "x"}}}}]})",
+         R"({"object": {"name": "P", "scripts": [{"class": ["Recorder"]}]}})",
+         file + ": /objects/0/scripts/Recorder: the prefab object has no script Recorder"},
+    };
+    for (const Case& c : cases) {
+        writeText("s.json", c.scene);
+        writeText("prefabs/p.json", c.prefab);
+        EXPECT_EQ(loadError(), c.expected) << c.scene << "\n" << c.prefab;
+    }
+}
+
+TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
+    const std::string file = (dir / "s.json").string();
+    // 8,000 levels of nesting
+    writeText("s.json",
+              R"({"objects": [{"name": "A", "position": )" + std::string(8000, '[') + std::string(8000, ']') + "}]}");
+    EXPECT_NE(loadError().find("nested deeper than 128 levels"), std::string::npos) << loadError();
+    // 25 prefab files, each using the next twice: 2^25 objects
+    for (int i = 0; i < 25; ++i) {
+        const json use = {{"prefab", "p" + std::to_string(i + 1) + ".json"}};
+        write("prefabs/p" + std::to_string(i) + ".json",
+              {{"object", {{"name", "P"}, {"children", i == 24 ? json::array() : json::array({use, use})}}}});
+    }
+    write("s.json", {{"objects", json::array({{{"prefab", "prefabs/p0.json"}}})}});
+    EXPECT_NE(loadError().find("the scene makes more than 100000 objects (prefab copies included)"), std::string::npos)
+        << loadError();
+    // a chain of prefabs, each holding the next as a child
+    for (int i = 0; i < 70; ++i)
+        write("prefabs/c" + std::to_string(i) + ".json",
+              {{"object",
+                {{"name", "C"}, {"children", json::array({{{"prefab", "c" + std::to_string(i + 1) + ".json"}}})}}}});
+    write("prefabs/c70.json", {{"object", {{"name", "End"}}}});
+    write("s.json", {{"objects", json::array({{{"prefab", "prefabs/c0.json"}}})}});
+    EXPECT_NE(loadError().find(": objects nest deeper than 64 levels"), std::string::npos) << loadError();
+    // files that are not regular files, or far too large
+    write("s.json", {{"objects", json::array({{{"prefab", "/dev/zero"}}})}});
+    EXPECT_EQ(loadError(), file + ": /objects/0/prefab: prefab file /dev/zero: it is not a regular file");
+    write("s.json", {{"objects", json::array({{{"prefab", "prefabs"}}})}});
+    EXPECT_EQ(loadError(),
+              file + ": /objects/0/prefab: prefab file " + (dir / "prefabs").string() + ": it is not a regular file");
+    writeText("s.json", R"({"objects": [])" + std::string(17u << 20, ' ') + "]}");
+    EXPECT_EQ(loadError(), file + ": it is larger than the limit of 16 MiB");
+    for (const std::string& path : std::vector<std::string>{"/dev/zero", dir.string()}) {
+        try {
+            engine.loadSceneFile(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": it is not a regular file");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -1,5 +1,5 @@
 // bench_physics: our physics against Bullet on the box workloads of the physics yardstick
-// (shared/bench/physics-workloads.md), in one process, the same steps on both sides:
+// (bench/workloads.md), in one process, the same steps on both sides:
 //   W1 rest      N dynamic boxes dropped onto a static ground, 600 steps
 //   W1-awake     W1 with sleeping switched off on both sides (the solver against the solver)
 //   W2 triggers  N static trigger boxes, 20 kinematic movers teleported through them, 600 steps

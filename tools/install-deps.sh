@@ -1,35 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests, its benchmarks, its fuzz targets and its browser
-# build need.
+# Installs the Debian packages a part of the work needs, by group:
+#   play  building and playing the desktop game (tools/play.sh)
+#   test  the tests, the sanitizer build, the fuzz targets, the benchmarks and source checks, with
+#         play's packages (tools/test.sh, which also asks for web)
+#   web   the browser build and its tests: the compiler, the font cutter, node, headless Chromium
+#         (tools/web.sh)
+#   tools/install-deps.sh [play|test|web ...]    (no group: all three)
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config python3 clang-format git
-  clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(play test web)
+
+play=(
+  cmake ninja-build g++ pkg-config
   libglfw3-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core
+)
+test=(
+  "${play[@]}"
+  python3 clang-format git
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev
-  # The browser build (tools/web.sh) and its tests: the compiler, the font cutter, headless Chromium.
+  xvfb xauth
+)
+web=(
+  cmake ninja-build python3
+  nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   emscripten python3-fonttools chromium chromium-driver
 )
-# emscripten runs on node; the browser test's Playwright comes from npm. Debian's own nodejs
-# and npm only where there is no node yet (a newer node already installed is kept).
-if ! command -v node >/dev/null 2>&1; then
-  packages+=(nodejs npm)
-elif ! command -v npm >/dev/null 2>&1; then
-  packages+=(npm)
-fi
+
+packages=()
+for g in "${groups[@]}"; do
+  case "$g" in
+    play) packages+=("${play[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    web)
+      packages+=("${web[@]}")
+      # emscripten runs on node; the browser test's Playwright comes from npm. Debian's own nodejs
+      # and npm only where there is no node yet (a newer node already installed is kept).
+      if ! command -v node >/dev/null 2>&1; then
+        packages+=(nodejs npm)
+      elif ! command -v npm >/dev/null 2>&1; then
+        packages+=(npm)
+      fi
+      ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "install-deps: unknown group '$g' (play, test or web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
+  case " ${missing[*]} " in *" $p "*) continue ;; esac
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is already installed"
+  echo "install-deps: everything for ${groups[*]} is already installed"
   exit 0
 fi
 

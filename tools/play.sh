@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine (Debian packages), builds the game optimised and starts it.
-# Extra arguments go to the game (for example --prefs FILE).
+# Sets up a fresh machine for playing (the Debian packages of tools/install-deps.sh play: the
+# compiler, CMake, GLFW, GL ES, OpenAL and the header libraries), builds the desktop game alone,
+# optimised (no tests, no benchmarks), and starts it. Extra arguments go to the game, for example
+#   tools/play.sh --prefs FILE     tools/play.sh --help
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh play
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset native-release -DZY_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset native-release -j "$jobs"
-bin=build/native-release
-if [ -x "$bin/app/desktop/zirhli" ]; then
-  exec "$bin/app/desktop/zirhli" "$@"
-fi
-echo "The desktop game is not part of this build; running the headless simulator instead."
-exec "$bin/zirhli-sim" "$@"
+cmake --preset native-release -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset native-release -j "$jobs" --target zirhli
+exec build/native-release/app/desktop/zirhli "$@"

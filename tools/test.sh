@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine (Debian packages), builds everything and runs every test, the browser
-# build's too.
+# Sets up a fresh machine (the Debian packages of tools/install-deps.sh test web), builds
+# everything and runs every test, the browser build's too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh test web
 bash tools/check-sources.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset native-debug >/dev/null

@@ -15,7 +15,7 @@ for a in "$@"; do
     *) echo "web.sh: unknown option '$a' (--build-only)" >&2; exit 2 ;;
   esac
 done
-bash tools/install-deps.sh
+bash tools/install-deps.sh web
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset web >/dev/null

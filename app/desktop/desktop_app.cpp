@@ -40,6 +40,7 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.mute = opts.mute;
     d.canQuit = true;  // a window may close itself
     d.keyboard = true;
+    d.devKeys = opts.dev;
     d.out = &std::cout;
     return d;
 }

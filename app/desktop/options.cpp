@@ -12,7 +12,7 @@ std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
            "              [--decimal C] [--mute] [--no-shadows] [--render-scale S|auto] [--fullscreen]\n"
-           "              [--record FILE]\n"
+           "              [--record FILE] [--dev]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -39,9 +39,15 @@ std::string usage() {
            "  --record FILE      write what the run received (its seed, the store it started with, every\n"
            "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
            "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
+           "  --dev              developer mode: the developer keys work (off otherwise):\n"
+           "                       S  lays the road sign on the road line, further ahead each press\n"
+           "                       K  held: the collapsing road pieces show their wreck look\n"
+           "                       L  held: the characters beside the road drift away\n"
+           "                       G  hides the banners beside the road\n"
            "Keys: Left/Right steer, Space fires, Escape or P pauses and resumes a run (Escape quits\n"
-           "from the start and results screens), F11 full screen; S, K, L, G are developer keys.\n"
-           "The mouse (or a touch) works the on-screen controls. Closing the window quits.\n";
+           "from the start and results screens), F11 full screen.\n"
+           "The mouse (or a touch) works the on-screen controls. Closing the window quits.\n"
+           "In the source tree: docs/timeline.md (timelines, probes, recordings), docs/preferences.md.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
@@ -102,6 +108,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.shadows = false;
         else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--dev")
+            o.dev = true;
         else
             throw InputError("unknown option '" + a + "'");
     }

@@ -28,6 +28,7 @@ struct Options {
     bool shadows = true;
     std::optional<RenderSettings> render;  // --render-scale; default: auto, fixed 1 for screenshots and benches
     bool fullscreen = false;
+    bool dev = false;  // the developer keys S, K, L, G reach the game
 };
 
 // Throws InputError for a bad argument; `help` is set for --help.

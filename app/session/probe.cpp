@@ -146,7 +146,10 @@ std::string stateDigest(Engine& e) {
                     "|" + formatVec3(quatToEuler(o->rotation())) + "|" + formatVec3(o->localScale()) + "\n";
             for (const auto& c : o->components()) {
                 text += std::string(c->typeName()) + ":" + boolText(c->enabled());
-                if (const auto* b = dynamic_cast<const RigidBody*>(c.get())) text += " " + formatVec3(b->velocity());
+                if (const auto* b = dynamic_cast<const RigidBody*>(c.get())) {
+                    text += ' ';  // appended apart: GCC 12 misreads " " + a temporary as overlapping (-Wrestrict)
+                    text += formatVec3(b->velocity());
+                }
                 if (const auto* s = dynamic_cast<const Script*>(c.get()))
                     for (const auto& f : s->classInfo().fields()) text += " " + f->name() + "=" + f->print(*s);
                 text += "\n";

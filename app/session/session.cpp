@@ -14,6 +14,8 @@ namespace zy::app {
 
 std::string defaultScenePath() { return std::string(ZY_SCENE_DIR) + "/main.scene.json"; }
 
+bool isDeveloperKey(Key key) { return key == Key::S || key == Key::K || key == Key::L || key == Key::G; }
+
 namespace {
 
 // A timeline's `seed` line (the parser allows it at frame 0 only) takes the place of the given seed.
@@ -137,11 +139,13 @@ void Session::setKey(Key key, bool down) {
 }
 
 void Session::keyDown(Key key) {
+    if (!desc_.devKeys && isDeveloperKey(key)) return;
     setKey(key, true);
     downThisFrame_.push_back(key);
 }
 
 void Session::keyUp(Key key) {
+    if (!desc_.devKeys && isDeveloperKey(key)) return;
     if (std::find(downThisFrame_.begin(), downThisFrame_.end(), key) != downThisFrame_.end())
         upAfterFrame_.push_back(key);
     else

@@ -46,12 +46,20 @@ struct SessionDesc {
     bool mute = false;            // the sound is off from the start (the front end's --mute)
     bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
     bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
+    bool devKeys = false;         // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
 
 // The shipped main scene.
 std::string defaultScenePath();
+
+// The game's developer keys: S lays the road sign further ahead, K (held) gives the collapsing
+// road pieces their wreck look, L (held) lets the roadside characters drift, G hides the
+// roadside banners. A player's front end passes them on only in developer mode (--dev, ?dev);
+// off, a player's presses of them are dropped (and not recorded). Timelines and the autopilot
+// set keys through setKey, which always reaches the game.
+bool isDeveloperKey(Key key);
 
 class Session final : public Controls, public PointerInput::Sink {
 public:
@@ -88,7 +96,8 @@ public:
     // A key's state from now on (timelines, the autopilot).
     void setKey(Key key, bool down) override;
     // A front end's key events: a key that goes down and up before a frame has run still counts
-    // as pressed in that frame (its release waits until the frame has seen the press).
+    // as pressed in that frame (its release waits until the frame has seen the press). A
+    // developer key is dropped unless the session was made with devKeys.
     void keyDown(Key key);
     void keyUp(Key key);
     // Pointer events on an on-screen control, delivered at the start of the next frame.

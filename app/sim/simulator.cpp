@@ -25,12 +25,16 @@ std::string usage() {
            "  --record FILE    write what the run received (its seed, the store it started with, every\n"
            "                   frame's duration, every input) as a timeline; zirhli-sim --timeline FILE\n"
            "                   replays it to the same log and preferences (its first lines tell how)\n"
-           "Timeline actions (see README.md): dt, click, press, release, keydown, keyup, tap, blur, focus,\n"
-           "setint, setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the\n"
-           "scene loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, S, K, L, G,\n"
-           "P, Escape. Probes: frame, time, timeScale, paused, muted, int:KEY, str:KEY and the fields and\n"
+           "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
+           "setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the scene\n"
+           "loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, P, Escape and the\n"
+           "developer keys, always on here: S (lays the road sign further ahead), K (held: the collapsing\n"
+           "road pieces' wreck look), L (held: the roadside characters drift), G (hides the roadside\n"
+           "banners). Probes: frame, time, timeScale, paused, muted, int:KEY, str:KEY and the fields and\n"
            "components of objects (<object>.position, <object>.audio.playing, ...). The game is the\n"
-           "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n";
+           "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n"
+           "Exit: 0, or 2 for a bad argument, scene or timeline line. Every action, probe and output\n"
+           "format, with examples: docs/timeline.md in the source tree.\n";
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
@@ -93,6 +97,7 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     // run is --frames long.
     desc.keyboard = true;
     desc.canQuit = true;
+    desc.devKeys = true;  // its timelines use the developer keys
     try {
         if (!opts.timeline.empty()) desc.timeline = app::readTimeline(opts.timeline);
         app::Session session(std::move(desc));

@@ -1,7 +1,7 @@
 // The browser game: the session under the browser's animation frames, drawn with WebGL2 on the
 // page's canvas, sounding through emscripten's OpenAL, played by touch (every finger its own
 // pointer), mouse and keys. The page (index.html) sizes the canvas and passes the URL's
-// parameters as arguments: --autopilot, --seed N, --mute, --render-scale S|auto.
+// parameters as arguments: --autopilot, --seed N, --mute, --render-scale S|auto, --dev.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -36,6 +36,7 @@ constexpr const char* kCanvas = "#canvas";
 struct Options {
     bool autopilot = false;
     bool mute = false;
+    bool dev = false;              // the developer keys S, K, L, G reach the game
     std::optional<uint64_t> seed;  // default: from the clock
     RenderSettings render;         // the 3D pass's scale: auto unless the page asks for one
 };
@@ -53,6 +54,8 @@ Options parseArgs(int argc, char** argv) {
             o.autopilot = true;
         else if (a == "--mute")
             o.mute = true;
+        else if (a == "--dev")
+            o.dev = true;
         else if (a == "--seed")
             o.seed = app::optionNumber<uint64_t>("seed", value());
         else if (a == "--render-scale") {
@@ -112,6 +115,7 @@ private:
     double last_ = 0.0;
     int preparedLoads_ = -1;
     bool hidden_ = false;
+    bool devKeys_ = false;  // ?dev: S, K, L, G reach the game; otherwise the page keeps them
 
     void fitCanvas();
     void setHidden(bool hidden);
@@ -135,6 +139,8 @@ bool WebGame::start(const Options& opts) {
     d.program = "zirhli-web";
     d.realFrameTimes = true;
     d.mute = opts.mute;
+    d.devKeys = opts.dev;
+    devKeys_ = opts.dev;
     d.out = &std::cout;
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
@@ -304,8 +310,9 @@ EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     const auto k = gameKey(e->key);
     if (!k) return EM_FALSE;
-    if (e->repeat) return EM_TRUE;
     auto& g = *static_cast<WebGame*>(self);
+    if (!g.devKeys_ && app::isDeveloperKey(*k)) return EM_FALSE;  // not the game's without ?dev
+    if (e->repeat) return EM_TRUE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
         g.session_->keyDown(*k);
     else

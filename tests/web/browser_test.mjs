@@ -3,7 +3,8 @@
 // while another taps fire, the run goes, the record is stored when the page goes away during the
 // results' count-up and kept across a reload (and through a full storage), a hidden tab stops the
 // sound and pauses the run, a corrupt stored value gives a clean start; on a desktop-sized page
-// the mouse and the keys play; nothing is written on the console as an error.
+// the mouse and the keys play, the developer keys only with ?dev; nothing is written on the
+// console as an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -302,6 +303,21 @@ try {
   await page2.keyboard.up("ArrowLeft");
   const z1 = await side2();
   check(z1 !== z0, `the left arrow key steers (sideways ${z0} -> ${z1})`);
+  // The developer keys are the page's own unless it is opened with ?dev: S lays the road sign
+  // ahead (x -630) only then.
+  const sign = () => probe(page2, "Yol_İşareti.position");
+  const signBefore = await sign();
+  const pressedAt = Number(await probe(page2, "frame"));
+  await page2.keyboard.press("s");
+  await page2.waitForFunction((f) => Number(Module.ccall("zy_probe", "string", ["string"], ["frame"])) > f + 5, pressedAt,
+                              { timeout: 10000 });
+  check((await sign()) === signBefore, `without ?dev the S key does nothing (the sign stays at ${signBefore})`);
+  await page2.goto(base + "?mute&dev");
+  await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await page2.keyboard.press("s");
+  await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["Yol_İşareti.position"])
+                                      .startsWith("(-630,"), null, { timeout: 10000 });
+  check(true, "with ?dev the S key lays the road sign ahead");
   await desktop.close();
 } catch (e) {
   failures.push(String(e && e.stack || e));

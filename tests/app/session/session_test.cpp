@@ -50,6 +50,47 @@ TEST(Session, a_key_that_goes_down_and_up_between_two_frames_is_pressed_in_the_n
     EXPECT_FALSE(s.engine().input().held(Key::Space));
 }
 
+// S lays the road sign on the road line (x -630 at the first press); K, L and G work the same way.
+TEST(Session, a_players_developer_keys_reach_the_game_only_in_developer_mode) {
+    for (const bool dev : {false, true}) {
+        const std::string rec = (std::filesystem::temp_directory_path() /
+                                 ("zy-session-dev-" + std::to_string(::getpid()) + "-" + std::to_string(dev) + ".tl"))
+                                    .string();
+        app::SessionDesc d = shipped();
+        d.devKeys = dev;
+        d.recordPath = rec;
+        {
+            app::Session s(d);
+            s.start();
+            s.frame();
+            const float before = s.engine().scene().find("Yol_İşareti")->position().x;
+            s.keyDown(Key::S);
+            s.frame();
+            EXPECT_EQ(s.engine().input().held(Key::S), dev) << "dev " << dev;
+            s.keyUp(Key::S);
+            s.keyDown(Key::Space);  // the player's other keys are the game's either way
+            s.frame();
+            EXPECT_TRUE(s.engine().input().held(Key::Space));
+            const float after = s.engine().scene().find("Yol_İşareti")->position().x;
+            if (dev)
+                EXPECT_EQ(after, -630.0f);
+            else
+                EXPECT_EQ(after, before) << "the sign stays where it was";
+            s.finish();
+        }
+        std::ifstream in(rec);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().find("keydown S\n") != std::string::npos, dev) << "a dropped key is not recorded either";
+        std::filesystem::remove(rec);
+    }
+    // The simulator's timelines set keys directly: they reach the game whatever the mode.
+    app::Session s(shipped("1 tap S\n"));
+    s.start();
+    s.run(3);
+    EXPECT_EQ(s.engine().scene().find("Yol_İşareti")->position().x, -630.0f);
+}
+
 TEST(Session, timeline_keys_p_and_escape_and_a_release_away_from_a_control_are_read) {
     app::Session s(shipped("0 tap P\n0 keydown Escape\n1 press Start\n2 release Start away\n"));
     s.start();

@@ -40,6 +40,8 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.mute = opts.mute;
     d.canQuit = true;  // a window may close itself
     d.keyboard = true;
+    d.screenWidth = opts.width;
+    d.screenHeight = opts.height;
     d.out = &std::cout;
     return d;
 }
@@ -131,6 +133,7 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
             glfwWaitEventsTimeout(1.0 / 60.0);
             return Drawn::Skipped;
         }
+        session_.setScreenSize(fw, fh);  // where a timeline's taps land, as the mouse's do
     }
     FrameOverlay overlay;
     overlay.held = session_.heldControls();

@@ -46,6 +46,8 @@ struct SessionDesc {
     bool mute = false;            // the sound is off from the start (the front end's --mute)
     bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
     bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
+    int screenWidth = 1280;       // the screen the canvases lay out in, pixels: a timeline's taps
+    int screenHeight = 720;       // on a control land at its centre there (setScreenSize)
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -83,6 +85,13 @@ public:
     uint64_t seed() const { return seed_; }
     bool mute() const { return desc_.mute; }
     void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
+    // The screen's size from now on (a window or a page that changes size).
+    void setScreenSize(int width, int height) {
+        desc_.screenWidth = width;
+        desc_.screenHeight = height;
+    }
+    float screenWidth() const { return static_cast<float>(desc_.screenWidth); }
+    float screenHeight() const { return static_cast<float>(desc_.screenHeight); }
 
     // --- inputs -----------------------------------------------------------------------------
     // A key's state from now on (timelines, the autopilot).

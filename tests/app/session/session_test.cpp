@@ -93,6 +93,28 @@ TEST(Session, screen_taps_reach_the_control_under_them_and_a_recording_names_it)
     std::filesystem::remove(rec);
 }
 
+// A timeline's tap on a control lands at its centre and passes a player's hit test: the pause
+// panel's curtain covers the fire control, a hidden control is not there, and the log says so.
+TEST(Session, timeline_taps_on_a_covered_or_hidden_control_do_not_reach_it_and_the_log_says_why) {
+    std::ostringstream out;
+    app::SessionDesc d = shipped(
+        "0 click Start\n450 click Duraklat\n460 click Ateş\n461 print tankfbx.SürüsYap.Cephane\n"
+        "462 press Ateş\n463 release Ateş\n464 print tankfbx.SürüsYap.Cephane\n470 click Devam\n"
+        "560 click Ateş\n561 print tankfbx.SürüsYap.Cephane\n562 click Restart\n");
+    d.out = &out;
+    app::Session s(d);
+    s.start();
+    for (int f = 0; f < 563; ++f) s.frame();
+    EXPECT_EQ(out.str(),
+              "timeline frame 460: click Ateş does not reach the control ('Perde' covers it)\n"
+              "tankfbx.SürüsYap.Cephane = 5\n"
+              "timeline frame 462: press Ateş does not reach the control ('Perde' covers it)\n"
+              "timeline frame 463: release Ateş does not reach the control ('Perde' covers it)\n"
+              "tankfbx.SürüsYap.Cephane = 5\n"
+              "tankfbx.SürüsYap.Cephane = 4\n"
+              "timeline frame 562: click Restart does not reach the control (it is not on the screen)\n");
+}
+
 TEST(Session, bad_lines_of_the_new_actions_name_the_line) {
     struct Case {
         std::string line, says;

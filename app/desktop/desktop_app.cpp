@@ -13,7 +13,6 @@
 #include "app/desktop/sound.h"
 #include "app/desktop/window.h"
 #include "app/session/session.h"
-#include "game/flow/ad_card.h"
 #include "platform/foundation/errors.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_target.h"
@@ -135,12 +134,8 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
         }
         session_.setScreenSize(fw, fh);  // where a timeline's taps land, as the mouse's do
     }
-    FrameOverlay overlay;
-    overlay.held = session_.heldControls();
-    overlay.adShowing = engine.ads().showing();
-    overlay.adProgress = engine.ads().showProgress();
-    overlay.adText = game::adCardText();
-    renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), fw, fh, overlay);
+    const app::FrameOutput out = session_.output();
+    renderer_->render(*out.scene, out.time, out.sceneLoads, fw, fh, out.overlay);
     if (screenshotMode()) {
         if (!writeScreenshot(opts_.screenshot, *target_, fw, fh)) {
             std::cerr << "zirhli: cannot write the screenshot " << opts_.screenshot << "\n";

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/session/autopilot.h"
+#include "app/session/frame_output.h"
 #include "app/session/timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/pointer_input.h"
@@ -109,6 +110,8 @@ public:
     void pointerDown(int pointer, float x, float y, float w, float h);
     void pointerUp(int pointer, float x, float y, float w, float h);
     std::vector<const SceneObject*> heldControls();  // for drawing them pressed
+    // What the front end draws for the frame just run (every front end takes it from here).
+    FrameOutput output();
     // The window (or the browser tab) loses or regains the focus. Losing it lets go of every
     // key and pointer: their releases do not reach a window that is away.
     void focusLost();

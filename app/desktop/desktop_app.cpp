@@ -119,7 +119,6 @@ bool Desktop::makeRenderer(FontAtlas* font, Clock::time_point started) {
 
 Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Clock::time_point started) {
     const Clock::time_point drawStart = Clock::now();
-    Engine& engine = session_.engine();
     int fw = opts_.width, fh = opts_.height;
     if (target_) {
         target_->bind();
@@ -147,7 +146,7 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     if (startup_.firstFrame <= 0) startup_.firstFrame = msSince(started);
     if (opts_.bench) {
         figures_.add(msSince(frameStart), engineMs, msSince(drawStart), renderer_->stats());
-        figures_.addRestart(engine.sceneLoads(), engine.ads().showing());
+        figures_.addRestart(out.sceneLoads, out.overlay.adShowing);  // the frame as it was drawn
     }
     return Drawn::Shown;
 }

@@ -13,7 +13,6 @@
 #include "app/desktop/sound.h"
 #include "app/desktop/window.h"
 #include "app/session/session.h"
-#include "game/flow/ad_card.h"
 #include "platform/foundation/errors.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_target.h"
@@ -41,6 +40,8 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.canQuit = true;  // a window may close itself
     d.keyboard = true;
     d.devKeys = opts.dev;
+    d.screenWidth = opts.width;
+    d.screenHeight = opts.height;
     d.out = &std::cout;
     return d;
 }
@@ -119,7 +120,6 @@ bool Desktop::makeRenderer(FontAtlas* font, Clock::time_point started) {
 
 Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Clock::time_point started) {
     const Clock::time_point drawStart = Clock::now();
-    Engine& engine = session_.engine();
     int fw = opts_.width, fh = opts_.height;
     if (target_) {
         target_->bind();
@@ -132,13 +132,10 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
             glfwWaitEventsTimeout(1.0 / 60.0);
             return Drawn::Skipped;
         }
+        session_.setScreenSize(fw, fh);  // where a timeline's taps land, as the mouse's do
     }
-    FrameOverlay overlay;
-    overlay.held = session_.heldControls();
-    overlay.adShowing = engine.ads().showing();
-    overlay.adProgress = engine.ads().showProgress();
-    overlay.adText = game::adCardText();
-    renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), fw, fh, overlay);
+    const app::FrameOutput out = session_.output();
+    renderer_->render(*out.scene, out.time, out.sceneLoads, fw, fh, out.overlay);
     if (screenshotMode()) {
         if (!writeScreenshot(opts_.screenshot, *target_, fw, fh)) {
             std::cerr << "zirhli: cannot write the screenshot " << opts_.screenshot << "\n";
@@ -150,7 +147,7 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     if (startup_.firstFrame <= 0) startup_.firstFrame = msSince(started);
     if (opts_.bench) {
         figures_.add(msSince(frameStart), engineMs, msSince(drawStart), renderer_->stats());
-        figures_.addRestart(engine.sceneLoads(), engine.ads().showing());
+        figures_.addRestart(out.sceneLoads, out.overlay.adShowing);  // the frame as it was drawn
     }
     return Drawn::Shown;
 }

@@ -173,6 +173,8 @@ void Session::pointerUp(int pointer, float x, float y, float w, float h) { point
 
 std::vector<const SceneObject*> Session::heldControls() { return pointers_->held(); }
 
+FrameOutput Session::output() { return frameOutput(*engine_, pointers_->held()); }
+
 void Session::focusLost() {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
     downThisFrame_.clear();

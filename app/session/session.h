@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/session/autopilot.h"
+#include "app/session/frame_output.h"
 #include "app/session/timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/pointer_input.h"
@@ -47,6 +48,8 @@ struct SessionDesc {
     bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
     bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
     bool devKeys = false;         // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
+    int screenWidth = 1280;       // the screen the canvases lay out in, pixels: a timeline's taps
+    int screenHeight = 720;       // on a control land at its centre there (setScreenSize)
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -91,6 +94,13 @@ public:
     uint64_t seed() const { return seed_; }
     bool mute() const { return desc_.mute; }
     void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
+    // The screen's size from now on (a window or a page that changes size).
+    void setScreenSize(int width, int height) {
+        desc_.screenWidth = width;
+        desc_.screenHeight = height;
+    }
+    float screenWidth() const { return static_cast<float>(desc_.screenWidth); }
+    float screenHeight() const { return static_cast<float>(desc_.screenHeight); }
 
     // --- inputs -----------------------------------------------------------------------------
     // A key's state from now on (timelines, the autopilot).
@@ -109,6 +119,8 @@ public:
     void pointerDown(int pointer, float x, float y, float w, float h);
     void pointerUp(int pointer, float x, float y, float w, float h);
     std::vector<const SceneObject*> heldControls();  // for drawing them pressed
+    // What the front end draws for the frame just run (every front end takes it from here).
+    FrameOutput output();
     // The window (or the browser tab) loses or regains the focus. Losing it lets go of every
     // key and pointer: their releases do not reach a window that is away.
     void focusLost();

@@ -1,12 +1,14 @@
 // The timeline player: a frame's actions, in the order written, then its probe answers.
 #include "app/session/timeline_player.h"
 
+#include <optional>
 #include <ostream>
 
 #include "app/session/probe.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/number_text.h"  // numbers read the same whatever the locale
+#include "platform/ui/ui.h"
 
 namespace zy::app {
 
@@ -37,6 +39,29 @@ std::string afterFrameNumber(const std::string& line) {
     i = line.find_first_of(" \t", i);
     i = line.find_first_not_of(" \t", i);
     return i == std::string::npos ? std::string() : line.substr(i);
+}
+
+// What keeps a pointer at the control's centre from the control, as the engine's hit test finds it
+// for a player's touch there; nothing when the pointer reaches it.
+std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control, float screenW, float screenH) {
+    const UiElement* face = nullptr;
+    if (control.activeInHierarchy()) {
+        if (const Button* b = control.get<Button>(); b && b->shown()) face = b;
+        for (const auto& c : control.components()) {
+            const auto* el = dynamic_cast<const UiElement*>(c.get());
+            if (!face && el && !dynamic_cast<const Text*>(el) && el->shown()) face = el;
+        }
+    }
+    if (!face) return "it is not on the screen";
+    const ScreenRect r = face->screenRect(screenW, screenH);
+    SceneObject* picture = nullptr;
+    SceneObject* hit = e.controlAt(screenW, screenH, r.x + r.w / 2, r.y + r.h / 2, &picture);
+    if (hit == &control) return std::nullopt;
+    if (hit) return "'" + hit->name() + "' covers it";
+    bool own = false;
+    for (const SceneObject* o = picture; o && !own; o = o->parent()) own = o == &control;
+    if (picture && !own) return "'" + picture->name() + "' covers it";
+    return "it takes no touches";
 }
 
 }  // namespace
@@ -76,16 +101,36 @@ void TimelinePlayer::afterFrame(std::ostream* out) {
     prints_.clear();
 }
 
+// A tap on a control lands at its centre and passes the hit test a player's touch does: a covered or
+// hidden control does not answer, and the log says what is in the way. The line stays in a
+// recording, whose replay then meets the same.
+bool TimelinePlayer::reaches(const Action& a, SceneObject& control) {
+    const auto why = whatKeepsFrom(session_.engine(), control, session_.screenWidth(), session_.screenHeight());
+    if (!why) return true;
+    session_.engine().log().write("timeline frame " + std::to_string(a.frame) + ": " + afterFrameNumber(a.text) +
+                                  " does not reach the control (" + *why + ")");
+    session_.record(afterFrameNumber(a.text));
+    return false;
+}
+
 // Inputs: what a person (or the autopilot) could have done, through the session's doors.
 bool TimelinePlayer::applyInput(const Action& a) {
     const std::string& v = a.verb;
-    if (v == "click")
-        session_.click(object(a, a.args[0]));
-    else if (v == "press")
-        session_.press(object(a, a.args[0]));
-    else if (v == "release")
-        session_.release(object(a, a.args[0]), a.args.size() < 2);
-    else if (v == "keydown" || v == "keyup" || v == "tap") {
+    if (v == "click" || v == "press") {
+        SceneObject& control = object(a, a.args[0]);
+        if (!reaches(a, control)) return true;
+        if (v == "click")
+            session_.click(control);
+        else
+            session_.press(control);
+    } else if (v == "release") {
+        // The release reaches the control as a pointer's does; it clicks only over the control.
+        SceneObject& control = object(a, a.args[0]);
+        if (a.args.size() == 2 || reaches(a, control))
+            session_.release(control, a.args.size() < 2);
+        else
+            session_.engine().pointerRelease(control, false);  // the recording holds the line as written
+    } else if (v == "keydown" || v == "keyup" || v == "tap") {
         const Key k = *keyFromName(a.args[0]);
         session_.setKey(k, v != "keyup");
         if (v == "tap") tapsToRelease_.push_back(k);

@@ -41,6 +41,7 @@ private:
 
     void apply(const Action& a);
     bool applyInput(const Action& a);
+    bool reaches(const Action& a, SceneObject& control);
     [[noreturn]] void fail(const Action& a, const std::string& why) const;
     SceneObject& object(const Action& a, const std::string& name) const;
 };

@@ -229,6 +229,7 @@ void WebGame::fitCanvas() {
         width_ = w;
         height_ = h;
         emscripten_set_canvas_element_size(kCanvas, w, h);
+        if (session_) session_->setScreenSize(w, h);  // where a timeline's taps land, as a finger's do
     }
 }
 
@@ -250,11 +251,8 @@ void WebGame::frame() {
         preparedLoads_ = engine.sceneLoads();
         device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
     }
-    FrameOverlay overlay;
-    overlay.held = session_->heldControls();
-    overlay.adShowing = engine.ads().showing();
-    overlay.adProgress = engine.ads().showProgress();
-    renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), width_, height_, overlay);
+    const app::FrameOutput out = session_->output();
+    renderer_->render(*out.scene, out.time, out.sceneLoads, width_, height_, out.overlay);
 }
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {

@@ -13,10 +13,33 @@ namespace {
 // The item's text in *value (malloc'd), or none when there is no item. A storage that cannot be
 // read (switched off, not allowed) gives the browser's reason back (malloc'd); otherwise null.
 EM_JS(char*, zy_prefs_get, (const char* item, char** value), {
+    // The text's UTF-8, with a lone UTF-16 surrogate kept as the three bytes it would take (bytes
+    // no UTF-8 reader accepts): a document holding one is foreign here as a file holding those
+    // bytes is natively, and is set aside whole. (Emscripten's own conversion pairs a lone
+    // surrogate with whatever follows it: "Rek", a lone D800 and "or" came out as "Rek", U+1006F, "r".)
     function c(s) {
-        var n = lengthBytesUTF8(s) + 1;
-        var p = _malloc(n);
-        stringToUTF8(s, p, n);
+        var b = [];
+        for (var i = 0; i < s.length; ++i) {
+            var u = s.charCodeAt(i);
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.length) {
+                var low = s.charCodeAt(i + 1);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                    ++i;
+                }
+            }
+            if (u < 0x80)
+                b.push(u);
+            else if (u < 0x800)
+                b.push(0xC0 | (u >> 6), 0x80 | (u & 63));
+            else if (u < 0x10000)
+                b.push(0xE0 | (u >> 12), 0x80 | ((u >> 6) & 63), 0x80 | (u & 63));
+            else
+                b.push(0xF0 | (u >> 18), 0x80 | ((u >> 12) & 63), 0x80 | ((u >> 6) & 63), 0x80 | (u & 63));
+        }
+        var p = _malloc(b.length + 1);
+        HEAPU8.set(b, p);
+        HEAPU8[p + b.length] = 0;
         return p;
     }
     HEAPU32[value >> 2] = 0;

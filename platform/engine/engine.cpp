@@ -444,7 +444,8 @@ void Engine::deliverPointer() {
     }
 }
 
-SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y) const {
+SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y, SceneObject** picture) const {
+    if (picture) *picture = nullptr;
     if (!scene_) return nullptr;
     // The topmost picture or control under the point, in the order the UI is drawn (canvas
     // order, then scene order, then component order), takes the hit; it goes to the nearest
@@ -475,6 +476,7 @@ SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y) c
         }
     }
     if (!top) return nullptr;
+    if (picture) *picture = &top->object();
     for (SceneObject* o = &top->object(); o; o = o->parent()) {
         const Button* b = o->get<Button>();
         if (b && b->shown()) return b->interactable ? o : nullptr;

@@ -64,8 +64,9 @@ public:
     void pointerRelease(SceneObject& control, bool click);
     void click(SceneObject& control);  // press, release and the bound method
     // Hit-testing for front ends with a screen: the control whose picture is topmost under the
-    // point (an image drawn over a control covers it; texts take no hits).
-    SceneObject* controlAt(float screenW, float screenH, float x, float y) const;
+    // point (an image drawn over a control covers it; texts take no hits). `picture`, when given,
+    // hears whose picture took the hit (nullptr: none), a control's or what covers one.
+    SceneObject* controlAt(float screenW, float screenH, float x, float y, SceneObject** picture = nullptr) const;
 
     // State
     Scene& scene() { return *scene_; }

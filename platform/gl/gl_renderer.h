@@ -25,14 +25,6 @@ namespace zy {
 
 class Scene;
 
-// What the front end adds to the scene for a frame.
-struct FrameOverlay {
-    std::vector<const SceneObject*> held;  // controls held down
-    bool adShowing = false;                // the advertisement stand-in covers everything
-    float adProgress = 0.0f;
-    AdCardText adText;  // the words on the advertisement card
-};
-
 class GlRenderer {
 public:
     // Needs a current GL ES 3.0 context. Throws std::runtime_error when a shader fails.

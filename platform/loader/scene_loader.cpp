@@ -513,7 +513,12 @@ private:
         }
         prefabStack_.push_back(file);
         body.erase("id");
+        // The use and the object its file makes are one level: the object takes the use's. (A file
+        // whose object is itself a use makes no object at that level, and its use keeps it.)
+        const bool makesObject = !body.contains("prefab");
+        if (makesObject) --depth_;
         SceneObject* o = node(body, pw.at("object"), fs::path(file).parent_path().string(), us, parent);
+        if (makesObject) ++depth_;
         prefabStack_.pop_back();
         if (j.contains("id")) scope->ids[j["id"].get<std::string>()] = o;
         return o;

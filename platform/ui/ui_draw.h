@@ -48,6 +48,14 @@ struct AdCardText {
     std::string title;  // large, in the middle
     std::string line;   // smaller, below it
 };
+// What a front end adds to the scene's UI for a frame (the app's session builds it for all of them).
+struct FrameOverlay {
+    std::vector<const SceneObject*> held;  // controls held down
+    bool adShowing = false;                // the advertisement stand-in covers everything
+    float adProgress = 0.0f;
+    AdCardText adText;  // the words on the advertisement card
+};
+
 // The advertisement stand-in: a full-screen card with its texts and a progress bar (0..1).
 void drawAdCard(float screenW, float screenH, float progress, const AdCardText& text, const FontAtlas* font,
                 UiDrawList& out);

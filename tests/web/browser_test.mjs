@@ -1,10 +1,11 @@
 // The browser build in headless Chromium (the system's), driven by Playwright, on a phone-sized
-// touch screen: the page shows the scene, start is tapped, one finger holds a steering control
-// while another taps fire, the run goes, the record is stored when the page goes away during the
-// results' count-up and kept across a reload (and through a full storage), a hidden tab stops the
-// sound and pauses the run, a corrupt stored value gives a clean start; on a desktop-sized page
-// the mouse and the keys play, the developer keys only with ?dev; nothing is written on the
-// console as an error.
+// touch screen: the page shows the scene (?autopilot=0 leaves the autopilot off), start is tapped,
+// one finger holds a steering control while another taps fire, the run goes, the record is stored
+// when the page goes away during the results' count-up and kept across a reload (and through a full
+// storage), the restart's advertisement card shows its words, a hidden tab stops the sound and
+// pauses the run, a corrupt stored value (a lone UTF-16 surrogate included) gives a clean start; on
+// a desktop-sized page the mouse and the keys play, the developer keys only with ?dev; nothing is
+// written on the console as an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -128,7 +129,7 @@ async function touch(type, points) {
 
 try {
   const page = await context.newPage();
-  await open(page, "?seed=7");
+  await open(page, "?seed=7&autopilot=0");  // a switch given 0 is off
 
   const shot = pngPixels(await page.screenshot());
   check(colourCount(shot) > 60, `the canvas shows the scene (${colourCount(shot)} colours)`);
@@ -139,7 +140,7 @@ try {
     check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
   }
 
-  check((await probe(page, "int:Yürü")) === "0", "no run before start");
+  check((await probe(page, "int:Yürü")) === "0", "no run before start (?autopilot=0 leaves the autopilot off)");
   // Whether the sound is locked before the first touch is the browser's policy, not the page's:
   // headless Chromium now and then lets an audio context run at once even with a policy that asks
   // for a gesture. The page's part, starting the sound at the first touch, is checked below.
@@ -231,6 +232,17 @@ try {
   check(stored.ints.Rekor === hide.after && (await probe(page, "Results.RestartKanvası.GPText.text")) === hide.total,
         `the page plays on after it; the count-up ends on the same record (Rekor ${stored.ints.Rekor})`);
 
+  // The restart shows the advertisement card, with its words, as the desktop draws it.
+  check((await probe(page, "adCard")) === "", "no advertisement card before the restart");
+  const restart = await centre(page, "Restart");
+  await page.touchscreen.tap(restart.x, restart.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["adCard"]) !== "", null,
+                             { timeout: 10000, polling: 50 });
+  const card = await probe(page, "adCard");
+  check(card === "Reklam / Oyun birazdan sürüyor", `the advertisement card shows its words ("${card}")`);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["adCard"]) === "", null,
+                             { timeout: 10000, polling: 100 });
+
   await page.reload();
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   check((await probe(page, "int:Rekor")) === String(stored.ints.Rekor), "the record is kept across a reload");
@@ -283,6 +295,26 @@ try {
   check(lines.filter((l) => /prefs/i.test(l)).length >= 1, "and says so on the console");
   check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs.corrupt"))) === "{not json",
         "the corrupt value is kept aside for a person to look at");
+
+  // A lone UTF-16 surrogate anywhere in the stored document (here in a key, and before a closing
+  // quote) makes it foreign: set aside whole, said once on the console (a warning, besides the
+  // engine's log), a clean start.
+  for (const doc of ['{"ints": {"Rek\uD800or": 5, "Rekor": 7}}', '{"ints": {"Rekor": 7}, "strings": {"a": "x\uDC00"}}']) {
+    await page.evaluate((d) => window.localStorage.setItem("zirhli-yol/prefs", d), doc);
+    const said = [];
+    const hear = (m) => { if (m.type() === "warning" && /prefs/i.test(m.text())) said.push(m.text()); };
+    page.on("console", hear);
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+    page.off("console", hear);
+    const aside = await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs.corrupt"));
+    const kept = await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs"));
+    const what = JSON.stringify(doc);
+    check((await probe(page, "int:Rekor")) === "0" && !/Rek/.test(kept || ""), `${what} gives a clean start`);
+    check(aside === doc, `${what} is set aside as it was`);
+    check(said.length === 1 && /set aside as zirhli-yol\/prefs.corrupt/.test(said[0]),
+          `${what} is said once on the console (${said.length}: ${said[0]})`);
+  }
 
   // A desktop browser: the mouse on the controls, the arrow keys steer.
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });

@@ -457,6 +457,14 @@ TANKS = [
 ]
 
 
+# The tank's trigger holds every solid piece with this much to spare along the road and across it:
+# more than anything closes in one physics step (the road 75 x 0.02 = 1.5, the vehicle sideways at
+# its top speed 90 x 0.02 = 1.8), so a vehicle running into a tank enters the trigger (and crashes)
+# a step before it can touch a piece. A piece met first (the barrel sticks out ahead) would push the
+# vehicle down past its fall height and the ram would begin as a fall.
+TANK_TRIGGER_SPARE = 2.0
+
+
 def debris(name, pos, size, col, parts=None):
     """One piece of an enemy tank: kinematic until the tank breaks; back in place once per pass."""
     return c.obj(name, position=pos, components=[
@@ -480,13 +488,28 @@ def enemy_tank(uid, dx, z):
                 c.part("box", [6.2, 0, 0], [1.4, 1.4, 1.4], ENEMY_TRACK)]),
     ]
     model = c.obj("Model", children=pieces)
+    size, center = tank_trigger(pieces)
     # The trigger object is a direct child of the segment root: its pieces' third ancestor is the root.
     return std("Düşman Tank", dx, DY_TOP, z, id=sid, tag="Dus Tank", components=[
-        c.box_collider([23, 9, 14], center=[0, 4.5, 0], trigger=True),
+        c.box_collider(size, center=center, trigger=True),
         audio("hz_patlama", volume=1.0),
         particles(70, 60, 5.0, "#ffb040", "#30303000", 1.5, -30),
     ], scripts=[c.script("Tank_Patla", {"Tank": c.ref(sid + "_model")}), explosion_scripts(sid), c.script("DusTankDedek")],
         children=[dict(model, id=sid + "_model")])
+
+
+def tank_trigger(pieces):
+    """The trigger's box (size, centre): the pieces' colliders with TANK_TRIGGER_SPARE around them
+    along x and z, from the road up to 9 (above the turret)."""
+    lo, hi = [1e9, 0.0, 1e9], [-1e9, 9.0, -1e9]
+    for p in pieces:
+        (box,) = [k for k in p["components"] if k["type"] == "BoxCollider"]
+        for a in (0, 2):
+            lo[a] = min(lo[a], p["position"][a] + box["center"][a] - box["size"][a] / 2 - TANK_TRIGGER_SPARE)
+            hi[a] = max(hi[a], p["position"][a] + box["center"][a] + box["size"][a] / 2 + TANK_TRIGGER_SPARE)
+        if p["position"][1] + box["size"][1] / 2 > hi[1]:
+            raise SystemExit("hazards.py: the tank piece %s stands above its trigger" % p["name"])
+    return [h - l for l, h in zip(lo, hi)], [(h + l) / 2 for l, h in zip(lo, hi)]
 
 
 def tank_contents(name, index):

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/session/probe.h"
 #include "platform/foundation/errors.h"
 #include "platform/ui/ui.h"
 
@@ -132,6 +133,45 @@ TEST(Session, screen_taps_reach_the_control_under_them_and_a_recording_names_it)
          {"\n1 press Start\n", "\n2 release Start away\n", "\n3 press Start\n", "\n3 release Start\n"})
         EXPECT_NE(text.str().find(line), std::string::npos) << line;
     std::filesystem::remove(rec);
+}
+
+// A timeline's tap on a control lands at its centre and passes a player's hit test: the pause
+// panel's curtain covers the fire control, a hidden control is not there, and the log says so.
+TEST(Session, timeline_taps_on_a_covered_or_hidden_control_do_not_reach_it_and_the_log_says_why) {
+    std::ostringstream out;
+    app::SessionDesc d = shipped(
+        "0 click Start\n450 click Duraklat\n460 click Ateş\n461 print tankfbx.SürüsYap.Cephane\n"
+        "462 press Ateş\n463 release Ateş\n464 print tankfbx.SürüsYap.Cephane\n470 click Devam\n"
+        "560 click Ateş\n561 print tankfbx.SürüsYap.Cephane\n562 click Restart\n");
+    d.out = &out;
+    app::Session s(d);
+    s.start();
+    for (int f = 0; f < 563; ++f) s.frame();
+    EXPECT_EQ(out.str(),
+              "timeline frame 460: click Ateş does not reach the control ('Perde' covers it)\n"
+              "tankfbx.SürüsYap.Cephane = 5\n"
+              "timeline frame 462: press Ateş does not reach the control ('Perde' covers it)\n"
+              "timeline frame 463: release Ateş does not reach the control ('Perde' covers it)\n"
+              "tankfbx.SürüsYap.Cephane = 5\n"
+              "tankfbx.SürüsYap.Cephane = 4\n"
+              "timeline frame 562: click Restart does not reach the control (it is not on the screen)\n");
+}
+
+// Every front end draws the session's frame output: during the advertisement card it carries the
+// card and its words, and the adCard probe reads those same words; without a card both are empty.
+TEST(Session, the_frame_output_carries_the_advertisement_cards_words_and_the_probe_reads_them) {
+    app::Session s(shipped("0 ads ready\n0 click Start\n1600 click Restart\n"));
+    s.start();
+    for (int f = 0; f < 1600; ++f) s.frame();
+    EXPECT_FALSE(s.output().overlay.adShowing);
+    EXPECT_EQ(app::evaluate(s.engine(), "adCard"), "");
+    s.frame();
+    const app::FrameOutput out = s.output();
+    ASSERT_TRUE(out.overlay.adShowing) << "the restart shows the card";
+    EXPECT_EQ(out.scene, &s.engine().scene());
+    EXPECT_FALSE(out.overlay.adText.title.empty());
+    EXPECT_FALSE(out.overlay.adText.line.empty());
+    EXPECT_EQ(app::evaluate(s.engine(), "adCard"), out.overlay.adText.title + " / " + out.overlay.adText.line);
 }
 
 TEST(Session, bad_lines_of_the_new_actions_name_the_line) {

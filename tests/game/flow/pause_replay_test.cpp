@@ -1,5 +1,6 @@
 // A paused run through the simulator is the same run with the pause cut out: the same engine log,
-// the same end state, whatever was pressed while the pause panel was up.
+// the same end state, whatever was pressed while the pause panel was up (a control under the panel
+// does not even answer: the log says so).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +17,8 @@ std::string timeline(int pauseFrames) {
     std::string t = "10 click Start\n100 keydown Right\n130 keyup Right\n";
     if (pauseFrames > 0) {
         t += "200 click Duraklat\n";
-        t += "230 tap Left\n";  // keys and the steering controls do nothing while paused
-        t += "231 click Sol\n";
+        t += "230 tap Left\n";   // keys and the steering controls do nothing while paused
+        t += "231 click Sol\n";  // the panel's curtain covers it: a player's touch cannot reach it
         t += at(200) + " click Devam\n";
     }
     t += at(300) + " keydown Left\n" + at(330) + " keyup Left\n" + at(400) + " tap Space\n";
@@ -34,7 +35,8 @@ TEST(PauseReplay, a_paused_run_replayed_with_the_pause_cut_out_gives_the_same_lo
     ASSERT_EQ(straight.code, 0) << straight.err;
     ASSERT_EQ(paused.code, 0) << paused.err;
     EXPECT_NE(straight.out.find("tankfbx.position = "), std::string::npos);
-    EXPECT_EQ(paused.out, straight.out);
+    EXPECT_EQ(paused.out,
+              "timeline frame 231: click Sol does not reach the control ('Perde' covers it)\n" + straight.out);
 }
 
 }  // namespace

@@ -73,12 +73,18 @@ TEST_F(PrefsTest, an_unreadable_file_is_set_aside_with_a_log_line_and_the_store_
         const char* name;
         const char* content;
     };
-    for (Case c : {Case{"not json", "{\"ints\": {\"Rekor\": 5"},
-                   Case{"wrong type", "{\"ints\": {\"Rekor\": \"five\"}}"}, Case{"not an object", "[1, 2]"},
-                   Case{"beyond 64 bits signed", "{\"ints\": {\"Rekor\": 18446744073709551615}}"},
-                   Case{"beyond 32 bits", "{\"ints\": {\"Rekor\": 4294967296}}"},
-                   Case{"below 32 bits", "{\"ints\": {\"Rekor\": -2147483649}}"},
-                   Case{"number overflow", "{\"ints\": {\"Rekor\": 1e400}}"}}) {
+    for (Case c :
+         {Case{"not json", "{\"ints\": {\"Rekor\": 5"}, Case{"wrong type", "{\"ints\": {\"Rekor\": \"five\"}}"},
+          Case{"not an object", "[1, 2]"},
+          Case{"beyond 64 bits signed", "{\"ints\": {\"Rekor\": 18446744073709551615}}"},
+          Case{"beyond 32 bits", "{\"ints\": {\"Rekor\": 4294967296}}"},
+          Case{"below 32 bits", "{\"ints\": {\"Rekor\": -2147483649}}"},
+          Case{"number overflow", "{\"ints\": {\"Rekor\": 1e400}}"},
+          // A lone UTF-16 surrogate, escaped or as the bytes it would take, in a key or
+          // before a closing quote: the browser's store treats its page item the same.
+          Case{"lone surrogate escaped", "{\"ints\": {\"Rek\\uD800or\": 5, \"Rekor\": 7}}"},
+          Case{"lone surrogate before a quote", "{\"ints\": {\"Rekor\": 7}, \"strings\": {\"a\": \"x\\uDC00\"}}"},
+          Case{"lone surrogate as bytes", "{\"ints\": {\"Rek\xED\xA0\x80or\": 5, \"Rekor\": 7}}"}}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(file) << c.content;

@@ -199,6 +199,26 @@ TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
     write("prefabs/c70.json", {{"object", {{"name", "End"}}}});
     write("s.json", {{"objects", json::array({{{"prefab", "prefabs/c0.json"}}})}});
     EXPECT_NE(loadError().find(": objects nest deeper than 64 levels"), std::string::npos) << loadError();
+    // objects nest 64 levels through prefabs as they do in place: a prefab use is one level with the
+    // object it makes. Files of one or two levels each, the deepest holding the next file's use.
+    for (const int perFile : {1, 2}) {
+        for (const int files : {64 / perFile, 64 / perFile + 1}) {
+            for (int f = 0; f < files; ++f) {
+                json inner = {{"name", "L"}};
+                if (f + 1 < files)
+                    inner["children"] = json::array({{{"prefab", "n" + std::to_string(f + 1) + ".json"}}});
+                for (int k = 1; k < perFile; ++k) inner = {{"name", "L"}, {"children", json::array({inner})}};
+                write("prefabs/n" + std::to_string(f) + ".json", {{"object", inner}});
+            }
+            write("s.json", {{"objects", json::array({{{"prefab", "prefabs/n0.json"}}})}});
+            const std::string what = std::to_string(files * perFile) + " levels in " + std::to_string(files) + " files";
+            if (files * perFile <= 64)
+                EXPECT_EQ(loadError(), "(loaded)") << what;
+            else
+                EXPECT_NE(loadError().find(": objects nest deeper than 64 levels"), std::string::npos)
+                    << what << ": " << loadError();
+        }
+    }
     // files that are not regular files, or far too large
     write("s.json", {{"objects", json::array({{{"prefab", "/dev/zero"}}})}});
     EXPECT_EQ(loadError(), file + ": /objects/0/prefab: prefab file /dev/zero: it is not a regular file");

@@ -1,0 +1,31 @@
+// Frame output: the one path from the engine's frame to what a front end draws.
+#include "app/session/frame_output.h"
+
+#include "game/flow/ad_card.h"
+
+namespace zy::app {
+
+FrameOverlay frameOverlay(Engine& engine, std::vector<const SceneObject*> held) {
+    FrameOverlay o;
+    o.held = std::move(held);
+    o.adShowing = engine.ads().showing();
+    o.adProgress = engine.ads().showProgress();
+    o.adText = game::adCardText();
+    return o;
+}
+
+FrameOutput frameOutput(Engine& engine, std::vector<const SceneObject*> held) {
+    FrameOutput out;
+    if (engine.hasScene()) out.scene = &engine.scene();
+    out.time = engine.time();
+    out.sceneLoads = engine.sceneLoads();
+    out.overlay = frameOverlay(engine, std::move(held));
+    return out;
+}
+
+std::string adCardWords(const FrameOverlay& overlay) {
+    if (!overlay.adShowing) return "";
+    return overlay.adText.title + " / " + overlay.adText.line;
+}
+
+}  // namespace zy::app

@@ -1,0 +1,28 @@
+// Frame output: what every front end draws for a frame, built in one place so that the desktop and
+// the browser cannot differ (the scene, its time and loads, the overlay with the advertisement
+// card's words). The probes read the same.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_draw.h"
+
+namespace zy::app {
+
+struct FrameOutput {
+    const Scene* scene = nullptr;  // null before a scene has loaded: nothing to draw
+    double time = 0.0;             // game time
+    int sceneLoads = 0;            // tells a backend of a new scene
+    FrameOverlay overlay;
+};
+
+// The overlay of the engine's current frame, with the controls held down.
+FrameOverlay frameOverlay(Engine& engine, std::vector<const SceneObject*> held = {});
+// The frame's output as the front ends draw it.
+FrameOutput frameOutput(Engine& engine, std::vector<const SceneObject*> held);
+// The advertisement card's words as the overlay draws them ("title / line"); empty without a card.
+std::string adCardWords(const FrameOverlay& overlay);
+
+}  // namespace zy::app

@@ -20,7 +20,7 @@
 #include "app/session/autopilot.h"
 #include "app/session/timeline.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/pointer_input.h"
+#include "platform/ui/pointer_input.h"
 
 namespace zy::app {
 

@@ -1,5 +1,6 @@
 // Engine: the frame loop, time and time scale, fixed physics steps, callLater, hook dispatch
-// with per-hook error isolation, pointer events, deferred destruction and scene reloads.
+// with per-hook error isolation, deferred destruction and scene reloads; it hands the events of
+// on-screen controls (ui/controls.h) to the scripts at the start of a frame.
 // One Engine serves the desktop game, the simulator and the tests alike; the front ends differ
 // only in the backends they hand it (see EngineDesc).
 #pragma once
@@ -20,6 +21,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/ui/controls.h"
 
 namespace zy {
 
@@ -38,7 +40,7 @@ struct EngineDesc {
     bool canQuit = false;      // the platform lets a game quit itself (a desktop window; not a browser tab)
 };
 
-class Engine final : public SceneHost {
+class Engine final : public SceneHost, private ControlScripts {
 public:
     // `registry` must outlive the engine: the script classes it knows.
     Engine(const Registry& registry, EngineDesc desc);
@@ -59,13 +61,10 @@ public:
     // One rendered frame of realDt seconds of real time.
     void frame(float realDt);
 
-    // Pointer events on on-screen controls, delivered at the start of the next frame.
-    void pointerPress(SceneObject& control);
-    void pointerRelease(SceneObject& control, bool click);
-    void click(SceneObject& control);  // press, release and the bound method
-    // Hit-testing for front ends with a screen: the control whose picture is topmost under the
-    // point (an image drawn over a control covers it; texts take no hits).
-    SceneObject* controlAt(float screenW, float screenH, float x, float y) const;
+    // The on-screen controls of the scene: hit testing (controlAt) and their press, release and
+    // click events, which the frame hands on to the scripts before anything else.
+    ScreenControls& controls() { return controls_; }
+    const ScreenControls& controls() const { return controls_; }
 
     // State
     Scene& scene() { return *scene_; }
@@ -142,9 +141,6 @@ public:
     // The error line for a failed hook (also used by the simulator's `call`).
     void reportError(const Script& s, const char* hook, const std::string& what);
 
-    // Called by scripts when they become live or are added (queues onSceneStart).
-    void queueStart(Script& s) override;
-
 private:
     const Registry& registry_;
     EngineDesc desc_;
@@ -156,6 +152,7 @@ private:
     Random random_;
     NumberFormat numbers_;
     AdService ads_;
+    ScreenControls controls_{log_};
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
 
@@ -184,12 +181,6 @@ private:
     std::vector<Call> calls_;
     uint64_t callSeq_ = 0;
 
-    struct PointerEvent {
-        enum Kind { Press, Release, Click } kind;
-        SceneObject* control;
-        bool click;
-    };
-    std::vector<PointerEvent> pointer_;
     std::vector<Script*> startQueue_;
     std::vector<PhysicsEvent> events_;
     struct Delivery {
@@ -207,7 +198,12 @@ private:
     void loadPending();
     void dispatchEvents();
     void runDueCalls();
-    void deliverPointer();
+    // ControlScripts: the hooks and bound methods of the controls' scripts.
+    void pressed(SceneObject& control) override;
+    void released(SceneObject& control) override;
+    Outcome call(SceneObject& target, const std::string& scriptClass, const std::string& method) override;
+    // SceneHost: a script became live or was added (queues onSceneStart); a subtree left.
+    void queueStart(Script& s) override;
     void dropCallsOf(const SceneObject& root) override;
     void dispatchTrigger(BoxCollider& self, BoxCollider& other);
     void dispatchContact(PhysicsEvent::Kind kind, BoxCollider& self, BoxCollider& other);

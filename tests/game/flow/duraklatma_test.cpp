@@ -39,7 +39,7 @@ struct Game {
         for (int i = 0; i < n; ++i) engine.frame(kDt);
     }
     void click(const std::string& n) {
-        engine.click(obj(n));
+        engine.controls().click(obj(n));
         frames(1);
     }
     void tap(Key k) {
@@ -177,7 +177,7 @@ TEST(Duraklatma, quit_shows_and_works_only_where_the_platform_can_quit) {
         g.start();
         g.click("Duraklat");
         EXPECT_EQ(g.shown("Çıkış"), canQuit);
-        g.engine.click(g.obj("Çıkış"));
+        g.engine.controls().click(g.obj("Çıkış"));
         g.frames(1);
         EXPECT_EQ(g.engine.quitRequested(), canQuit);
     }

@@ -53,7 +53,7 @@ TEST_F(PauseTest, a_pause_stops_time_steps_delayed_calls_hooks_and_sound_while_c
 
     engine.setPaused(true);
     journal().clear();
-    engine.click(obj("control"));
+    engine.controls().click(obj("control"));
     for (int i = 0; i < 30; ++i) engine.frame(0.05f);
     EXPECT_EQ(engine.time(), time);
     EXPECT_EQ(engine.stepCount(), steps);

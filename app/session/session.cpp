@@ -43,7 +43,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     if (desc_.out && desc_.logToOut)
         engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
-    engine_->setFrontEndMuted(desc_.mute);  // never the game's sound switch: nothing is stored
+    engine_->mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
     engine_->input().setHasKeyboard(desc_.keyboard);
     if (desc_.autopilot) pilot_ = makeAutopilot();
     pointers_ = std::make_unique<PointerInput>(engine_->controls(), this);

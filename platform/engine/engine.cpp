@@ -221,8 +221,8 @@ void Engine::loadPending() {
 void Engine::syncAudio(float realDt) {
     // Held sources stand still in the model too, so they start again from where they were.
     auto& sources = scene_->registry<AudioSource>();
-    const bool held = audioHeld();
-    if (!held)
+    const AudioMix m = mix();
+    if (!m.held)
         for (AudioSource* a : sources) a->advance(realDt);
     if (!audio_) return;
     SceneObject* listener = nullptr;
@@ -231,7 +231,7 @@ void Engine::syncAudio(float realDt) {
             listener = &c->object();
             break;
         }
-    audio_->sync(sources, listener ? listener->position() : Vec3(0.0f), AudioMix{held, muted() || quiet_});
+    audio_->sync(sources, listener ? listener->position() : Vec3(0.0f), m);
 }
 
 void Engine::physicsStep() {

@@ -107,17 +107,19 @@ public:
     void setPaused(bool p) { paused_ = p; }
     bool paused() const { return paused_; }
 
-    // Sound: the game's sound switch, the front end's own mute (never stored) and a quiet mode
-    // the game uses for a while (the window away); all three only silence the output, the
-    // model goes on. Sounds are held back (paused where they are) during a pause and while the
-    // advertisement card covers the screen.
-    void setMuted(bool m) { muted_ = m; }
-    bool mutedBySwitch() const { return muted_; }
-    void setFrontEndMuted(bool m) { frontEndMuted_ = m; }
-    bool muted() const { return muted_ || frontEndMuted_; }
-    void setQuiet(bool q) { quiet_ = q; }
-    bool quiet() const { return quiet_; }
-    bool audioHeld() const { return paused_ || ads_.showing(); }
+    // Sound: the one description of the mix (audio/audio.h), set here and nowhere else. The game
+    // sets its sound switch and its quiet mode, the front end its own mute; `held` is the loop's,
+    // true during a pause and while the advertisement card covers the screen (what is written
+    // there is replaced at every read).
+    AudioMix& mix() {
+        mix_.held = heldBack();
+        return mix_;
+    }
+    AudioMix mix() const {
+        AudioMix m = mix_;
+        m.held = heldBack();
+        return m;
+    }
 
     // Quitting: a script asks, the front end honours it where the platform allows (canQuit).
     bool canQuit() const { return desc_.canQuit; }
@@ -164,7 +166,7 @@ private:
     float frameDelta_ = 0.0f, realDelta_ = 0.0f;
     bool inStep_ = false;
     bool paused_ = false;
-    bool muted_ = false, frontEndMuted_ = false, quiet_ = false;
+    AudioMix mix_;
     bool quitRequested_ = false;
     bool quitNotified_ = false;  // since the last frame
     uint64_t frames_ = 0, steps_ = 0;
@@ -195,6 +197,7 @@ private:
     void flushStarts();
     void physicsStep();
     void syncAudio(float realDt);
+    bool heldBack() const { return paused_ || ads_.showing(); }
     void loadPending();
     void dispatchEvents();
     void runDueCalls();

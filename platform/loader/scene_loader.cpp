@@ -670,12 +670,14 @@ private:
         if (!j.is_object()) w.fail("a component must be an object");
         if (!j.contains("type") || !j["type"].is_string()) w.fail("a component needs a \"type\"");
         Fields f(*this, j, w, scope);
-        const bool enabled = f.flag("enabled", true);
+        // "enabled" is every component's: checked first, applied over the new component's own.
+        const bool givesEnabled = f.has("enabled");
+        const bool enabled = f.flag("enabled", false);
         const ComponentKind* kind = kinds_.find(j["type"].get<std::string>());
         if (!kind) w.at("type").fail("unknown component type '" + j["type"].get<std::string>() + "'");
         Component& made = kind->build(o, f);
         f.done();
-        made.setEnabledQuiet(enabled);
+        if (givesEnabled) made.setEnabledQuiet(enabled);
     }
 
     void script(SceneObject& o, const json& j, const Where& w, Scope* scope) {

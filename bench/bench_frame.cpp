@@ -22,7 +22,7 @@ void BM_FrameFullScene(benchmark::State& state) {
     zy::Engine engine(zy::game::scriptRegistry(), zy::EngineDesc{});
     engine.loadSceneFile(kScene);
     engine.prefs().setInt("Koruma", 1);
-    engine.click(*engine.scene().find("Start"));
+    engine.controls().click(*engine.scene().find("Start"));
     for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);
     if (engine.timeScale() < 1.25f) state.SkipWithError("the run did not reach full time scale");
     std::vector<double> us;

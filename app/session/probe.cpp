@@ -41,7 +41,7 @@ std::optional<std::string> componentProperty(Component& c, const std::string& pr
         if (prop == "sprite") return im->sprite ? im->sprite->name() : "";
     } else if (auto* a = dynamic_cast<AudioSource*>(&c)) {
         // A source held back (a pause, the advertisement card) is not playing to the player.
-        if (prop == "playing") return boolText(a->isPlaying() && !a->object().engine().audioHeld());
+        if (prop == "playing") return boolText(a->isPlaying() && !a->object().engine().mix().held);
         if (prop == "pitch") return formatFloat(a->pitch);
         if (prop == "clip") return a->clip ? a->clip->name() : "";
         if (prop == "loop") return boolText(a->loop);
@@ -129,7 +129,7 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "time") return formatFloat(static_cast<float>(e.time()));
     if (expr == "timeScale") return formatFloat(e.timeScale());
     if (expr == "paused") return boolText(e.paused());          // by the player or by a lost focus
-    if (expr == "muted") return boolText(e.muted());            // the sound switch, or the front end's mute
+    if (expr == "muted") return boolText(e.mix().muted());      // the sound switch, or the front end's mute
     if (expr == "adCard") return adCardWords(frameOverlay(e));  // as the front ends draw it
     if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
     if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));

@@ -45,10 +45,10 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     if (desc_.out && desc_.logToOut)
         engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
-    engine_->setFrontEndMuted(desc_.mute);  // never the game's sound switch: nothing is stored
+    engine_->mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
     engine_->input().setHasKeyboard(desc_.keyboard);
     if (desc_.autopilot) pilot_ = makeAutopilot();
-    pointers_ = std::make_unique<PointerInput>(*engine_, this);
+    pointers_ = std::make_unique<PointerInput>(engine_->controls(), this);
     for (const Action& a : desc_.timeline)
         if (a.verb == "startint" || a.verb == "startstr") startLines_.push_back(a);
     player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt);
@@ -154,17 +154,17 @@ void Session::keyUp(Key key) {
 
 void Session::press(SceneObject& control) {
     recordControl("press", control);
-    engine_->pointerPress(control);
+    engine_->controls().press(control);
 }
 
 void Session::release(SceneObject& control, bool click) {
     recordControl("release", control, click ? "" : " away");
-    engine_->pointerRelease(control, click);
+    engine_->controls().release(control, click);
 }
 
 void Session::click(SceneObject& control) {
     recordControl("click", control);
-    engine_->click(control);
+    engine_->controls().click(control);
 }
 
 void Session::pointerDown(int pointer, float x, float y, float w, float h) { pointers_->press(pointer, x, y, w, h); }

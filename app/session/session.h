@@ -21,7 +21,7 @@
 #include "app/session/frame_output.h"
 #include "app/session/timeline.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/pointer_input.h"
+#include "platform/ui/pointer_input.h"
 
 namespace zy::app {
 

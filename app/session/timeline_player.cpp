@@ -55,7 +55,7 @@ std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control, 
     if (!face) return "it is not on the screen";
     const ScreenRect r = face->screenRect(screenW, screenH);
     SceneObject* picture = nullptr;
-    SceneObject* hit = e.controlAt(screenW, screenH, r.x + r.w / 2, r.y + r.h / 2, &picture);
+    SceneObject* hit = e.controls().controlAt(screenW, screenH, r.x + r.w / 2, r.y + r.h / 2, &picture);
     if (hit == &control) return std::nullopt;
     if (hit) return "'" + hit->name() + "' covers it";
     bool own = false;
@@ -129,7 +129,7 @@ bool TimelinePlayer::applyInput(const Action& a) {
         if (a.args.size() == 2 || reaches(a, control))
             session_.release(control, a.args.size() < 2);
         else
-            session_.engine().pointerRelease(control, false);  // the recording holds the line as written
+            session_.engine().controls().release(control, false);  // the recording holds the line as written
     } else if (v == "keydown" || v == "keyup" || v == "tap") {
         const Key k = *keyFromName(a.args[0]);
         session_.setKey(k, v != "keyup");

@@ -27,7 +27,7 @@ void Duraklatma::onFrame() {
         Çık();
     }
     // Away from the focus the game is not heard (during a run it is paused as well).
-    engine().setQuiet(!engine().focused());
+    engine().mix().quiet = !engine().focused();
     show();
 }
 
@@ -55,17 +55,17 @@ void Duraklatma::show() {
 }
 
 void SesDüğmesi::onSceneStart() {
-    engine().setMuted(prefs().getInt(keys::SesKapalı) == 1);
+    engine().mix().switchedOff = prefs().getInt(keys::SesKapalı) == 1;
     show();
 }
 
 void SesDüğmesi::Değiştir() {
-    const bool off = !engine().mutedBySwitch();
-    engine().setMuted(off);
+    const bool off = !engine().mix().switchedOff;
+    engine().mix().switchedOff = off;
     prefs().setInt(keys::SesKapalı, off ? 1 : 0);
     show();
 }
 
-void SesDüğmesi::show() { Yazı->text = engine().mutedBySwitch() ? "SES: KAPALI" : "SES: AÇIK"; }
+void SesDüğmesi::show() { Yazı->text = engine().mix().switchedOff ? "SES: KAPALI" : "SES: AÇIK"; }
 
 }  // namespace zy::game

@@ -41,10 +41,16 @@ private:
     unsigned serial_ = 0;
 };
 
-// How the whole mix sounds this frame, on top of each source's own state.
+// How the whole mix sounds, on top of each source's own state: one description, kept by the loop
+// and handed to the sound backend every frame. Each reason has one owner; none of them changes
+// the model, which goes on (or, held, stands still) whatever is heard.
 struct AudioMix {
-    bool held = false;    // every source holds where it is, silent (a pause, the advertisement card)
-    bool silent = false;  // sources go on but are not heard (muted)
+    bool switchedOff = false;    // the game's sound switch is off (the player's choice; the game stores it)
+    bool frontEndMuted = false;  // the front end's own mute (--mute); never stored
+    bool quiet = false;          // the game keeps quiet for a while (its window is away)
+    bool held = false;           // every source holds where it is, silent (a pause, the advertisement card)
+    bool muted() const { return switchedOff || frontEndMuted; }  // the switch or the front end
+    bool silent() const { return muted() || quiet; }             // sources go on but are not heard
 };
 
 // What a sound device does with the model each frame. The headless build passes none.

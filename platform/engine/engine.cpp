@@ -8,7 +8,6 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
-#include "platform/ui/ui.h"
 
 namespace zy {
 
@@ -33,6 +32,7 @@ Engine::Engine(const Registry& registry, EngineDesc desc)
 }
 
 Engine::~Engine() {
+    controls_.setScene(nullptr);
     scene_.reset();  // components leave the physics world before it goes
 }
 
@@ -64,7 +64,7 @@ void Engine::loadSceneJson(const nlohmann::json& doc, const std::string& label, 
 
 void Engine::resetSceneState() {
     calls_.clear();
-    pointer_.clear();
+    controls_.setScene(nullptr);
     startQueue_.clear();
     events_.clear();
     scene_.reset();
@@ -76,6 +76,7 @@ void Engine::resetSceneState() {
 void Engine::adoptScene(std::unique_ptr<Scene> scene) {
     resetSceneState();
     scene_ = std::move(scene);
+    controls_.setScene(scene_.get());
     ++sceneLoads_;
     // Snapshot the roots: scripts may make objects in onCreate.
     std::vector<SceneObject*> roots = scene_->roots();
@@ -144,7 +145,7 @@ void Engine::frame(float realDt) {
     quitNotified_ = false;  // the program went on after all: the next ending is told again
     input_.beginFrame();
     flushStarts();
-    deliverPointer();  // the pause panel's controls work while paused
+    controls_.deliver(*this);  // the pause panel's controls work while paused
 
     if (paused_) {
         // Nothing of the game moves: only the classes that keep their onFrame while paused run.
@@ -220,8 +221,8 @@ void Engine::loadPending() {
 void Engine::syncAudio(float realDt) {
     // Held sources stand still in the model too, so they start again from where they were.
     auto& sources = scene_->registry<AudioSource>();
-    const bool held = audioHeld();
-    if (!held)
+    const AudioMix m = mix();
+    if (!m.held)
         for (AudioSource* a : sources) a->advance(realDt);
     if (!audio_) return;
     SceneObject* listener = nullptr;
@@ -230,7 +231,7 @@ void Engine::syncAudio(float realDt) {
             listener = &c->object();
             break;
         }
-    audio_->sync(sources, listener ? listener->position() : Vec3(0.0f), AudioMix{held, muted() || quiet_});
+    audio_->sync(sources, listener ? listener->position() : Vec3(0.0f), m);
 }
 
 void Engine::physicsStep() {
@@ -378,110 +379,34 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
 
 void Engine::destroy(SceneObject& obj) { scene_->destroyLater(obj); }
 
-void Engine::pointerPress(SceneObject& control) { pointer_.push_back({PointerEvent::Press, &control, false}); }
-void Engine::pointerRelease(SceneObject& control, bool click) {
-    pointer_.push_back({PointerEvent::Release, &control, click});
-}
-void Engine::click(SceneObject& control) {
-    pointer_.push_back({PointerEvent::Press, &control, false});
-    pointer_.push_back({PointerEvent::Release, &control, true});
+void Engine::pressed(SceneObject& control) {
+    for (auto& c : control.components()) {
+        auto* s = dynamic_cast<Script*>(c.get());
+        if (s && s->classInfo().has(HookPress) && s->live()) runHook(*s, "onPress", [s] { s->onPress(); });
+    }
 }
 
-namespace {
-bool controlShown(const SceneObject& o) {
-    const Button* b = o.get<Button>();
-    if (b) return b->shown() && b->interactable;
-    for (auto& c : o.components())
-        if (auto* e = dynamic_cast<const UiElement*>(c.get())) return e->shown();
-    return o.activeInHierarchy();
+void Engine::released(SceneObject& control) {
+    for (auto& c : control.components()) {
+        auto* s = dynamic_cast<Script*>(c.get());
+        if (s && s->classInfo().has(HookRelease) && s->live()) runHook(*s, "onRelease", [s] { s->onRelease(); });
+    }
 }
-}  // namespace
 
-void Engine::deliverPointer() {
-    auto events = std::move(pointer_);
-    pointer_.clear();
-    for (auto& ev : events) {
-        SceneObject& o = *ev.control;
-        if (o.destroyed()) continue;
-        if (ev.kind == PointerEvent::Press) {
-            if (!controlShown(o)) continue;
-            for (auto& c : o.components()) {
-                auto* s = dynamic_cast<Script*>(c.get());
-                if (s && s->classInfo().has(HookPress) && s->live()) runHook(*s, "onPress", [s] { s->onPress(); });
-            }
-        } else {
-            // The release reaches the control that was pressed, even if it is hidden by now.
-            for (auto& c : o.components()) {
-                auto* s = dynamic_cast<Script*>(c.get());
-                if (s && s->classInfo().has(HookRelease) && s->live())
-                    runHook(*s, "onRelease", [s] { s->onRelease(); });
-            }
-            if (!ev.click || !controlShown(o)) continue;
-            Button* b = o.get<Button>();
-            if (!b || b->method.empty()) continue;
-            SceneObject* target = b->target ? b->target.get() : &o;
-            Script* script = nullptr;
-            for (auto& c : target->components()) {
-                auto* s = dynamic_cast<Script*>(c.get());
-                if (s && s->classInfo().name() == b->targetClass) {
-                    script = s;
-                    break;
-                }
-            }
-            if (!script) {
-                log_.write("error: control '" + o.name() + "': no script " + b->targetClass + " on '" + target->name() +
-                           "'");
-                continue;
-            }
-            const ClassInfo::Method* m = script->classInfo().method(b->method);
-            if (!m) {
-                log_.write("error: control '" + o.name() + "': " + b->targetClass + " has no method '" + b->method +
-                           "'");
-                continue;
-            }
-            runHook(*script, b->method.c_str(), [script, m] { (*m)(*script); });
+ControlScripts::Outcome Engine::call(SceneObject& target, const std::string& scriptClass, const std::string& method) {
+    Script* script = nullptr;
+    for (auto& c : target.components()) {
+        auto* s = dynamic_cast<Script*>(c.get());
+        if (s && s->classInfo().name() == scriptClass) {
+            script = s;
+            break;
         }
     }
-}
-
-SceneObject* Engine::controlAt(float screenW, float screenH, float x, float y, SceneObject** picture) const {
-    if (picture) *picture = nullptr;
-    if (!scene_) return nullptr;
-    // The topmost picture or control under the point, in the order the UI is drawn (canvas
-    // order, then scene order, then component order), takes the hit; it goes to the nearest
-    // control on its object or above it. So an image drawn over a control covers it, while a
-    // control's own picture and the labels on it (texts never take hits) do not.
-    const UiElement* top = nullptr;
-    int topOrder = 0;
-    size_t topIndex = 0, topComponent = 0;
-    for (SceneObject* o : scene_->objects()) {
-        if (!o->activeInHierarchy()) continue;
-        const auto& comps = o->components();
-        for (size_t i = 0; i < comps.size(); ++i) {
-            const auto* e = dynamic_cast<const UiElement*>(comps[i].get());
-            if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
-            if (const auto* im = dynamic_cast<const Image*>(e)) {
-                if (im->color.a <= 0.0f || (im->filled && im->fill() <= 0.0f)) continue;  // nothing drawn
-            }
-            if (!e->screenRect(screenW, screenH).contains(x, y)) continue;
-            const int order = e->canvas() ? e->canvas()->order : 0;
-            if (!top || order > topOrder ||
-                (order == topOrder &&
-                 (o->sceneIndex() > topIndex || (o->sceneIndex() == topIndex && i > topComponent)))) {
-                top = e;
-                topOrder = order;
-                topIndex = o->sceneIndex();
-                topComponent = i;
-            }
-        }
-    }
-    if (!top) return nullptr;
-    if (picture) *picture = &top->object();
-    for (SceneObject* o = &top->object(); o; o = o->parent()) {
-        const Button* b = o->get<Button>();
-        if (b && b->shown()) return b->interactable ? o : nullptr;
-    }
-    return nullptr;
+    if (!script) return Outcome::NoScript;
+    const ClassInfo::Method* m = script->classInfo().method(method);
+    if (!m) return Outcome::NoMethod;
+    runHook(*script, method.c_str(), [script, m] { (*m)(*script); });
+    return Outcome::Ran;
 }
 
 }  // namespace zy

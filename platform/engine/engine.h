@@ -1,5 +1,6 @@
 // Engine: the frame loop, time and time scale, fixed physics steps, callLater, hook dispatch
-// with per-hook error isolation, pointer events, deferred destruction and scene reloads.
+// with per-hook error isolation, deferred destruction and scene reloads; it hands the events of
+// on-screen controls (ui/controls.h) to the scripts at the start of a frame.
 // One Engine serves the desktop game, the simulator and the tests alike; the front ends differ
 // only in the backends they hand it (see EngineDesc).
 #pragma once
@@ -20,6 +21,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/ui/controls.h"
 
 namespace zy {
 
@@ -38,7 +40,7 @@ struct EngineDesc {
     bool canQuit = false;      // the platform lets a game quit itself (a desktop window; not a browser tab)
 };
 
-class Engine final : public SceneHost {
+class Engine final : public SceneHost, private ControlScripts {
 public:
     // `registry` must outlive the engine: the script classes it knows.
     Engine(const Registry& registry, EngineDesc desc);
@@ -59,14 +61,10 @@ public:
     // One rendered frame of realDt seconds of real time.
     void frame(float realDt);
 
-    // Pointer events on on-screen controls, delivered at the start of the next frame.
-    void pointerPress(SceneObject& control);
-    void pointerRelease(SceneObject& control, bool click);
-    void click(SceneObject& control);  // press, release and the bound method
-    // Hit-testing for front ends with a screen: the control whose picture is topmost under the
-    // point (an image drawn over a control covers it; texts take no hits). `picture`, when given,
-    // hears whose picture took the hit (nullptr: none), a control's or what covers one.
-    SceneObject* controlAt(float screenW, float screenH, float x, float y, SceneObject** picture = nullptr) const;
+    // The on-screen controls of the scene: hit testing (controlAt) and their press, release and
+    // click events, which the frame hands on to the scripts before anything else.
+    ScreenControls& controls() { return controls_; }
+    const ScreenControls& controls() const { return controls_; }
 
     // State
     Scene& scene() { return *scene_; }
@@ -109,17 +107,19 @@ public:
     void setPaused(bool p) { paused_ = p; }
     bool paused() const { return paused_; }
 
-    // Sound: the game's sound switch, the front end's own mute (never stored) and a quiet mode
-    // the game uses for a while (the window away); all three only silence the output, the
-    // model goes on. Sounds are held back (paused where they are) during a pause and while the
-    // advertisement card covers the screen.
-    void setMuted(bool m) { muted_ = m; }
-    bool mutedBySwitch() const { return muted_; }
-    void setFrontEndMuted(bool m) { frontEndMuted_ = m; }
-    bool muted() const { return muted_ || frontEndMuted_; }
-    void setQuiet(bool q) { quiet_ = q; }
-    bool quiet() const { return quiet_; }
-    bool audioHeld() const { return paused_ || ads_.showing(); }
+    // Sound: the one description of the mix (audio/audio.h), set here and nowhere else. The game
+    // sets its sound switch and its quiet mode, the front end its own mute; `held` is the loop's,
+    // true during a pause and while the advertisement card covers the screen (what is written
+    // there is replaced at every read).
+    AudioMix& mix() {
+        mix_.held = heldBack();
+        return mix_;
+    }
+    AudioMix mix() const {
+        AudioMix m = mix_;
+        m.held = heldBack();
+        return m;
+    }
 
     // Quitting: a script asks, the front end honours it where the platform allows (canQuit).
     bool canQuit() const { return desc_.canQuit; }
@@ -143,9 +143,6 @@ public:
     // The error line for a failed hook (also used by the simulator's `call`).
     void reportError(const Script& s, const char* hook, const std::string& what);
 
-    // Called by scripts when they become live or are added (queues onSceneStart).
-    void queueStart(Script& s) override;
-
 private:
     const Registry& registry_;
     EngineDesc desc_;
@@ -157,6 +154,7 @@ private:
     Random random_;
     NumberFormat numbers_;
     AdService ads_;
+    ScreenControls controls_{log_};
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
 
@@ -168,7 +166,7 @@ private:
     float frameDelta_ = 0.0f, realDelta_ = 0.0f;
     bool inStep_ = false;
     bool paused_ = false;
-    bool muted_ = false, frontEndMuted_ = false, quiet_ = false;
+    AudioMix mix_;
     bool quitRequested_ = false;
     bool quitNotified_ = false;  // since the last frame
     uint64_t frames_ = 0, steps_ = 0;
@@ -185,12 +183,6 @@ private:
     std::vector<Call> calls_;
     uint64_t callSeq_ = 0;
 
-    struct PointerEvent {
-        enum Kind { Press, Release, Click } kind;
-        SceneObject* control;
-        bool click;
-    };
-    std::vector<PointerEvent> pointer_;
     std::vector<Script*> startQueue_;
     std::vector<PhysicsEvent> events_;
     struct Delivery {
@@ -205,10 +197,16 @@ private:
     void flushStarts();
     void physicsStep();
     void syncAudio(float realDt);
+    bool heldBack() const { return paused_ || ads_.showing(); }
     void loadPending();
     void dispatchEvents();
     void runDueCalls();
-    void deliverPointer();
+    // ControlScripts: the hooks and bound methods of the controls' scripts.
+    void pressed(SceneObject& control) override;
+    void released(SceneObject& control) override;
+    Outcome call(SceneObject& target, const std::string& scriptClass, const std::string& method) override;
+    // SceneHost: a script became live or was added (queues onSceneStart); a subtree left.
+    void queueStart(Script& s) override;
     void dropCallsOf(const SceneObject& root) override;
     void dispatchTrigger(BoxCollider& self, BoxCollider& other);
     void dispatchContact(PhysicsEvent::Kind kind, BoxCollider& self, BoxCollider& other);

@@ -10,15 +10,14 @@
 #include <set>
 #include <sstream>
 
-#include "platform/audio/audio.h"
-#include "platform/audio/synth.h"
-#include "platform/physics/body.h"
-#include "platform/physics/collider.h"
-#include "platform/render/components.h"
-#include "platform/render/sprite_raster.h"
+#include "platform/audio/audio_kinds.h"
+#include "platform/audio/synth.h"  // checkClipRecipe
+#include "platform/physics/physics_kinds.h"
+#include "platform/render/render_kinds.h"
+#include "platform/render/sprite_raster.h"  // checkSpriteRecipe
 #include "platform/scene/script.h"
-#include "platform/services/object_pool.h"
-#include "platform/ui/ui.h"
+#include "platform/services/services_kinds.h"
+#include "platform/ui/ui_kinds.h"
 
 namespace zy {
 
@@ -46,9 +45,10 @@ struct Where {
     std::string path;
     Where at(const std::string& key) const { return {file, path + "/" + escapePointer(key)}; }
     Where at(size_t i) const { return {file, path + "/" + std::to_string(i)}; }
-    [[noreturn]] void fail(const std::string& reason) const {
-        throw InputError(file + ": " + (path.empty() ? "/" : path) + ": " + reason);
+    InputError error(const std::string& reason) const {
+        return InputError(file + ": " + (path.empty() ? "/" : path) + ": " + reason);
     }
+    [[noreturn]] void fail(const std::string& reason) const { throw error(reason); }
 };
 
 // Turns any other failure inside `f` (a type error deep in nlohmann, a conversion) into the
@@ -241,7 +241,8 @@ struct PendingRef {
 
 class Builder : public RefResolver {
 public:
-    Builder(const Registry& reg, Scene& scene, const SceneLimits& limits) : reg_(reg), scene_(scene), limits_(limits) {}
+    Builder(const Registry& reg, const ComponentKinds& kinds, Scene& scene, const SceneLimits& limits)
+        : reg_(reg), kinds_(kinds), scene_(scene), limits_(limits) {}
 
     void document(const json& doc, const Where& w, const std::string& baseDir) {
         guarded(w, [&] { documentBody(doc, w, baseDir); });
@@ -260,6 +261,7 @@ private:
         size_t bytes;
     };
     const Registry& reg_;
+    const ComponentKinds& kinds_;
     Scene& scene_;
     const SceneLimits& limits_;
     Scope root_;
@@ -532,7 +534,7 @@ private:
         }
     }
 
-    Color color(const json& v, const Where& w) {
+    glm::vec4 color(const json& v, const Where& w) {
         if (v.is_string()) {
             const std::string s = v.get<std::string>();
             if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -545,11 +547,11 @@ private:
                     w.fail("'" + s + "' is not a colour #rrggbb or #rrggbbaa");
                 }
                 if (s.size() == 7) n = (n << 8) | 0xFF;
-                return Color(((n >> 24) & 0xFF) / 255.0f, ((n >> 16) & 0xFF) / 255.0f, ((n >> 8) & 0xFF) / 255.0f,
-                             (n & 0xFF) / 255.0f);
+                return glm::vec4(((n >> 24) & 0xFF) / 255.0f, ((n >> 16) & 0xFF) / 255.0f, ((n >> 8) & 0xFF) / 255.0f,
+                                 (n & 0xFF) / 255.0f);
             }
         } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-            Color c(1.0f);
+            glm::vec4 c(1.0f);
             bool ok = true;
             for (size_t i = 0; i < v.size(); ++i) {
                 ok = ok && v[i].is_number();
@@ -560,107 +562,110 @@ private:
         w.fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
     }
 
-    // Typed reads of component keys.
-    struct Keys {
-        Builder& b;
-        const json& j;
-        const Where& w;
-        std::set<std::string> seen{"type", "enabled", "id"};
-        bool has(const char* k) {
-            seen.insert(k);
-            return j.contains(k);
+    // The fields of one component, or of one entry of a list inside it, as the component kinds
+    // read them: every key a read names is known, any other is an error once the reads are done.
+    class Fields final : public ComponentFields {
+    public:
+        Fields(Builder& b, const json& j, const Where& w, Scope* scope) : b_(b), j_(j), w_(w), scope_(scope) {}
+        bool has(const char* k) override {
+            seen_.insert(k);
+            return j_.contains(k);
         }
-        float num(const char* k, float def) {
-            if (!has(k)) return def;
-            if (!j[k].is_number()) w.at(k).fail(std::string("\"") + k + "\" must be a number");
-            return j[k].get<float>();
+        float number(const char* k, float current) override {
+            if (!has(k)) return current;
+            if (!j_[k].is_number()) fail(k, quoted(k) + " must be a number");
+            return j_[k].get<float>();
         }
-        int integer(const char* k, int def) {
-            if (!has(k)) return def;
-            if (!j[k].is_number_integer() || j[k] < INT32_MIN || j[k] > INT32_MAX)
-                w.at(k).fail(std::string("\"") + k + "\" must be an integer");
-            return j[k].get<int>();
+        int integer(const char* k, int current) override {
+            if (!has(k)) return current;
+            if (!j_[k].is_number_integer() || j_[k] < INT32_MIN || j_[k] > INT32_MAX)
+                fail(k, quoted(k) + " must be an integer");
+            return j_[k].get<int>();
         }
-        bool flag(const char* k, bool def) {
-            if (!has(k)) return def;
-            if (!j[k].is_boolean()) w.at(k).fail(std::string("\"") + k + "\" must be true or false");
-            return j[k].get<bool>();
+        bool flag(const char* k, bool current) override {
+            if (!has(k)) return current;
+            if (!j_[k].is_boolean()) fail(k, quoted(k) + " must be true or false");
+            return j_[k].get<bool>();
         }
-        std::string str(const char* k, const std::string& def) {
-            if (!has(k)) return def;
-            if (!j[k].is_string()) w.at(k).fail(std::string("\"") + k + "\" must be a string");
-            return j[k].get<std::string>();
+        std::string text(const char* k, const std::string& current) override {
+            if (!has(k)) return current;
+            if (!j_[k].is_string()) fail(k, quoted(k) + " must be a string");
+            return j_[k].get<std::string>();
         }
-        Vec3 v3(const char* k, Vec3 def) { return has(k) ? b.vec3(j[k], w.at(k)) : def; }
-        glm::vec2 v2(const char* k, glm::vec2 def) {
-            if (!has(k)) return def;
-            const json& v = j[k];
+        Vec3 vec3(const char* k, Vec3 current) override { return has(k) ? b_.vec3(j_[k], w_.at(k)) : current; }
+        Quat euler(const char* k, Quat current) override {
+            return has(k) ? eulerToQuat(b_.vec3(j_[k], w_.at(k))) : current;
+        }
+        glm::vec2 vec2(const char* k, glm::vec2 current) override {
+            if (!has(k)) return current;
+            const json& v = j_[k];
             if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                w.at(k).fail(std::string("\"") + k + "\" must be two numbers [x, y]");
+                fail(k, quoted(k) + " must be two numbers [x, y]");
             return {v[0].get<float>(), v[1].get<float>()};
         }
-        Color col(const char* k, Color def) { return has(k) ? b.color(j[k], w.at(k)) : def; }
-        void bools3(const char* k, bool* out) {
+        glm::vec4 color(const char* k, glm::vec4 current) override {
+            return has(k) ? b_.color(j_[k], w_.at(k)) : current;
+        }
+        void flags3(const char* k, bool out[3]) override {
             if (!has(k)) return;
-            const json& v = j[k];
-            if (!v.is_array() || v.size() != 3)
-                w.at(k).fail(std::string("\"") + k + "\" must be three booleans [x, y, z]");
-            for (int i = 0; i < 3; ++i) {
-                if (!v[static_cast<size_t>(i)].is_boolean())
-                    w.at(k).at(static_cast<size_t>(i)).fail("expected true or false");
-                out[i] = v[static_cast<size_t>(i)].get<bool>();
+            const json& v = j_[k];
+            if (!v.is_array() || v.size() != 3) fail(k, quoted(k) + " must be three booleans [x, y, z]");
+            for (size_t i = 0; i < 3; ++i) {
+                if (!v[i].is_boolean()) w_.at(k).at(i).fail("expected true or false");
+                out[i] = v[i].get<bool>();
             }
         }
-        void done() {
-            for (auto& [k, v] : j.items())
-                if (!seen.count(k)) w.at(k).fail("unknown key \"" + k + "\" for this component");
+        Sprite* sprite(const char* k, Sprite* current) override {
+            if (!has(k)) return current;
+            const std::string n = text(k, "");
+            if (n.empty()) return nullptr;
+            Sprite* s = b_.scene_.sprite(n);
+            if (!s) fail(k, "unknown sprite '" + n + "'");
+            return s;
         }
+        AudioClip* clip(const char* k, AudioClip* current) override {
+            if (!has(k)) return current;
+            const std::string n = text(k, "");
+            if (n.empty()) return nullptr;
+            AudioClip* c = b_.scene_.clip(n);
+            if (!c) fail(k, "unknown clip '" + n + "'");
+            return c;
+        }
+        void object(const char* k, std::function<void(SceneObject*)> set) override {
+            if (!has(k)) return;
+            const json& v = j_[k];
+            if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0) fail(k, "expected a reference \"@id\"");
+            b_.refs_.push_back({std::move(set), v.get<std::string>().substr(1), scope_, w_.at(k)});
+        }
+        void list(const char* k, const char* what, const std::function<void(ComponentFields&)>& each) override {
+            if (!has(k)) return;
+            const json& v = j_[k];
+            if (!v.is_array()) fail(k, quoted(k) + " must be a list");
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Where wi = w_.at(k).at(i);
+                if (!v[i].is_object()) wi.fail(std::string(what) + " must be an object");
+                Fields entry(b_, v[i], wi, scope_);
+                each(entry);
+                entry.done();
+            }
+        }
+        InputError error(const char* k, const std::string& reason) const override {
+            return (k ? w_.at(k) : w_).error(reason);
+        }
+        // Every key was read by the kind.
+        void done() const {
+            for (auto& [k, v] : j_.items())
+                if (!seen_.count(k)) w_.at(k).fail("unknown key \"" + k + "\" for this component");
+        }
+
+    private:
+        Builder& b_;
+        const json& j_;
+        const Where& w_;
+        Scope* scope_;
+        std::set<std::string> seen_{"type", "enabled", "id"};  // the loader's own keys
+        static std::string quoted(const char* k) { return std::string("\"") + k + "\""; }
     };
-
-    void rect(Keys& k, UiRect& r) {
-        r.anchor = k.v2("anchor", r.anchor);
-        r.pivot = k.v2("pivot", r.pivot);
-        r.offset = k.v2("offset", r.offset);
-        r.size = k.v2("size", r.size);
-    }
-
-    Sprite* spriteNamed(Keys& k, const char* key) {
-        const std::string n = k.str(key, "");
-        if (n.empty()) return nullptr;
-        Sprite* s = scene_.sprite(n);
-        if (!s) k.w.at(key).fail("unknown sprite '" + n + "'");
-        return s;
-    }
-
-    void objectRef(Keys& k, const char* key, Scope* scope, std::function<void(SceneObject*)> apply) {
-        if (!k.has(key)) return;
-        const json& v = k.j[key];
-        if (!v.is_string() || v.get<std::string>().rfind('@', 0) != 0) k.w.at(key).fail("expected a reference \"@id\"");
-        refs_.push_back({std::move(apply), v.get<std::string>().substr(1), scope, k.w.at(key)});
-    }
-
-    static Shape shape(const std::string& s, const Where& w) {
-        if (s == "box") return Shape::Box;
-        if (s == "cylinder") return Shape::Cylinder;
-        if (s == "cone") return Shape::Cone;
-        if (s == "sphere") return Shape::Sphere;
-        if (s == "capsule") return Shape::Capsule;
-        if (s == "plane") return Shape::Plane;
-        w.fail("unknown shape '" + s + "' (box, cylinder, cone, sphere, capsule, plane)");
-    }
-
-    MeshPart part(const json& j, const Where& w) {
-        if (!j.is_object()) w.fail("a mesh part must be an object");
-        Keys k{*this, j, w};
-        MeshPart p;
-        p.shape = shape(k.str("shape", "box"), w.at("shape"));
-        p.position = k.v3("position", p.position);
-        if (k.has("rotation")) p.rotation = eulerToQuat(vec3(j["rotation"], w.at("rotation")));
-        p.scale = k.v3("scale", p.scale);
-        p.color = k.col("color", p.color);
-        k.done();
-        return p;
-    }
 
     void component(SceneObject& o, const json& j, const Where& w, Scope* scope) {
         guarded(w, [&] { componentBody(o, j, w, scope); });
@@ -669,151 +674,15 @@ private:
     void componentBody(SceneObject& o, const json& j, const Where& w, Scope* scope) {
         if (!j.is_object()) w.fail("a component must be an object");
         if (!j.contains("type") || !j["type"].is_string()) w.fail("a component needs a \"type\"");
-        const std::string type = j["type"].get<std::string>();
-        Keys k{*this, j, w};
-        const bool enabled = k.flag("enabled", true);
-        Component* made = nullptr;
-        if (type == "RigidBody") {
-            auto& b = o.add<RigidBody>();
-            b.setMass(k.num("mass", 1.0f));
-            b.setDrag(k.num("drag", 0.0f));
-            b.setAngularDrag(k.num("angularDrag", 0.05f));
-            b.setUseGravity(k.flag("useGravity", true));
-            b.setKinematic(k.flag("kinematic", false));
-            Constraints c;
-            k.bools3("freezePosition", c.freezePosition);
-            k.bools3("freezeRotation", c.freezeRotation);
-            b.setConstraints(c);
-            made = &b;
-        } else if (type == "BoxCollider") {
-            auto& c = o.add<BoxCollider>();
-            c.setCenter(k.v3("center", c.center()));
-            c.setSize(k.v3("size", c.size()));
-            c.setTrigger(k.flag("trigger", false));
-            c.setFriction(k.num("friction", c.friction()));
-            made = &c;
-        } else if (type == "MeshRenderer") {
-            auto& m = o.add<MeshRenderer>();
-            if (k.has("parts")) {
-                if (!j["parts"].is_array()) w.at("parts").fail("\"parts\" must be a list");
-                for (size_t i = 0; i < j["parts"].size(); ++i)
-                    m.parts.push_back(part(j["parts"][i], w.at("parts").at(i)));
-            } else {
-                json single = json::object();
-                for (const char* key : {"shape", "position", "rotation", "scale", "color"})
-                    if (k.has(key)) single[key] = j[key];
-                m.parts.push_back(part(single, w));
-            }
-            made = &m;
-        } else if (type == "SpriteRenderer") {
-            auto& s = o.add<SpriteRenderer>();
-            s.sprite = spriteNamed(k, "sprite");
-            s.color = k.col("color", s.color);
-            s.size = k.v2("size", s.size);
-            made = &s;
-        } else if (type == "AudioSource") {
-            auto& a = o.add<AudioSource>();
-            const std::string clip = k.str("clip", "");
-            if (!clip.empty()) {
-                a.clip = scene_.clip(clip);
-                if (!a.clip) w.at("clip").fail("unknown clip '" + clip + "'");
-            }
-            a.loop = k.flag("loop", false);
-            a.pitch = k.num("pitch", 1.0f);
-            a.volume = k.num("volume", 1.0f);
-            a.playOnAwake = k.flag("playOnAwake", false);
-            a.spatial = k.flag("spatial", false);
-            made = &a;
-        } else if (type == "ParticleSystem") {
-            auto& p = o.add<ParticleSystem>();
-            p.count = k.integer("count", p.count);
-            p.duration = k.num("duration", p.duration);
-            p.speed = k.num("speed", p.speed);
-            p.size = k.num("size", p.size);
-            p.color = k.col("color", p.color);
-            p.endColor = k.col("endColor", p.endColor);
-            p.gravity = k.num("gravity", p.gravity);
-            made = &p;
-        } else if (type == "Camera") {
-            auto& c = o.add<Camera>();
-            c.fieldOfView = k.num("fov", c.fieldOfView);
-            c.nearPlane = k.num("near", c.nearPlane);
-            c.farPlane = k.num("far", c.farPlane);
-            c.sky = k.col("sky", c.sky);
-            c.fogStart = k.num("fogStart", c.fogStart);
-            c.fogEnd = k.num("fogEnd", c.fogEnd);
-            made = &c;
-        } else if (type == "Light") {
-            auto& l = o.add<Light>();
-            l.color = k.col("color", l.color);
-            l.intensity = k.num("intensity", l.intensity);
-            l.ambient = k.col("ambient", l.ambient);
-            made = &l;
-        } else if (type == "Canvas") {
-            auto& c = o.add<Canvas>();
-            c.referenceSize = k.v2("referenceSize", c.referenceSize);
-            c.order = k.integer("order", c.order);
-            const std::string sc = k.str("scale", "fit");
-            if (sc == "fit")
-                c.scaleMode = CanvasScale::Fit;
-            else if (sc == "shortSide")
-                c.scaleMode = CanvasScale::ShortSide;
-            else
-                w.at("scale").fail("\"scale\" must be fit or shortSide");
-            made = &c;
-        } else if (type == "Text") {
-            auto& t = o.add<Text>();
-            rect(k, t.rect);
-            t.text = k.str("text", "");
-            t.fontSize = k.num("fontSize", t.fontSize);
-            t.color = k.col("color", t.color);
-            const std::string al = k.str("align", "center");
-            if (al == "left")
-                t.align = TextAlign::Left;
-            else if (al == "center")
-                t.align = TextAlign::Center;
-            else if (al == "right")
-                t.align = TextAlign::Right;
-            else
-                w.at("align").fail("\"align\" must be left, center or right");
-            made = &t;
-        } else if (type == "Image") {
-            auto& im = o.add<Image>();
-            rect(k, im.rect);
-            im.sprite = spriteNamed(k, "sprite");
-            im.color = k.col("color", im.color);
-            im.filled = k.flag("filled", false);
-            const std::string fm = k.str("fillMethod", "horizontal");
-            if (fm == "horizontal")
-                im.fillMethod = FillMethod::Horizontal;
-            else if (fm == "vertical")
-                im.fillMethod = FillMethod::Vertical;
-            else
-                w.at("fillMethod").fail("\"fillMethod\" must be horizontal or vertical");
-            im.setFill(k.num("fill", 1.0f));
-            made = &im;
-        } else if (type == "Button") {
-            auto& b = o.add<Button>();
-            rect(k, b.rect);
-            b.targetClass = k.str("class", "");
-            b.method = k.str("method", "");
-            b.interactable = k.flag("interactable", true);
-            Button* bp = &b;
-            objectRef(k, "target", scope, [bp](SceneObject* t) { bp->target = t; });
-            if (!b.method.empty() && b.targetClass.empty()) w.fail("a button with a \"method\" needs its \"class\"");
-            made = &b;
-        } else if (type == "ObjectPool") {
-            auto& p = o.add<ObjectPool>();
-            p.size = k.integer("size", p.size);
-            p.grow = k.flag("grow", false);
-            ObjectPool* pp = &p;
-            objectRef(k, "prefab", scope, [pp](SceneObject* t) { pp->prefab = t; });
-            made = &p;
-        } else {
-            w.at("type").fail("unknown component type '" + type + "'");
-        }
-        k.done();
-        made->setEnabledQuiet(enabled);
+        Fields f(*this, j, w, scope);
+        // "enabled" is every component's: checked first, applied over the new component's own.
+        const bool givesEnabled = f.has("enabled");
+        const bool enabled = f.flag("enabled", false);
+        const ComponentKind* kind = kinds_.find(j["type"].get<std::string>());
+        if (!kind) w.at("type").fail("unknown component type '" + j["type"].get<std::string>() + "'");
+        Component& made = kind->build(o, f);
+        f.done();
+        if (givesEnabled) made.setEnabledQuiet(enabled);
     }
 
     void script(SceneObject& o, const json& j, const Where& w, Scope* scope) {
@@ -867,19 +736,32 @@ private:
 
 }  // namespace
 
+const ComponentKinds& engineComponentKinds() {
+    static const ComponentKinds kinds = [] {
+        ComponentKinds k;
+        registerPhysicsKinds(k);
+        registerAudioKinds(k);
+        registerUiKinds(k);
+        registerRenderKinds(k);
+        registerServicesKinds(k);
+        return k;
+    }();
+    return kinds;
+}
+
 void SceneLoader::build(const std::string& path, Scene& scene) {
     json doc;
     size_t bytes = 0;
     const std::string trouble = readJsonFile(path, limits_, doc, bytes);
     if (trouble == kUnreadable) throw InputError(path + ": cannot read the scene file");
     if (!trouble.empty()) throw InputError(path + ": " + trouble);
-    Builder b(registry_, scene, limits_);
+    Builder b(registry_, kinds_, scene, limits_);
     b.document(doc, Where{path, ""}, fs::path(path).parent_path().string());
 }
 
 void SceneLoader::buildJson(const json& doc, const std::string& fileLabel, const std::string& baseDir, Scene& scene) {
     checkTree(doc, Where{fileLabel, ""}, 0, limits_);
-    Builder b(registry_, scene, limits_);
+    Builder b(registry_, kinds_, scene, limits_);
     b.document(doc, Where{fileLabel, ""}, baseDir);
 }
 

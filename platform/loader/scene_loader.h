@@ -9,6 +9,8 @@
 //   Overrides merge into the prefab's JSON: plain keys replace, "components" and "scripts" given
 //   as objects keyed by type or class merge into the first component of that type or script of
 //   that class. A prefab file is {"object": object} (with optional "assets").
+// A component's "type" names a kind of the component table (scene/component_kinds.h), which
+// reads its other keys; "enabled" is the loader's own.
 // References are "@id". Ids are scoped per prefab use: "@a" looks in the current prefab use
 // first, then outwards; "@use/a" names id a inside the prefab use with id "use".
 // Errors: InputError "<file>: <JSON path>: <reason>"; the scene being built is then discarded.
@@ -20,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/scene/component_kinds.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 
@@ -34,9 +37,17 @@ struct SceneLimits {
     size_t prefabBytes = size_t{64} << 20;  // prefab file text instantiated, summed over every use
 };
 
+// The components of the engine's layers, each layer's registered from its own file
+// (registerPhysicsKinds, registerAudioKinds, registerUiKinds, registerRenderKinds,
+// registerServicesKinds).
+const ComponentKinds& engineComponentKinds();
+
 class SceneLoader {
 public:
-    explicit SceneLoader(const Registry& registry, SceneLimits limits = {}) : registry_(registry), limits_(limits) {}
+    // `registry` knows the script classes, `kinds` the components; both must outlive the loader.
+    explicit SceneLoader(const Registry& registry, const ComponentKinds& kinds = engineComponentKinds(),
+                         SceneLimits limits = {})
+        : registry_(registry), kinds_(kinds), limits_(limits) {}
     // Builds the objects of the file into `scene` (not yet added: the engine adds them).
     void build(const std::string& path, Scene& scene);
     // The same from JSON in memory; prefab paths are relative to baseDir.
@@ -44,6 +55,7 @@ public:
 
 private:
     const Registry& registry_;
+    const ComponentKinds& kinds_;
     SceneLimits limits_;
 };
 

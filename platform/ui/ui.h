@@ -1,5 +1,5 @@
 // UI model: canvases, rectangles, text labels, images and on-screen controls. The engine keeps
-// the state and does the hit-testing; the renderer only draws it.
+// the state, ScreenControls (controls.h) does the hit-testing; the renderer only draws it.
 #pragma once
 
 #include <string>

@@ -118,7 +118,7 @@ void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAt
             items.push_back(Item{c ? c->order : 0, o->sceneIndex(), i, e});
         }
     }
-    // Same rule as Engine::controlAt: a higher canvas order on top, then later in scene order.
+    // Same rule as ScreenControls::controlAt: a higher canvas order on top, then later in scene order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.sceneIndex != b.sceneIndex) return a.sceneIndex < b.sceneIndex;

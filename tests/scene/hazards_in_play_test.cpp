@@ -33,7 +33,7 @@ protected:
     // A shield-mode run at full speed: nothing ends it, ramming included.
     void startShieldRun() {
         setPref("Koruma", 1);
-        engine.click(obj("Start"));
+        engine.controls().click(obj("Start"));
     }
     template <class T>
     std::vector<T*> all() {

@@ -57,7 +57,7 @@ protected:
                 if (b && b->shown() && b->interactable) {
                     const ScreenRect r = b->screenRect(s.w, s.h);
                     // A control under another canvas's picture (the pause panel's veil) is not live.
-                    if (engine->controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
+                    if (engine->controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
                     EXPECT_GE(std::min(r.w, r.h), 48.0f) << where << ": " << o->name();
                     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= s.w && r.y + r.h <= s.h)
                         << where << ": " << o->name() << " runs off the screen";
@@ -85,14 +85,14 @@ TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
     engine->prefs().setInt(game::keys::Rekor, 1780);
     frames(1);
     check("start screen");
-    engine->click(obj("Start"));
+    engine->controls().click(obj("Start"));
     frames(60);
     check("run");
-    engine->click(obj("Duraklat"));
+    engine->controls().click(obj("Duraklat"));
     frames(1);
     ASSERT_TRUE(engine->paused());
     check("pause panel");
-    engine->click(obj("Devam"));
+    engine->controls().click(obj("Devam"));
     frames(1);
     obj("Results").get<Canvas>()->setEnabled(true);
     frames(300);  // every line of the results written

@@ -216,7 +216,7 @@ TEST_F(MainSceneTest, the_starter_outlasts_the_switch_at_the_highest_pitch_a_run
 // to end and are the only active catalogue segments, and every segment is in its list or queued.
 TEST_F(MainSceneTest, a_ten_minute_shield_run_keeps_the_road_queue_sound) {
     setPref("Koruma", 1);
-    engine.click(obj("Start"));
+    engine.controls().click(obj("Start"));
     Yol_Yapım& g = gen();
     const auto segs = segments();
     std::map<char, int> laidKinds;

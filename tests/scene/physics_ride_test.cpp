@@ -43,7 +43,7 @@ TEST_F(RideTest, on_the_shipped_road_the_vehicle_rests_at_its_ride_height_and_st
     engine.loadSceneFile(std::string(ZY_SCENE_DIR) + "/main.scene.json");
     SceneObject& tank = *engine.scene().find("tankfbx");
     RigidBody& body = *tank.get<RigidBody>();
-    engine.click(*engine.scene().find("Start"));
+    engine.controls().click(*engine.scene().find("Start"));
     for (int f = 0; f < 400; ++f) {  // the start of the road is empty segments
         engine.frame(1.0f / 60.0f);
         ASSERT_NEAR(tank.position().y, -39.71f, 0.05f) << "frame " << f;

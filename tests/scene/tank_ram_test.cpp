@@ -96,7 +96,7 @@ TEST_F(TankRamTest, a_head_on_ram_of_every_tank_is_a_crash_in_order_and_never_a_
         auto& drive = *vehicle.get<game::SürüsYap>();
         auto& hud = *obj("HUD").get<game::Göstergeler>();
         RigidBody& body = *vehicle.get<RigidBody>();
-        engine.click(obj("Start"));
+        engine.controls().click(obj("Start"));
         frames(500);  // the start of the road is empty; the time scale is at its top by now
         ASSERT_EQ(prefInt("Yürü"), 1) << what;
         const Quat upright = vehicle.rotation();

@@ -39,7 +39,7 @@ struct Game {
         for (int i = 0; i < n; ++i) engine.frame(kDt);
     }
     void click(const std::string& n) {
-        engine.click(obj(n));
+        engine.controls().click(obj(n));
         frames(1);
     }
     void tap(Key k) {
@@ -103,10 +103,10 @@ TEST(Duraklatma, a_lost_focus_pauses_a_run_and_keeps_it_paused_but_only_quietens
     g.engine.setFocused(false);
     g.frames(10);
     EXPECT_FALSE(g.engine.paused()) << "the start screen is not paused";
-    EXPECT_TRUE(g.engine.quiet()) << "only silenced";
+    EXPECT_TRUE(g.engine.mix().quiet) << "only silenced";
     g.engine.setFocused(true);
     g.frames(1);
-    EXPECT_FALSE(g.engine.quiet());
+    EXPECT_FALSE(g.engine.mix().quiet);
 
     g.start();
     g.engine.setFocused(false);
@@ -115,7 +115,7 @@ TEST(Duraklatma, a_lost_focus_pauses_a_run_and_keeps_it_paused_but_only_quietens
     g.engine.setFocused(true);
     g.frames(30);
     EXPECT_TRUE(g.engine.paused()) << "coming back leaves the run paused";
-    EXPECT_FALSE(g.engine.quiet());
+    EXPECT_FALSE(g.engine.mix().quiet);
     g.click("Devam");
     EXPECT_FALSE(g.engine.paused());
 }
@@ -144,28 +144,28 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
     {
         Game g(desc(prefs.string()));
         g.frames(2);
-        EXPECT_FALSE(g.engine.muted());
+        EXPECT_FALSE(g.engine.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: AÇIK");
         g.click("Ses");
-        EXPECT_TRUE(g.engine.muted());
+        EXPECT_TRUE(g.engine.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: KAPALI");
         EXPECT_EQ(g.engine.prefs().getInt(game::keys::SesKapalı), 1);
     }
     {
         Game g(desc(prefs.string()));
         g.frames(1);
-        EXPECT_TRUE(g.engine.mutedBySwitch()) << "read back at the next start";
+        EXPECT_TRUE(g.engine.mix().switchedOff) << "read back at the next start";
         g.click("Ses");
-        EXPECT_FALSE(g.engine.muted());
+        EXPECT_FALSE(g.engine.mix().muted());
     }
     {
         EngineDesc d = desc(prefs.string());
         Engine e(game::scriptRegistry(), d);
-        e.setFrontEndMuted(true);
+        e.mix().frontEndMuted = true;
         e.loadBuildScene(0);
         e.frame(kDt);
-        EXPECT_TRUE(e.muted());
-        EXPECT_FALSE(e.mutedBySwitch());
+        EXPECT_TRUE(e.mix().muted());
+        EXPECT_FALSE(e.mix().switchedOff);
         EXPECT_EQ(e.prefs().getInt(game::keys::SesKapalı, -1), 0) << "--mute writes nothing";
     }
     fs::remove(prefs);
@@ -177,7 +177,7 @@ TEST(Duraklatma, quit_shows_and_works_only_where_the_platform_can_quit) {
         g.start();
         g.click("Duraklat");
         EXPECT_EQ(g.shown("Çıkış"), canQuit);
-        g.engine.click(g.obj("Çıkış"));
+        g.engine.controls().click(g.obj("Çıkış"));
         g.frames(1);
         EXPECT_EQ(g.engine.quitRequested(), canQuit);
     }
@@ -279,13 +279,13 @@ TEST(Duraklatma, no_sound_moves_while_the_advertisement_card_shows_and_the_new_s
     ASSERT_TRUE(g.engine.ads().showing());
     ASSERT_EQ(g.engine.sceneLoads(), 2);
     const AudioSource& engineSound = *g.obj("Sesler").get<AudioSource>();
-    EXPECT_TRUE(g.engine.audioHeld());
+    EXPECT_TRUE(g.engine.mix().held);
     g.frames(60);
     EXPECT_EQ(engineSound.time(), 0.0f) << "the reloaded scene's sounds wait for the card";
     while (g.engine.ads().showing()) g.frames(1);
     g.frames(30);
     EXPECT_GT(engineSound.time(), 0.4f);
-    EXPECT_FALSE(g.engine.audioHeld());
+    EXPECT_FALSE(g.engine.mix().held);
 }
 
 }  // namespace

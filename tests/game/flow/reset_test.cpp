@@ -39,7 +39,7 @@ TEST_F(RestartTest, a_press_without_a_ready_advertisement_changes_nothing) {
     ASSERT_FALSE(engine.ads().isReady("video"));
     const int loads = engine.sceneLoads();
     resetle();
-    engine.click(obj("Restart"));
+    engine.controls().click(obj("Restart"));
     frames(2);
     EXPECT_EQ(engine.sceneLoads(), loads);
     EXPECT_TRUE(get<AudioSource>("Ambiyans").isPlaying());
@@ -88,7 +88,7 @@ TEST_F(RestartTest, a_press_early_in_the_count_up_stores_the_record_before_the_r
 TEST_F(RestartTest, the_restart_control_reaches_Resetle) {
     frames(130);
     const int loads = engine.sceneLoads();
-    engine.click(obj("Restart"));
+    engine.controls().click(obj("Restart"));
     frames(1);
     EXPECT_EQ(engine.sceneLoads(), loads + 1);
 }

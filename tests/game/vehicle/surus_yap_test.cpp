@@ -221,14 +221,14 @@ TEST_F(VehicleTest, dur_twice_changes_nothing_further) {
 // --- steering buttons ---------------------------------------------------------------------------
 
 TEST_F(VehicleTest, a_steering_button_held_before_the_start_steers_from_the_first_step_of_the_run) {
-    engine.pointerPress(obj("Sag"));
+    engine.controls().press(obj("Sag"));
     frames(20);
     EXPECT_TRUE(get<game::ButonSagBas>("Sag").ispressed);
     EXPECT_EQ(body().velocity(), Vec3(0));
     run(1.0f);
     engine.frame(0.02f);
     EXPECT_GT(body().velocity().z, 0.0f);
-    engine.pointerRelease(obj("Sag"), false);
+    engine.controls().release(obj("Sag"), false);
     engine.frame(0.02f);
     EXPECT_FALSE(get<game::ButonSagBas>("Sag").ispressed);
 }
@@ -250,7 +250,7 @@ TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_b
         load(vehicleObjects(), vehicleAssets());
         setPref("Yürü", c.run);
         engine.setTimeScale(1.0f);
-        engine.pointerPress(obj(c.button));
+        engine.controls().press(obj(c.button));
         engine.frame(0.0f);  // delivers the press
         obj("tankfbx").setPosition(Vec3(-61, c.y, c.z));
         engine.frame(0.02f);
@@ -264,8 +264,8 @@ TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_b
 
 TEST_F(VehicleTest, both_steering_buttons_held_cancel) {
     run(1.0f);
-    engine.pointerPress(obj("Sag"));
-    engine.pointerPress(obj("Sol"));
+    engine.controls().press(obj("Sag"));
+    engine.controls().press(obj("Sol"));
     frames(10, 0.02f);
     EXPECT_EQ(body().velocity().z, 0.0f);
 }

@@ -213,14 +213,14 @@ TEST_F(EngineTest, pointer_click_reaches_press_release_and_the_bound_method) {
         {"name", "canvas"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", json::array({control})}};
     load(json::array({canvas}));
     journal().clear();
-    engine.click(*engine.scene().find("btn"));
+    engine.controls().click(*engine.scene().find("btn"));
     engine.frame(0.02f);
     EXPECT_EQ(std::vector<std::string>(journal().begin(), journal().begin() + 3),
               (std::vector<std::string>{"btn.onPress", "btn.onRelease", "btn.Ping"}));
     // A control on a disabled canvas takes no press.
     engine.scene().find("canvas")->get<Canvas>()->setEnabled(false);
     journal().clear();
-    engine.click(*engine.scene().find("btn"));
+    engine.controls().click(*engine.scene().find("btn"));
     engine.frame(0.02f);
     EXPECT_EQ(only("Ping").size(), 0u);
     EXPECT_EQ(only("onPress").size(), 0u);

@@ -53,14 +53,14 @@ TEST_F(PauseTest, a_pause_stops_time_steps_delayed_calls_hooks_and_sound_while_c
 
     engine.setPaused(true);
     journal().clear();
-    engine.click(obj("control"));
+    engine.controls().click(obj("control"));
     for (int i = 0; i < 30; ++i) engine.frame(0.05f);
     EXPECT_EQ(engine.time(), time);
     EXPECT_EQ(engine.stepCount(), steps);
     EXPECT_EQ(obj("falling").position(), fall);
     EXPECT_EQ(engine.unscaledDeltaTime(), 0.0f);
     EXPECT_EQ(tone.time(), toneAt) << "the sound holds where it is";
-    EXPECT_TRUE(engine.audioHeld());
+    EXPECT_TRUE(engine.mix().held);
     EXPECT_EQ(game.count, 0) << "the delayed call is not due";
     EXPECT_EQ(only("onFrame"), std::vector<std::string>(30, "controller.onFrame"));
     EXPECT_EQ(only("onPhysicsStep"), std::vector<std::string>{});
@@ -71,7 +71,7 @@ TEST_F(PauseTest, a_pause_stops_time_steps_delayed_calls_hooks_and_sound_while_c
     EXPECT_EQ(game.count, 1) << "due 0.1 s after it was made, counted in game time only";
     EXPECT_NEAR(engine.time(), time + 0.05, 1e-9);
     EXPECT_NEAR(tone.time(), toneAt + 0.05f, 1e-6f);
-    EXPECT_FALSE(engine.audioHeld());
+    EXPECT_FALSE(engine.mix().held);
 }
 
 TEST_F(PauseTest, a_paused_run_is_the_same_run_with_the_pause_cut_out) {
@@ -127,10 +127,12 @@ TEST_F(PauseTest, held_and_muted_sound_reaches_the_device_as_paused_and_silent) 
     } cases[] = {
         {"paused", [&] { engine.setPaused(true); }, true, 1.0f},
         {"resumed", [&] { engine.setPaused(false); }, false, 1.0f},
-        {"sound switch off", [&] { engine.setMuted(true); }, false, 0.0f},
-        {"switch on, --mute", [&] { engine.setMuted(false), engine.setFrontEndMuted(true); }, false, 0.0f},
-        {"unmuted, quiet", [&] { engine.setFrontEndMuted(false), engine.setQuiet(true); }, false, 0.0f},
-        {"heard again", [&] { engine.setQuiet(false); }, false, 1.0f},
+        {"sound switch off", [&] { engine.mix().switchedOff = true; }, false, 0.0f},
+        {"switch on, --mute", [&] { engine.mix().switchedOff = false, engine.mix().frontEndMuted = true; }, false,
+         0.0f},
+        {"unmuted, quiet", [&] { engine.mix().frontEndMuted = false, engine.mix().quiet = true; }, false, 0.0f},
+        {"heard again", [&] { engine.mix().quiet = false; }, false, 1.0f},
+        {"held set by hand: the loop's own", [&] { engine.mix().held = true; }, false, 1.0f},
         {"advertisement card", [&] { engine.ads().initialise("x", false), engine.ads().show(); }, true, 1.0f},
     };
     for (auto& c : cases) {
@@ -141,7 +143,7 @@ TEST_F(PauseTest, held_and_muted_sound_reaches_the_device_as_paused_and_silent) 
         EXPECT_EQ(device.updates.back().gain, c.gain) << c.what;
         EXPECT_TRUE(obj("control").get<AudioSource>()->isPlaying()) << c.what;
     }
-    EXPECT_EQ(engine.muted(), false);
+    EXPECT_EQ(engine.mix().muted(), false);
     engine.setAudioBackend(nullptr);
 }
 

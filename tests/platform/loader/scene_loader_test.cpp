@@ -237,5 +237,100 @@ TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
     }
 }
 
+TEST_F(LoaderTest, component_fields_of_the_wrong_kind_name_the_key_and_what_it_must_be) {
+    const std::string file = (dir / "s.json").string();
+    const std::string at = file + ": /objects/0/components/0";
+    struct Case {
+        json component;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"type", "RigidBody"}, {"freezeRotation", {true, false, 3}}},
+         at + "/freezeRotation/2: expected true or false"},
+        {{{"type", "RigidBody"}, {"enabled", 3}}, at + "/enabled: \"enabled\" must be true or false"},
+        {{{"type", "MeshRenderer"}, {"parts", json::array({5})}}, at + "/parts/0: a mesh part must be an object"},
+        {{{"type", "MeshRenderer"}, {"parts", json::array({{{"shape", "box"}, {"x", 1}}})}},
+         at + "/parts/0/x: unknown key \"x\" for this component"},
+        {{{"type", "MeshRenderer"}, {"parts", json::array()}, {"shape", "box"}},
+         at + "/shape: unknown key \"shape\" for this component"},
+        {{{"type", "MeshRenderer"}, {"shape", "cube"}},
+         at + "/shape: unknown shape 'cube' (box, cylinder, cone, sphere, capsule, plane)"},
+        {{{"type", "Text"}, {"align", "middle"}}, at + "/align: \"align\" must be left, center or right"},
+        {{{"type", "Text"}, {"pivot", "p"}}, at + "/pivot: \"pivot\" must be two numbers [x, y]"},
+        {{{"type", "Image"}, {"sprite", "zz"}}, at + "/sprite: unknown sprite 'zz'"},
+        {{{"type", "ParticleSystem"}, {"count", 1.5}}, at + "/count: \"count\" must be an integer"},
+        {{{"type", "Light"}, {"ambient", "a"}},
+         at + "/ambient: expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]"},
+        {{{"type", "Button"}, {"method", "M"}}, at + ": a button with a \"method\" needs its \"class\""},
+        {{{"type", "ObjectPool"}, {"prefab", "@nope"}}, at + "/prefab: unknown reference '@nope'"},
+        {{{"type", "Nope"}}, at + "/type: unknown component type 'Nope'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(loadError({{"objects", json::array({{{"name", "A"}, {"components", json::array({c.component})}}})}}),
+                  c.expected)
+            << c.component.dump();
+}
+
+// A component of a layer the loader has never heard of: it registers its kind and loads.
+class Beacon : public Component {
+public:
+    static constexpr const char* kType = "Beacon";
+    const char* typeName() const override { return kType; }
+    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Beacon>(*this); }
+    float range = 12.5f;
+    std::vector<Vec3> stops;
+    SceneObject* watched = nullptr;
+};
+
+TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its_defaults_and_checks) {
+    ComponentKinds kinds;
+    kinds.add<Beacon>([](Beacon& b, ComponentFields& f) {
+        b.range = f.number("range", b.range);
+        f.list("stops", "a stop", [&b](ComponentFields& s) { b.stops.push_back(s.vec3("at", Vec3(0.0f))); });
+        f.object("watch", [&b](SceneObject* o) { b.watched = o; });
+    });
+    auto load = [&](const json& beacon) {
+        std::unique_ptr<Scene> scene = engine.newScene();
+        SceneLoader(testRegistry(), kinds)
+            .buildJson(
+                {{"objects", json::array({{{"name", "B"}, {"id", "b"}, {"components", json::array({beacon})}}})}},
+                "t.json", dir.string(), *scene);
+        return scene;
+    };
+    std::unique_ptr<Scene> plain = load({{"type", "Beacon"}});
+    EXPECT_EQ(plain->find("B")->get<Beacon>()->range, 12.5f);  // the component's own default
+    std::unique_ptr<Scene> full = load({{"type", "Beacon"},
+                                        {"enabled", false},
+                                        {"range", 3},
+                                        {"stops", json::array({{{"at", {1, 2, 3}}}, json::object()})},
+                                        {"watch", "@b"}});
+    const Beacon* b = full->find("B")->get<Beacon>();
+    EXPECT_EQ(b->range, 3.0f);
+    EXPECT_EQ(b->stops, (std::vector<Vec3>{Vec3(1, 2, 3), Vec3(0.0f)}));
+    EXPECT_EQ(b->watched, full->find("B"));
+    EXPECT_FALSE(b->enabled());
+    const std::pair<json, std::string> broken[] = {
+        {{{"type", "Beacon"}, {"range", "far"}}, "t.json: /objects/0/components/0/range: \"range\" must be a number"},
+        {{{"type", "Beacon"}, {"stops", json::array({{{"at", 1}}})}},
+         "t.json: /objects/0/components/0/stops/0/at: expected three numbers [x, y, z], found an integer"},
+        {{{"type", "Beacon"}, {"stops", json::array({1})}},
+         "t.json: /objects/0/components/0/stops/0: a stop must be an object"},
+        {{{"type", "BoxCollider"}}, "t.json: /objects/0/components/0/type: unknown component type 'BoxCollider'"},
+    };
+    for (auto& [beacon, expected] : broken) {
+        try {
+            load(beacon);
+            ADD_FAILURE() << "loaded " << beacon.dump();
+        } catch (const InputError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+    // The engine's table: each layer below the loader registers its own kinds.
+    EXPECT_EQ(engineComponentKinds().names(),
+              (std::vector<std::string>{"AudioSource", "BoxCollider", "Button", "Camera", "Canvas", "Image", "Light",
+                                        "MeshRenderer", "ObjectPool", "ParticleSystem", "RigidBody", "SpriteRenderer",
+                                        "Text"}));
+}
+
 }  // namespace
 }  // namespace zy::test

@@ -1,5 +1,5 @@
 // Pointer input for front ends with a screen: turns presses and releases of the mouse or of
-// touches at screen points into the engine's control events. Each pointer (the mouse, every
+// touches at screen points into events of the controls under them (ScreenControls). Each pointer (the mouse, every
 // finger) is tracked on its own, so two controls can be held at once. A release reaches the
 // control its pointer pressed; it is a click when the pointer is still over that control.
 #pragma once
@@ -9,19 +9,19 @@
 
 namespace zy {
 
-class Engine;
 class SceneObject;
+class ScreenControls;
 
 class PointerInput {
 public:
-    // Where the control events go (a session that records them); by default, to the engine.
+    // Where the control events go (a session that records them); by default, to the controls.
     class Sink {
     public:
         virtual ~Sink() = default;
         virtual void press(SceneObject& control) = 0;
         virtual void release(SceneObject& control, bool click) = 0;
     };
-    explicit PointerInput(Engine& engine, Sink* sink = nullptr) : engine_(engine), sink_(sink) {}
+    explicit PointerInput(ScreenControls& controls, Sink* sink = nullptr) : controls_(controls), sink_(sink) {}
 
     // A pointer went down at (x, y) (pixels, y down) on a screen of w × h. Returns the control
     // it pressed, or nullptr. Ignored while blocked (an advertisement covers the screen).
@@ -36,10 +36,10 @@ public:
     std::vector<const SceneObject*> held();
 
 private:
-    Engine& engine_;
+    ScreenControls& controls_;
     Sink* sink_;
     std::map<int, SceneObject*> pressed_;
-    int sceneLoads_ = -1;
+    unsigned generation_ = 0;  // of the controls' scene when pressed_ was last good
     bool blocked_ = false;
 
     void forgetOldScene();

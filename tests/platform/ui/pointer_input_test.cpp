@@ -1,7 +1,7 @@
 // Pointer input: presses and releases per pointer reach the control under them, clicks only
 // when released over the same control, two controls held at once, and nothing left dangling
 // across a scene reload.
-#include "platform/engine/pointer_input.h"
+#include "platform/ui/pointer_input.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
         journal().clear();
     }
     Engine engine{testRegistry(), quietDesc()};
-    PointerInput input{engine};
+    PointerInput input{engine.controls()};
     // Screen 1280 × 720; the buttons sit at the bottom-left, y from 620 to 720.
     static constexpr float W = 1280, H = 720, Y = 670;
     std::vector<std::string> events() {

@@ -1,23 +1,23 @@
-// Pointer input: per-pointer press tracking on top of Engine::controlAt.
-#include "platform/engine/pointer_input.h"
+// Pointer input: per-pointer press tracking on top of ScreenControls::controlAt.
+#include "platform/ui/pointer_input.h"
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
+#include "platform/ui/controls.h"
 
 namespace zy {
 
 void PointerInput::forgetOldScene() {
     // A scene reload frees every object: presses made in the old scene have nothing to release.
-    if (engine_.sceneLoads() != sceneLoads_) {
+    if (controls_.generation() != generation_) {
         pressed_.clear();
-        sceneLoads_ = engine_.sceneLoads();
+        generation_ = controls_.generation();
     }
 }
 
 bool PointerInput::alive(const SceneObject* o) const {
-    if (!engine_.hasScene()) return false;
-    const auto& all = engine_.scene().objects();
+    if (!controls_.scene()) return false;
+    const auto& all = controls_.scene()->objects();
     return std::find(all.begin(), all.end(), o) != all.end() && !o->destroyed();
 }
 
@@ -25,21 +25,21 @@ void PointerInput::deliverPress(SceneObject& c) {
     if (sink_)
         sink_->press(c);
     else
-        engine_.pointerPress(c);
+        controls_.press(c);
 }
 
 void PointerInput::deliverRelease(SceneObject& c, bool click) {
     if (sink_)
         sink_->release(c, click);
     else
-        engine_.pointerRelease(c, click);
+        controls_.release(c, click);
 }
 
 SceneObject* PointerInput::press(int pointer, float x, float y, float w, float h) {
     forgetOldScene();
-    if (blocked_ || !engine_.hasScene()) return nullptr;
+    if (blocked_ || !controls_.scene()) return nullptr;
     if (pressed_.count(pointer)) release(pointer, x, y, w, h);  // a lost release: close the old press first
-    SceneObject* c = engine_.controlAt(w, h, x, y);
+    SceneObject* c = controls_.controlAt(w, h, x, y);
     if (!c) return nullptr;
     // A second finger on a control already held adds no second press.
     const bool already = std::any_of(pressed_.begin(), pressed_.end(), [c](const auto& kv) { return kv.second == c; });
@@ -57,7 +57,7 @@ void PointerInput::release(int pointer, float x, float y, float w, float h) {
     if (!alive(c)) return;
     // The control stays down while another pointer still holds it.
     if (std::any_of(pressed_.begin(), pressed_.end(), [c](const auto& kv) { return kv.second == c; })) return;
-    const bool click = !blocked_ && engine_.controlAt(w, h, x, y) == c;
+    const bool click = !blocked_ && controls_.controlAt(w, h, x, y) == c;
     deliverRelease(*c, click);
 }
 

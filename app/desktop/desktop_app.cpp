@@ -40,6 +40,7 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.mute = opts.mute;
     d.canQuit = true;  // a window may close itself
     d.keyboard = true;
+    d.screen = UiScreen{static_cast<float>(opts.width), static_cast<float>(opts.height), opts.safe};
     d.out = &std::cout;
     return d;
 }
@@ -132,7 +133,10 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
             return Drawn::Skipped;
         }
     }
+    // The canvases lay out in what is drawn (the probes of the next frame measure the same).
+    session_.setScreenSize(static_cast<float>(fw), static_cast<float>(fh));
     FrameOverlay overlay;
+    overlay.safe = session_.screen().safe;
     overlay.held = session_.heldControls();
     overlay.adShowing = engine.ads().showing();
     overlay.adProgress = engine.ads().showProgress();

@@ -43,9 +43,11 @@ struct SessionDesc {
     // real, each frame lasting what frame() is told.
     bool realFrameTimes = false;
     float frameDt = 1.0f / 60.0f;
-    bool mute = false;            // the sound is off from the start (the front end's --mute)
-    bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
-    bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
+    bool mute = false;      // the sound is off from the start (the front end's --mute)
+    bool canQuit = false;   // the platform lets the game quit itself (a desktop window)
+    bool keyboard = false;  // the device has a keyboard (the game shows its key hint)
+    // The screen the canvases lay out in (the window; the simulator's --size and --safe-area).
+    UiScreen screen;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -83,6 +85,11 @@ public:
     uint64_t seed() const { return seed_; }
     bool mute() const { return desc_.mute; }
     void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
+    // The screen's size in pixels (a window resized, a phone turned) and its safe area: the
+    // insets a device keeps for itself, in the same pixels. The canvases lay out inside.
+    void setScreenSize(float w, float h);
+    void setSafeArea(SafeArea safe);
+    const UiScreen& screen() const { return engine_->screen(); }
 
     // --- inputs -----------------------------------------------------------------------------
     // A key's state from now on (timelines, the autopilot).

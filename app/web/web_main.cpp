@@ -84,6 +84,7 @@ std::optional<Key> gameKey(const char* key) {
     if (k == "g" || k == "G") return Key::G;
     if (k == "p" || k == "P") return Key::P;
     if (k == "Escape") return Key::Escape;
+    if (k == "Enter") return Key::Enter;
     return std::nullopt;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/ui/ui.h"
 
 namespace zy {
 
@@ -65,7 +66,13 @@ public:
     void click(SceneObject& control);  // press, release and the bound method
     // Hit-testing for front ends with a screen: the control whose picture is topmost under the
     // point (an image drawn over a control covers it; texts take no hits).
+    // The canvases lay out inside the screen's safe area (setScreen).
     SceneObject* controlAt(float screenW, float screenH, float x, float y) const;
+
+    // The screen the canvases lay out in: its size and safe area. Front ends keep it current
+    // (a window's size, the simulator's --size and --safe-area); 1280 × 720 until told.
+    void setScreen(const UiScreen& s) { screen_ = s; }
+    const UiScreen& screen() const { return screen_; }
 
     // State
     Scene& scene() { return *scene_; }
@@ -79,6 +86,7 @@ public:
     Random& random() { return random_; }
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
+    const AdService& ads() const { return ads_; }
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
@@ -158,6 +166,7 @@ private:
     AdService ads_;
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
+    UiScreen screen_;
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     float timeScale_ = 1.0f;

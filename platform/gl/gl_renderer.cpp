@@ -434,11 +434,11 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     }
 
     ui_.clear();
+    const UiScreen screen{static_cast<float>(width), static_cast<float>(height), overlay.safe};
     if (!overlay.adShowing)
-        drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
+        drawCanvases(scene, screen, font_, overlay.held, ui_);
     else
-        drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, overlay.adText, font_,
-                   ui_);
+        drawAdCard(screen, overlay.adProgress, overlay.adText, font_, ui_);
     drawUi(width, height);
     passDone(RenderStats::Ui, since);
     glBindVertexArray(0);

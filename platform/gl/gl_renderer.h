@@ -31,6 +31,7 @@ struct FrameOverlay {
     bool adShowing = false;                // the advertisement stand-in covers everything
     float adProgress = 0.0f;
     AdCardText adText;  // the words on the advertisement card
+    SafeArea safe;      // the screen's insets the canvases keep clear of (in the target's pixels)
 };
 
 class GlRenderer {

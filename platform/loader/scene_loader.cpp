@@ -762,6 +762,7 @@ private:
             t.text = k.str("text", "");
             t.fontSize = k.num("fontSize", t.fontSize);
             t.color = k.col("color", t.color);
+            t.backing = k.col("backing", t.backing);
             const std::string al = k.str("align", "center");
             if (al == "left")
                 t.align = TextAlign::Left;

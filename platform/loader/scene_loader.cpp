@@ -737,6 +737,12 @@ private:
             c.sky = k.col("sky", c.sky);
             c.fogStart = k.num("fogStart", c.fogStart);
             c.fogEnd = k.num("fogEnd", c.fogEnd);
+            c.fogBase = k.num("fogBase", c.fogBase);
+            c.fogHeight = k.num("fogHeight", c.fogHeight);
+            c.tallLift = k.num("tallLift", c.tallLift);
+            c.tallPitch = k.num("tallPitch", c.tallPitch);
+            c.tallFov = k.num("tallFov", c.tallFov);
+            c.tallShift = k.num("tallShift", c.tallShift);
             made = &c;
         } else if (type == "Light") {
             auto& l = o.add<Light>();

@@ -710,9 +710,9 @@ def control_canvas():
 
 
 def warning_canvas():
-    # A quarter down the screen, on two lines: clear of the HUD's rows and controls and of the start
-    # screen on a phone held either way.
-    rect = c.ui_rect([0.5, 0.75], [0.5, 0.5], [0, 0], [380, 96])
+    # Under the run clock, on two lines: over the sky held either way, clear of the HUD's rows and
+    # controls, of the road's far end and of the start screen.
+    rect = c.ui_rect([0.5, 1], [0.5, 1], [0, -172], [380, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
         ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[

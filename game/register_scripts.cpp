@@ -3,6 +3,7 @@
 
 #include "game/audio/sesler.h"
 #include "game/camera/kamera.h"
+#include "game/flow/ana_dugme.h"
 #include "game/flow/duraklatma.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
@@ -42,6 +43,7 @@ void registerScripts(Registry& r) {
     r.add<UyarıKapat>("UyarıKapat");
     // Pause, the sound switch, the best total and the controls' looks
     r.add<Duraklatma>("Duraklatma");
+    r.add<AnaDüğme>("AnaDüğme");
     r.add<SesDüğmesi>("SesDüğmesi");
     r.add<RekorYazısı>("RekorYazısı");
     r.add<RestartDüğmesi>("RestartDüğmesi");

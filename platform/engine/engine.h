@@ -104,6 +104,8 @@ public:
     double realTime() const { return realTime_; }   // real time since the engine started
     float deltaTime() const { return inStep_ ? fixedStep_ : frameDelta_; }
     float unscaledDeltaTime() const { return realDelta_; }
+    // The real duration of this frame, paused or not (a countdown over a pause counts by it).
+    float frameRealTime() const { return frameReal_; }
     float fixedStep() const { return fixedStep_; }
     uint64_t frameCount() const { return frames_; }
     uint64_t stepCount() const override { return steps_; }
@@ -173,7 +175,7 @@ private:
     double time_ = 0.0, realTime_ = 0.0;
     double stepAccumulator_ = 0.0;
     float fixedStep_;
-    float frameDelta_ = 0.0f, realDelta_ = 0.0f;
+    float frameDelta_ = 0.0f, realDelta_ = 0.0f, frameReal_ = 0.0f;
     bool inStep_ = false;
     bool paused_ = false;
     bool muted_ = false, frontEndMuted_ = false, quiet_ = false;

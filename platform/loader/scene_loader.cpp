@@ -618,6 +618,19 @@ private:
         r.offset = k.v2("offset", r.offset);
         r.size = k.v2("size", r.size);
     }
+    // An element's rectangle, and its place on a screen taller than wide ("tall": the same keys).
+    void rect(Keys& k, UiElement& e) {
+        rect(k, e.rect);
+        if (!k.has("tall")) return;
+        const json& t = k.j["tall"];
+        const Where tw = k.w.at("tall");
+        if (!t.is_object()) tw.fail("\"tall\" must be an object with anchor, pivot, offset and size");
+        Keys tk{k.b, t, tw, {}};
+        UiRect r = e.rect;
+        rect(tk, r);
+        tk.done();
+        e.tallRect = r;
+    }
 
     Sprite* spriteNamed(Keys& k, const char* key) {
         const std::string n = k.str(key, "");
@@ -764,7 +777,7 @@ private:
             made = &c;
         } else if (type == "Text") {
             auto& t = o.add<Text>();
-            rect(k, t.rect);
+            rect(k, t);
             t.text = k.str("text", "");
             t.fontSize = k.num("fontSize", t.fontSize);
             t.color = k.col("color", t.color);
@@ -781,7 +794,7 @@ private:
             made = &t;
         } else if (type == "Image") {
             auto& im = o.add<Image>();
-            rect(k, im.rect);
+            rect(k, im);
             im.sprite = spriteNamed(k, "sprite");
             im.color = k.col("color", im.color);
             im.filled = k.flag("filled", false);
@@ -796,7 +809,7 @@ private:
             made = &im;
         } else if (type == "Button") {
             auto& b = o.add<Button>();
-            rect(k, b.rect);
+            rect(k, b);
             b.targetClass = k.str("class", "");
             b.method = k.str("method", "");
             b.interactable = k.flag("interactable", true);

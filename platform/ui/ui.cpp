@@ -30,7 +30,13 @@ bool UiElement::shown() const {
     return c == nullptr || c->live();
 }
 
+const UiRect& UiElement::rectFor(const UiScreen& screen) const {
+    const ScreenRect s = screen.safeRect();
+    return tallRect && s.h > s.w ? *tallRect : rect;
+}
+
 ScreenRect UiElement::screenRect(const UiScreen& screen) const {
+    const UiRect& rect = rectFor(screen);
     Canvas* c = canvas();
     const float k = c ? c->scaleFor(screen) : 1.0f;
     // The canvas covers the safe area; anchors are fractions of it, offsets and sizes reference

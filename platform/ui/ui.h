@@ -2,6 +2,7 @@
 // the state and does the hit-testing; the renderer only draws it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
 class UiElement : public Component {
 public:
     UiRect rect;
+    std::optional<UiRect> tallRect;  // the place on a screen (safe area) taller than wide, if other
+    const UiRect& rectFor(const UiScreen& screen) const;
     Canvas* canvas() const;  // nearest canvas on this object or an ancestor
     // Visible: live, and the canvas is live (enabled, its object active).
     bool shown() const;

@@ -673,7 +673,7 @@ def results_canvas():
     rows = []
     for i, (label, field, tid) in enumerate(CATEGORIES):
         y = 150 - i * 62
-        rows.append(c.obj(label + " Etiketi", components=[ui_text(label, c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffb3", "left")]))
+        rows.append(c.obj(label + " Etiketi", components=[ui_text(label, c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffe6", "left")]))
         rows.append(c.obj(field, id=tid, components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [300, y], [340, 50]), 40, "#ffffff", "right")]))
     total = c.obj("GPText", id="hz_gptext", components=[ui_text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -175], [600, 70]), 56, "#ffe08a")])
     trophy = c.obj("kupa", id="hz_kupa", components=[ui_image("hz_kupa", c.ui_rect([0.5, 0.5], [0.5, 0.5], [255, -175], [84, 84]), enabled=False)])
@@ -682,13 +682,13 @@ def results_canvas():
     restart = c.obj("Restart", id="hz_restart", components=[
         ui_image("hz_dugme", restart_rect, "#2e7d32"),
         {"type": "Button", **restart_rect, "target": c.ref("hz_reset"), "class": "Reset", "method": "Resetle"},
-    ], scripts=[c.script("RestartDüğmesi", {"Resim": c.ref("hz_restart"), "Yazı": c.ref("hz_restart_yazi")})],
+    ], scripts=[c.script("RestartDüğmesi", {"Resim": c.ref("hz_restart"), "Yazı": c.ref("hz_restart_yazi")}), c.script("AnaDüğme")],
         children=[c.obj("Yazı", id="hz_restart_yazi", components=[ui_text("TEKRAR", restart_rect, 46)])])
     best = c.obj("RekorSonuç", components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [330, 250], [300, 50]), 30, "#ffe08a", "right")],
                  scripts=[c.script("RekorYazısı")])
     title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 250], [600, 70]), 60, "#ffe08a")])
     # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
-    clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffb3")],
+    clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffe6")],
                   scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
     panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]))])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
@@ -703,20 +703,23 @@ def results_canvas():
 
 def control_canvas():
     """The second canvas the results screen hides: the touch fire control (Tank_Ates.Füze_Ateş)."""
-    rect = c.ui_rect([1, 0], [1, 0], [-60, 300], [180, 180])
+    # Between the steering control under it and the pause control over it, 16 px clear of both on
+    # a phone on its side.
+    rect = c.ui_rect([1, 0], [1, 0], [-60, 300], [170, 170])
     fire = c.obj("Ateş", id="hz_ates", components=[
         ui_image("hz_ates", rect), {"type": "Button", **rect, "target": c.ref("hz_firlatici"), "class": "Tank_Ates", "method": "Füze_Ateş"}])
     return c.obj("Butonlar", id="hz_butonlar", components=[{"type": "Canvas", "order": 1}], children=[fire])
 
 
 def warning_canvas():
-    # Under the run clock, on two lines: over the sky held either way, clear of the HUD's rows and
-    # controls, of the road's far end and of the start screen.
-    rect = c.ui_rect([0.5, 1], [0.5, 1], [0, -172], [380, 96])
+    # On two lines under the gauges (wide) or under the run clock (upright): over the sky, clear of
+    # the HUD's rows and controls, of the road's far end and of the start screen's menu.
+    rect = dict(c.ui_rect([0, 1], [0, 1], [12, -176], [380, 96]))
+    rect["tall"] = c.ui_rect([0.5, 1], [0.5, 1], [0, -172], [380, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
-        ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
+        ui_image("hz_uyari", rect, "#000000d1"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
-        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 28, "#ffe08a")])])
+        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 30, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])
 
 

@@ -203,8 +203,11 @@ try {
   const resume = await centre(page, "Devam");
   check(Math.min(resume.w, resume.h) >= 48, `Devam is ${resume.w.toFixed(0)} x ${resume.h.toFixed(0)} CSS px`);
   await page.touchscreen.tap(resume.x, resume.y);
+  // It goes on after a 3-2-1 countdown of 3 s, paused through it.
+  await page.waitForTimeout(500);
+  check((await probe(page, "paused")) === "true", "the countdown holds the game");
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
-                             { timeout: 5000 });
+                             { timeout: 8000 });
   check(true, "the resume control goes on with the run");
 
   // The run ends by itself without a player. The page goes away (`pagehide`) while the results
@@ -282,6 +285,32 @@ try {
   check(lines.filter((l) => /prefs/i.test(l)).length >= 1, "and says so on the console");
   check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs.corrupt"))) === "{not json",
         "the corrupt value is kept aside for a person to look at");
+
+  // A phone's safe area (here the URL's stand-in for the device's insets, CSS px): every control
+  // and text the start screen and the run show lies inside it, upright and turned.
+  for (const [w, h, insets] of [[390, 844, [47, 0, 34, 0]], [844, 390, [0, 47, 21, 47]]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.goto(base + "?safe-area=" + insets.join(","));
+    await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+    await page.waitForTimeout(300);
+    const where = `${w}x${h} inside ${insets.join(",")}`;
+    check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area on the start screen`);
+    const [t, r, b, l] = insets;
+    for (const name of ["Start", "Ses"]) {
+      const rect = (await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name))
+        .split(" ").map(Number);
+      const inside = rect.length === 4 && rect[0] >= l - 0.5 && rect[1] >= t - 0.5 &&
+                     rect[0] + rect[2] <= w - r + 0.5 && rect[1] + rect[3] <= h - b + 0.5;
+      check(inside, `${where}: ${name} at ${rect.map((v) => v.toFixed(0)).join(" ")}`);
+    }
+    const start = await centre(page, "Start");
+    await page.touchscreen.tap(start.x, start.y);
+    await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                               { timeout: 10000 });
+    check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area during a run`);
+    check(Number(await probe(page, "ui.minTextCap")) >= 9 * 2, `${where}: capitals 9 CSS px or more`);
+  }
+  await page.setViewportSize({ width: 390, height: 844 });
 
   // A desktop browser: the mouse on the controls, the arrow keys steer.
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });

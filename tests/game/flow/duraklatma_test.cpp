@@ -268,7 +268,11 @@ TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
     g.start();
     auto& tank = *g.obj("tankfbx").get<game::SürüsYap>();
     const Image& fire = *g.obj("Ateş").get<Image>();
+    EXPECT_LT(fire.color.a, 1.0f) << "early in the speed ramp firing does nothing: it looks unavailable";
+    while (g.engine.timeScale() <= 1.0f) g.frames(1);
+    g.frames(1);
     const float live = fire.color.a;
+    EXPECT_EQ(live, 1.0f) << "at speed it lights up";
     while (tank.Cephane > 0) tank.Cephane_azal();
     EXPECT_LT(fire.color.a, live) << "no missile: the fire control looks disabled";
     tank.Cephane = 0;

@@ -132,11 +132,9 @@ try {
   const shot = pngPixels(await page.screenshot());
   check(colourCount(shot) > 60, `the canvas shows the scene (${colourCount(shot)} colours)`);
 
-  // Controls at least 48 CSS px on the phone screen.
-  for (const name of ["Start", "Sag", "Sol", "Ateş"]) {
-    const c = await centre(page, name);
-    check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
-  }
+  // Controls at least 48 CSS px on the phone screen (the run's own show from the start on).
+  const start0 = await centre(page, "Start");
+  check(Math.min(start0.w, start0.h) >= 48, `Start is ${start0.w.toFixed(0)} x ${start0.h.toFixed(0)} CSS px (48 at least)`);
 
   check((await probe(page, "int:Yürü")) === "0", "no run before start");
   // Whether the sound is locked before the first touch is the browser's policy, not the page's:
@@ -150,8 +148,10 @@ try {
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
                              { timeout: 10000 });
   check(true, "a tap on start starts the run");
-  const pause = await centre(page, "Duraklat");
-  check(Math.min(pause.w, pause.h) >= 48, `Duraklat is ${pause.w.toFixed(0)} x ${pause.h.toFixed(0)} CSS px`);
+  for (const name of ["Duraklat", "Sag", "Sol", "Ateş"]) {
+    const c = await centre(page, name);
+    check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
+  }
   await page.waitForFunction(() => window.__audioContexts.every((c) => c.state === "running"), null, { timeout: 5000 })
     .catch(() => {});
   check((await audioState(page)) === "running", `the first touch starts the sound (${await audioState(page)})`);

@@ -75,9 +75,13 @@ def text(s, rect, size=32, color="#ffffff", align="center", backing=None):
     return d
 
 
-def gauge(name, gid, icon, color, y):
+def gauge(name, gid, icon, color, y, trail):
+    # The trailing bar (Gösterge_İzi) under the bar shows what a hit took, then runs down to it.
     return [
         c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]))]),
+        c.obj(name + "İz", id=gid + "_iz", components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), trail,
+                                                            filled=True, fillMethod="horizontal", fill=1)],
+              scripts=[c.script("Gösterge_İzi", {"Değer": c.ref(gid), "İz": c.ref(gid + "_iz")})]),
         c.obj(name, id=gid, components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), color,
                                               filled=True, fillMethod="horizontal", fill=1)]),
         c.obj(name + "İkon", components=[image(icon, c.ui_rect([0, 1], [0, 1], [24, y + 1], [32, 32]))]),
@@ -147,8 +151,8 @@ def objects(vehicle_id):
 
     children = [
         c.obj("Panel", components=[image("panel", c.ui_rect([0, 1], [0, 1], [12, -12], [270, 150]))]),
-        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24),
-        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66),
+        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24, "#ff5a4a"),
+        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66, "#e8f4ff"),
         c.obj("FüzeG", id="hud_fuzeg", components=[image("R5", c.ui_rect([0, 1], [0, 1], [60, -104], [176, 51]))]),
         c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -8], [300, 34]), 30, "#ffffff", backing=BACKING)]),
         c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -44], [300, 56]), 46, "#ffffff", backing=BACKING)]),

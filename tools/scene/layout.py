@@ -46,7 +46,7 @@ TITLE = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 230], [700, 84]), c.ui_rect(
 BEST = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 152], [600, 44]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 330], [600, 50]))
 MAIN = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 72], [360, 100]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 230], [360, 110]))
 # The key hint (only with a keyboard): at the bottom edge, under the secondary row.
-HINT = place(c.ui_rect([0.5, 0], [0.5, 0], [0, 8], [760, 44]), c.ui_rect([0.5, 0], [0.5, 0], [0, 12], [700, 44]))
+HINT = place(c.ui_rect([0.5, 0], [0.5, 0], [0, 8], [860, 44]), c.ui_rect([0.5, 0], [0.5, 0], [0, 12], [700, 84]))
 
 
 def menu_slot(name):

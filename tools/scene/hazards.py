@@ -520,6 +520,8 @@ def items_contents(name):
 
 # --- piece segments ----------------------------------------------------------------------------
 
+PIT_FLOOR = "#060607"
+PIT_WALL = "#17181b"
 SAFE_STRIP = [  # world z of the middle of the solid strip, one per piece segment
     -48.0, 18.0, -14.0, 4.0,
 ]
@@ -561,6 +563,22 @@ def piece_surface(name, index):
                            c.part("box", [(-1) ** k * 6, t / 2 + 0.02, 0], [0.5, 0.05, w * 0.8], TILE_CRACK),
                            c.part("box", [(-1) ** (k + 1) * 9, t / 2 + 0.02, w * 0.2], [ln * 0.4, 0.05, 0.4], TILE_CRACK)),
                 ], scripts=[c.script("sg11dusme")]))
+    # Under the tiles a pit (a mesh only, nothing to stand on): where they give way the player looks
+    # into a dark hole, not at the grass far below. Open at the top, so what falls stays in sight.
+    depth = 40.0
+    pit_parts = []
+    for a, b in spans:
+        if b - a <= 0.5:
+            continue
+        w, mz = b - a, lz((a + b) / 2) - lz(safe)
+        pit_parts += [
+            c.part("box", [0, -depth, mz], [c.PIECE_LEN, 1, w], PIT_FLOOR),
+            c.part("box", [0, -depth / 2, mz - w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
+            c.part("box", [0, -depth / 2, mz + w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
+            c.part("box", [-c.PIECE_LEN / 2, -depth / 2, mz], [0.4, depth, w], PIT_WALL),
+            c.part("box", [c.PIECE_LEN / 2, -depth / 2, mz], [0.4, depth, w], PIT_WALL),
+        ]
+    pit = c.obj("Çukur", position=[c.PIECE_CENTRE_X, y - t / 2 - 0.3, lz(safe)], components=[c.mesh(*pit_parts)])
     pid = "hz_%s_parcalar" % name
     # Named "Zemin…" like every road surface: the tiles that give way and the strip that holds.
     pieces = c.obj("Zemin Parçaları", id=pid, children=tiles)
@@ -587,7 +605,7 @@ def piece_surface(name, index):
     wreck = c.obj("Çöküntü", id=yid, position=[c.PIECE_CENTRE_X, PIECE_TOP, lz(safe)], scale=[20.45771, 12.15156, 10],
                   components=[c.mesh(c.part("box", [0, 0.2, 0], [3.4, 0.4, 3], "#c0392b"))])
     switch = c.obj("Görünüm Anahtarı", position=[KEY_SWITCH_DX, 0, 0], scripts=[c.script("Parça_Yol_Reset", {"g": c.ref(gid), "p": c.ref(sid), "y": c.ref(yid)})])
-    return [pieces, strip, detector, look, sign, wreck, switch]
+    return [pieces, strip, pit, detector, look, sign, wreck, switch]
 
 
 # --- the contract's functions ------------------------------------------------------------------

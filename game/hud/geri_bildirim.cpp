@@ -13,10 +13,11 @@ namespace zy::game {
 
 namespace {
 
+// Light colours (luminance 0.68 or more): over the texts' dark backing they keep 4.5:1.
 const Color kPuan{1.0f, 0.88f, 0.54f, 1.0f};  // the score's yellow
 const Color kFüze{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kTamir{0.45f, 0.92f, 0.45f, 1.0f};
-const Color kZırh{0.45f, 0.75f, 1.0f, 1.0f};
+const Color kTamir{0.56f, 0.94f, 0.56f, 1.0f};
+const Color kZırh{0.72f, 0.86f, 1.0f, 1.0f};
 
 std::string artı(float n) {
     const int v = static_cast<int>(std::lround(n));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
@@ -160,6 +161,34 @@ TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
         EXPECT_GE(gap, 0.0f) << s.w << "x" << s.h << ": the restart control is under the panel";
         EXPECT_LE(gap, 24.0f) << s.w << "x" << s.h << ": right under it";
     }
+}
+
+// sRGB relative luminance, for contrast ratios.
+float luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// Texts straight over the 3D view (the HUD's, the start screen's, the floating ones; not those on
+// a control or a panel) carry a backing dark enough for 4.5:1 whatever shows behind, pure white
+// included.
+TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything) {
+    int checked = 0;
+    for (SceneObject* o : engine->scene().objects()) {
+        const Text* t = o->get<Text>();
+        if (!t || !t->canvas()) continue;
+        const std::string canvas = t->canvas()->object().name();
+        if (canvas != "HUD" && canvas != "Menu" && canvas != "GeriBildirim") continue;
+        bool onControl = false;
+        for (SceneObject* p = o; p; p = p->parent()) onControl = onControl || p->get<Button>();
+        if (onControl) continue;
+        ++checked;
+        ASSERT_GT(t->backing.a, 0.0f) << o->name() << " has no backing";
+        const float behind = (1.0f - t->backing.a) * 1.0f + t->backing.a * luminance(t->backing);
+        const float ratio = (luminance(t->color) + 0.05f) / (behind + 0.05f);
+        EXPECT_GE(ratio, 4.5f) << o->name() << " '" << t->text << "'";
+    }
+    EXPECT_GE(checked, 8);
 }
 
 // Enter and Space press the shown screen's main control: BAŞLA, then (paused) DEVAM.

@@ -3,6 +3,7 @@ four edge strips of the hit flash (see game/hud/geri_bildirim.h). Over the HUD a
 under the pause panel."""
 
 import common as c
+import hud
 
 TEXTS = 6  # floating texts at once (a barrel, a rocket and a pickup in one moment fit)
 
@@ -40,7 +41,7 @@ def objects(vehicle_id):
         children.append(c.obj("Parlama%d" % i, id="gb_parlama%d" % i, active=False, components=[
             {"type": "Image", "sprite": "gb_parlama", "color": "#ffffff", **c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [60, 60])}]))
         children.append(c.obj("Yazı%d" % i, id="gb_yazi%d" % i, active=False, components=[
-            {"type": "Text", "text": "", "fontSize": 44, "color": "#ffe08a", "align": "center", **rect}]))
+            {"type": "Text", "text": "", "fontSize": 44, "color": "#ffe08a", "align": "center", "backing": hud.BACKING, **rect}]))
         texts.append(c.ref("gb_yazi%d" % i))
         flashes.append(c.ref("gb_parlama%d" % i))
     # The hit flash: a strip along each edge of the whole screen, past the safe area.

@@ -735,7 +735,7 @@ def warning_canvas():
     rect = dict(c.ui_rect([0, 1], [0, 1], [12, -176], [380, 96]))
     rect["tall"] = c.ui_rect([0.5, 1], [0.5, 1], [0, -172], [380, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
-        ui_image("hz_uyari", rect, "#000000d1"), {"type": "Button", **rect},
+        ui_image("hz_uyari", rect, "#000000e6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
         c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 30, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])

@@ -10,9 +10,10 @@ square of 720 reference pixels around its anchors: it then fits a phone held eit
 import common as c
 import layout as L
 
-# Behind labels over the 3D view: black at 82 %, so white letters keep a contrast of 4.5:1 or
-# more whatever shows behind them (even pure white: 1.05 / (0.18 + 0.05)).
-BACKING = "#000000d1"
+# Behind labels over the 3D view: black at 90 %, so light letters (white, and the score's yellow of
+# luminance 0.76) keep a contrast of 4.5:1 or more whatever shows behind them, even pure white:
+# (0.76 + 0.05) / (0.10 + 0.05) = 5.4.
+BACKING = "#000000e6"
 
 BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm on a phone
 GAUGE = 190  # gauge length: leaves the run clock room between the gauges and the score upright

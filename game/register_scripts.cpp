@@ -3,6 +3,7 @@
 
 #include "game/audio/sesler.h"
 #include "game/camera/kamera.h"
+#include "game/flow/ana_dugme.h"
 #include "game/flow/duraklatma.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
@@ -12,6 +13,7 @@
 #include "game/hazards/pickups.h"
 #include "game/hazards/rockets.h"
 #include "game/hazards/tanks.h"
+#include "game/hud/geri_bildirim.h"
 #include "game/hud/gostergeler.h"
 #include "game/hud/rekor.h"
 #include "game/hud/results.h"
@@ -42,6 +44,9 @@ void registerScripts(Registry& r) {
     r.add<UyarıKapat>("UyarıKapat");
     // Pause, the sound switch, the best total and the controls' looks
     r.add<Duraklatma>("Duraklatma");
+    r.add<GeriBildirim>("GeriBildirim");
+    r.add<Gösterge_İzi>("Gösterge_İzi");
+    r.add<AnaDüğme>("AnaDüğme");
     r.add<SesDüğmesi>("SesDüğmesi");
     r.add<RekorYazısı>("RekorYazısı");
     r.add<RestartDüğmesi>("RestartDüğmesi");

@@ -40,8 +40,7 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.canQuit = true;  // a window may close itself
     d.keyboard = true;
     d.devKeys = opts.dev;
-    d.screenWidth = opts.width;
-    d.screenHeight = opts.height;
+    d.screen = UiScreen{static_cast<float>(opts.width), static_cast<float>(opts.height), opts.safe};
     d.out = &std::cout;
     return d;
 }
@@ -134,6 +133,8 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
         }
         session_.setScreenSize(fw, fh);  // where a timeline's taps land, as the mouse's do
     }
+    // The canvases lay out in what is drawn (the probes of the next frame measure the same).
+    session_.setScreenSize(static_cast<float>(fw), static_cast<float>(fh));
     const app::FrameOutput out = session_.output();
     renderer_->render(*out.scene, out.time, out.sceneLoads, fw, fh, out.overlay);
     if (screenshotMode()) {

@@ -2,6 +2,7 @@
 #include "app/desktop/options.h"
 
 #include "app/session/option_number.h"
+#include "app/session/screen_option.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/prefs.h"
@@ -10,7 +11,8 @@ namespace zy::desktop {
 
 std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
-           "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
+           "              [--screenshot FILE.png --frames N] [--size WxH] [--safe-area T,R,B,L] [--msaa N]\n"
+           "              [--bench [--passes]]\n"
            "              [--decimal C] [--mute] [--no-shadows] [--render-scale S|auto] [--fullscreen]\n"
            "              [--record FILE] [--dev]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
@@ -23,6 +25,8 @@ std::string usage() {
            "  --screenshot FILE  run --frames frames of 1/60 s each, write the last one as a PNG and exit\n"
            "  --frames N         run N frames, then exit\n"
            "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+           "  --safe-area T,R,B,L  insets of the screen's edges in pixels that the on-screen controls and\n"
+           "                     texts keep clear of, as a phone's notch needs (default 0,0,0,0)\n"
            "  --msaa N           multisampling (default: 4 for screenshots and on a graphics card, off\n"
            "                     in a software renderer)\n"
            "  --bench            fixed 1/60 s frames without vsync; prints frame times and draw calls\n"
@@ -76,15 +80,11 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         else if (a == "--frames") {
             o.frames = app::optionNumber<int64_t>(a, value());
             if (o.frames < 1) throw InputError("--frames must be 1 or more");
-        } else if (a == "--size") {
-            const std::string& v = value();
-            const size_t x = v.find('x');
-            if (x == std::string::npos) throw InputError("--size takes WIDTHxHEIGHT, such as 1280x720");
-            o.width = app::optionNumber<int>(a, v.substr(0, x));
-            o.height = app::optionNumber<int>(a, v.substr(x + 1));
-            if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
-                throw InputError("--size: each side must be 16 to 8192 pixels");
-        } else if (a == "--msaa") {
+        } else if (a == "--size")
+            app::screenSizeOption(a, value(), o.width, o.height);
+        else if (a == "--safe-area")
+            o.safe = app::safeAreaOption(a, value());
+        else if (a == "--msaa") {
             o.msaa = app::optionNumber<int>(a, value());
             if (o.msaa < 0 || o.msaa > 16) throw InputError("--msaa takes 0 to 16");
         } else if (a == "--seed")
@@ -113,6 +113,7 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         else
             throw InputError("unknown option '" + a + "'");
     }
+    app::checkSafeArea("--safe-area", o.safe, o.width, o.height);
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
     if (o.bench && o.frames < 0) o.frames = 600;
     return o;

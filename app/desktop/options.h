@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/render_scale.h"
+#include "platform/ui/ui.h"
 
 namespace zy::desktop {
 
@@ -18,6 +19,7 @@ struct Options {
     std::string record;              // the run's recording (a timeline); empty: none
     int64_t frames = -1;             // frames to run before exiting; -1: until closed
     int width = 1280, height = 720;  // window (or screenshot) size in pixels
+    SafeArea safe;                   // insets the on-screen controls keep clear of (--safe-area)
     int msaa = -1;                   // samples; -1: 4 for screenshots and on a card, none in software
     std::optional<uint64_t> seed;    // default: from the clock (1 for screenshots and benches)
     std::optional<char> decimal;     // default: the user's locale

@@ -48,6 +48,9 @@ std::optional<Key> gameKey(int k) {
             return Key::P;
         case GLFW_KEY_ESCAPE:
             return Key::Escape;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
         default:
             return std::nullopt;
     }

@@ -11,6 +11,7 @@ FrameOverlay frameOverlay(Engine& engine, std::vector<const SceneObject*> held) 
     o.adShowing = engine.ads().showing();
     o.adProgress = engine.ads().showProgress();
     o.adText = game::adCardText();
+    o.safe = engine.screen().safe;
     return o;
 }
 

@@ -9,6 +9,7 @@
 #include "app/session/timeline.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/camera_shake.h"
+#include "platform/engine/ui_measure.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
@@ -131,6 +132,10 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "paused") return boolText(e.paused());          // by the player or by a lost focus
     if (expr == "muted") return boolText(e.mix().muted());      // the sound switch, or the front end's mute
     if (expr == "adCard") return adCardWords(frameOverlay(e));  // as the front ends draw it
+    // What a player sees of the texts and controls on the engine's screen (size and safe area).
+    if (expr == "ui.minTextCap") return formatFloat(measureUi(e).minTextCap);
+    if (expr == "ui.minControl") return formatFloat(measureUi(e).minControl);
+    if (expr == "ui.outside") return std::to_string(measureUi(e).outside);
     if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
     if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
     const std::vector<std::string> p = splitPath(expr);

@@ -47,6 +47,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
     engine_->mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
     engine_->input().setHasKeyboard(desc_.keyboard);
+    engine_->setScreen(desc_.screen);
     if (desc_.autopilot) pilot_ = makeAutopilot();
     pointers_ = std::make_unique<PointerInput>(engine_->controls(), this);
     for (const Action& a : desc_.timeline)
@@ -65,6 +66,19 @@ Session::~Session() {
             // Nothing to tell it to now; finish() reports it to a front end that asks.
         }
     }
+}
+
+void Session::setScreenSize(float w, float h) {
+    UiScreen s = engine_->screen();
+    s.w = w;
+    s.h = h;
+    engine_->setScreen(s);
+}
+
+void Session::setSafeArea(SafeArea safe) {
+    UiScreen s = engine_->screen();
+    s.safe = safe;
+    engine_->setScreen(s);
 }
 
 void Session::start() {

@@ -44,12 +44,12 @@ struct SessionDesc {
     // real, each frame lasting what frame() is told.
     bool realFrameTimes = false;
     float frameDt = 1.0f / 60.0f;
-    bool mute = false;            // the sound is off from the start (the front end's --mute)
-    bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
-    bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
-    bool devKeys = false;         // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
-    int screenWidth = 1280;       // the screen the canvases lay out in, pixels: a timeline's taps
-    int screenHeight = 720;       // on a control land at its centre there (setScreenSize)
+    bool mute = false;      // the sound is off from the start (the front end's --mute)
+    bool canQuit = false;   // the platform lets the game quit itself (a desktop window)
+    bool keyboard = false;  // the device has a keyboard (the game shows its key hint)
+    bool devKeys = false;   // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
+    // The screen the canvases lay out in (the window; the simulator's --size and --safe-area).
+    UiScreen screen;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -94,13 +94,11 @@ public:
     uint64_t seed() const { return seed_; }
     bool mute() const { return desc_.mute; }
     void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
-    // The screen's size from now on (a window or a page that changes size).
-    void setScreenSize(int width, int height) {
-        desc_.screenWidth = width;
-        desc_.screenHeight = height;
-    }
-    float screenWidth() const { return static_cast<float>(desc_.screenWidth); }
-    float screenHeight() const { return static_cast<float>(desc_.screenHeight); }
+    // The screen's size in pixels (a window resized, a phone turned) and its safe area: the
+    // insets a device keeps for itself, in the same pixels. The canvases lay out inside.
+    void setScreenSize(float w, float h);
+    void setSafeArea(SafeArea safe);
+    const UiScreen& screen() const { return engine_->screen(); }
 
     // --- inputs -----------------------------------------------------------------------------
     // A key's state from now on (timelines, the autopilot).

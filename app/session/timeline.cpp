@@ -97,7 +97,7 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
             if (!numberWithin(a.args[k], -kMaxCoordinate, kMaxCoordinate, f))
                 fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
     if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
-        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P or Escape)");
+        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P, Escape or Enter)");
     if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
         fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
 }

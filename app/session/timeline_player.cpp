@@ -43,7 +43,7 @@ std::string afterFrameNumber(const std::string& line) {
 
 // What keeps a pointer at the control's centre from the control, as the engine's hit test finds it
 // for a player's touch there; nothing when the pointer reaches it.
-std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control, float screenW, float screenH) {
+std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control) {
     const UiElement* face = nullptr;
     if (control.activeInHierarchy()) {
         if (const Button* b = control.get<Button>(); b && b->shown()) face = b;
@@ -53,9 +53,9 @@ std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control, 
         }
     }
     if (!face) return "it is not on the screen";
-    const ScreenRect r = face->screenRect(screenW, screenH);
+    const ScreenRect r = face->screenRect(e.screen());
     SceneObject* picture = nullptr;
-    SceneObject* hit = e.controls().controlAt(screenW, screenH, r.x + r.w / 2, r.y + r.h / 2, &picture);
+    SceneObject* hit = e.controls().controlAt(e.screen().w, e.screen().h, r.x + r.w / 2, r.y + r.h / 2, &picture);
     if (hit == &control) return std::nullopt;
     if (hit) return "'" + hit->name() + "' covers it";
     bool own = false;
@@ -105,7 +105,7 @@ void TimelinePlayer::afterFrame(std::ostream* out) {
 // hidden control does not answer, and the log says what is in the way. The line stays in a
 // recording, whose replay then meets the same.
 bool TimelinePlayer::reaches(const Action& a, SceneObject& control) {
-    const auto why = whatKeepsFrom(session_.engine(), control, session_.screenWidth(), session_.screenHeight());
+    const auto why = whatKeepsFrom(session_.engine(), control);
     if (!why) return true;
     session_.engine().log().write("timeline frame " + std::to_string(a.frame) + ": " + afterFrameNumber(a.text) +
                                   " does not reach the control (" + *why + ")");

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/session/option_number.h"
+#include "app/session/screen_option.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 
@@ -12,12 +13,16 @@ namespace zy::sim {
 std::string usage() {
     return "usage: zirhli-sim [--scene FILE] [--prefs FILE] [--frames N] [--fps F] [--seed N]\n"
            "                  [--timeline FILE|-] [--autopilot] [--quiet] [--decimal C] [--record FILE]\n"
+           "                  [--size WxH] [--safe-area T,R,B,L]\n"
            "  --scene FILE     scene to run (default: the shipped main scene)\n"
            "  --prefs FILE     preferences file (default: kept in memory, nothing written)\n"
            "  --frames N       frames to run, 0 to N-1 (default 600)\n"
            "  --fps F          frames per second, 0.001 to 1000000; each frame lasts 1/F s of real time\n"
            "                   (default 60)\n"
            "  --seed N         seed of the random generator (default 1)\n"
+           "  --size WxH       the screen the on-screen controls and texts lay out in (default 1280x720)\n"
+           "  --safe-area T,R,B,L  insets of its edges in pixels (a notch, a home bar; default 0,0,0,0):\n"
+           "                   controls and texts keep inside; probes ui.minTextCap, ui.minControl, ui.outside\n"
            "  --timeline FILE  actions and probes, one per line: <frame> <action> [args]; - reads stdin\n"
            "  --autopilot      a built-in player: starts, steers, fires and restarts by itself\n"
            "  --quiet          leave the engine log out; probe answers still print\n"
@@ -27,10 +32,11 @@ std::string usage() {
            "                   replays it to the same log and preferences (its first lines tell how)\n"
            "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
            "setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the scene\n"
-           "loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, P, Escape and the\n"
-           "developer keys, always on here: S (lays the road sign further ahead), K (held: the collapsing\n"
-           "road pieces' wreck look), L (held: the roadside characters drift), G (hides the roadside\n"
-           "banners). Probes: frame, time, timeScale, paused, muted, int:KEY, str:KEY and the fields and\n"
+           "loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, Enter, P, Escape\n"
+           "and the developer keys, always on here: S (lays the road sign further ahead), K (held: the\n"
+           "collapsing road pieces' wreck look), L (held: the roadside characters drift), G (hides the\n"
+           "roadside banners). Probes: frame, time, timeScale, paused, muted, adCard, ui.minTextCap,\n"
+           "ui.minControl, ui.outside, int:KEY, str:KEY and the fields and\n"
            "components of objects (<object>.position, <object>.audio.playing, ...). The game is the\n"
            "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n"
            "Exit: 0, or 2 for a bad argument, scene or timeline line. Every action, probe and output\n"
@@ -71,6 +77,10 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.record = value();
         else if (a == "--quiet")
             o.quiet = true;
+        else if (a == "--size")
+            app::screenSizeOption(a, value(), o.width, o.height);
+        else if (a == "--safe-area")
+            o.safe = app::safeAreaOption(a, value());
         else if (a == "--decimal") {
             const std::string& v = value();
             if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
@@ -78,6 +88,7 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
         } else
             throw InputError("unknown option '" + a + "'");
     }
+    app::checkSafeArea("--safe-area", o.safe, o.width, o.height);
     return o;
 }
 
@@ -92,6 +103,7 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.out = &out;
     desc.logToOut = !opts.quiet;
     desc.recordPath = opts.record;
+    desc.screen = UiScreen{static_cast<float>(opts.width), static_cast<float>(opts.height), opts.safe};
     // It plays the desktop game: a keyboard, and a quit control on the pause panel, so that a
     // desktop recording replays here to the same state. A quit request ends nothing here: the
     // run is --frames long.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ui.h"
+
 namespace zy::sim {
 
 struct Options {
@@ -20,7 +22,9 @@ struct Options {
     bool autopilot = false;
     bool quiet = false;  // leave out the engine log; probe answers still print
     char decimal = '.';
-    std::string record;  // file to record the run in; empty: none
+    std::string record;              // file to record the run in; empty: none
+    int width = 1280, height = 720;  // the screen the canvases lay out in (--size)
+    SafeArea safe;                   // its insets in pixels (--safe-area)
 };
 
 // Parses the command line; throws InputError for a bad argument. `help` is set for --help.

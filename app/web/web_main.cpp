@@ -87,6 +87,7 @@ std::optional<Key> gameKey(const char* key) {
     if (k == "g" || k == "G") return Key::G;
     if (k == "p" || k == "P") return Key::P;
     if (k == "Escape") return Key::Escape;
+    if (k == "Enter") return Key::Enter;
     return std::nullopt;
 }
 
@@ -102,6 +103,11 @@ public:
     std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
     // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
     bool controlRect(const std::string& name, ScreenRect& out);
+    // The device's safe area in CSS pixels (the page reads env(safe-area-inset-*)).
+    void setSafeArea(SafeArea css) {
+        cssSafe_ = css;
+        applyScreen();
+    }
 
 private:
     // Sound outlives the session: the scene's sources let go of their voices as the scene goes.
@@ -112,12 +118,14 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     int width_ = 1, height_ = 1;  // the canvas's drawing buffer, device pixels
     double ratio_ = 1.0;          // device pixels per CSS pixel
+    SafeArea cssSafe_;            // the insets, CSS pixels
     double last_ = 0.0;
     int preparedLoads_ = -1;
     bool hidden_ = false;
     bool devKeys_ = false;  // ?dev: S, K, L, G reach the game; otherwise the page keeps them
 
     void fitCanvas();
+    void applyScreen();  // the drawing buffer's size and the insets in its pixels, to the session
     void setHidden(bool hidden);
     void pointer(bool down, int id, double cssX, double cssY);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
@@ -233,12 +241,20 @@ void WebGame::fitCanvas() {
     }
 }
 
+void WebGame::applyScreen() {
+    if (!session_) return;
+    const auto k = static_cast<float>(ratio_);
+    session_->setScreenSize(static_cast<float>(width_), static_cast<float>(height_));
+    session_->setSafeArea(SafeArea{cssSafe_.top * k, cssSafe_.right * k, cssSafe_.bottom * k, cssSafe_.left * k});
+}
+
 void WebGame::frame() {
     // The desktop's frame-time rules: real time, a hitch counted as 0.1 s at most.
     const double now = emscripten_get_now() / 1000.0;
     const float dt = static_cast<float>(std::clamp(now - last_, 0.0, 0.1));
     last_ = now;
     fitCanvas();
+    applyScreen();
     Engine& engine = session_->engine();
     try {
         session_->frame(dt);
@@ -261,7 +277,7 @@ bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
     for (const auto& c : o->components()) {
         const auto* e = dynamic_cast<const UiElement*>(c.get());
         if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
-        const ScreenRect r = e->screenRect(static_cast<float>(width_), static_cast<float>(height_));
+        const ScreenRect r = e->screenRect(session_->screen());
         const auto k = static_cast<float>(ratio_);
         out = {r.x / k, r.y / k, r.w / k, r.h / k};
         return true;
@@ -367,6 +383,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_probe(const char* expr) {
 // Called by the page's `pagehide` listener (see WebGame::start).
 extern "C" EMSCRIPTEN_KEEPALIVE void zy_page_hidden() {
     if (zy::web::game) zy::web::game->pageHidden();
+}
+
+// The page's safe area (env(safe-area-inset-*), or the URL's ?safe-area=T,R,B,L), CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void zy_set_safe_area(double top, double right, double bottom, double left) {
+    auto px = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 4096.0)) : 0.0f; };
+    if (zy::web::game) zy::web::game->setSafeArea(zy::SafeArea{px(top), px(right), px(bottom), px(left)});
 }
 
 // The named object's on-screen control as "x y w h" in CSS

@@ -1,5 +1,7 @@
-// Pause, the pause panel and the sound switch.
+// Pause, the pause panel with its countdown and exit question, and the sound switch.
 #include "game/flow/duraklatma.h"
+
+#include <cmath>
 
 #include "game/common/keys.h"
 #include "platform/engine/engine.h"
@@ -10,6 +12,8 @@ namespace zy::game {
 
 void Duraklatma::onSceneStart() {
     koşu = false;
+    kalan = 0.0f;
+    soruyor = false;
     engine().setPaused(false);
     show();
 }
@@ -20,7 +24,21 @@ void Duraklatma::onFrame() {
 
     const bool toggle = input().pressed(Key::Escape) || input().pressed(Key::P);
     if (engine().paused()) {
-        if (toggle) Devam();
+        if (soruyor) {
+            if (toggle) Hayır();  // Escape or P: the safe answer
+        } else if (kalan > 0.0f) {
+            if (toggle || !engine().focused()) {
+                kalan = 0.0f;  // back to the panel
+            } else {
+                kalan -= engine().frameRealTime();
+                if (kalan <= 1e-4f) {  // frames of 1/60 s end it after exactly 180
+                    kalan = 0.0f;
+                    engine().setPaused(false);
+                }
+            }
+        } else if (toggle) {
+            Devam();
+        }
     } else if (koşu) {
         if (toggle || !engine().focused()) Duraklat();
     } else if (input().pressed(Key::Escape)) {
@@ -34,24 +52,51 @@ void Duraklatma::onFrame() {
 void Duraklatma::Duraklat() {
     if (!koşu) return;
     engine().setPaused(true);
+    kalan = 0.0f;
+    soruyor = false;
     show();
 }
 
 void Duraklatma::Devam() {
-    engine().setPaused(false);
+    if (!engine().paused() || soruyor || kalan > 0.0f) return;
+    kalan = kGeriSayım;
     show();
 }
 
 void Duraklatma::Çık() {
-    if (engine().canQuit()) engine().requestQuit();
+    if (!engine().canQuit()) return;
+    if (engine().paused()) {
+        if (kalan > 0.0f) return;
+        soruyor = true;
+        show();
+        return;
+    }
+    engine().requestQuit();
+}
+
+void Duraklatma::Evet() {
+    if (soruyor && engine().canQuit()) engine().requestQuit();
+}
+
+void Duraklatma::Hayır() {
+    soruyor = false;
+    show();
 }
 
 void Duraklatma::show() {
     const bool paused = engine().paused();
+    const bool counting = paused && kalan > 0.0f;
+    const bool panel = paused && !counting && !soruyor;
+    const bool startScreen = !koşu && prefs().getInt(keys::Yürü) == 0 && !Sonuç->live();
     Düğme->setActive(koşu && !paused);
     Panel->setEnabled(paused);
-    Ses->setActive(paused || (!koşu && prefs().getInt(keys::Yürü) == 0 && !Sonuç->live()));
-    Çıkış->setActive(engine().canQuit());
+    DevamDüğmesi->setActive(!counting);
+    Sayaç->object().setActive(counting);
+    if (counting) Sayaç->text = std::to_string(static_cast<int>(std::ceil(kalan)));
+    Soru->setEnabled(paused && soruyor);
+    Ses->setActive(panel || startScreen);
+    Çıkış->setActive(engine().canQuit() && !counting);
+    for (auto& c : Kontroller) c->setActive(!startScreen);
 }
 
 void SesDüğmesi::onSceneStart() {

@@ -5,6 +5,11 @@
 // "During a run" is from the start press (Yürü becomes 1) until the results screen shows, the
 // seconds after a crash (Yürü back at 0) included. Outside a run nothing pauses: Escape asks to
 // quit where the platform allows it, and a window away from the focus is only made quiet.
+//
+// Resuming is not at once: `Devam` starts a countdown of 3 s of real time (3, 2, 1 on the panel)
+// through which the game stays paused; Escape or P during it go back to the panel. Quitting from
+// the panel asks first (the canvas `ÇıkışSor`: `Evet` quits, `Hayır` goes back; Escape and P
+// answer no). Enter and Space press `Devam` and `Hayır` through their AnaDüğme.
 #pragma once
 
 #include "platform/scene/registry.h"
@@ -13,13 +18,19 @@
 namespace zy::game {
 
 // On the pause panel's object (its canvas is the panel, `Duraklatıldı`). Keeps its onFrame while
-// the game is paused, to read the keys and the focus.
+// the game is paused, to read the keys and the focus and to count the countdown down.
 struct Duraklatma : Script {
-    Ref<SceneObject> Düğme;  // the HUD's pause control: shown during a run while not paused
-    Ref<Canvas> Panel;       // the pause panel: shown while paused
-    Ref<Canvas> Sonuç;       // the results canvas: the run is over once it shows
-    Ref<SceneObject> Ses;    // the sound switch: on the start screen and the pause panel
-    Ref<SceneObject> Çıkış;  // quit: only where the platform lets a game quit
+    static constexpr float kGeriSayım = 3.0f;  // seconds of real time before the game goes on
+
+    Ref<SceneObject> Düğme;                    // the HUD's pause control: shown during a run while not paused
+    Ref<Canvas> Panel;                         // the pause panel: shown while paused
+    Ref<Canvas> Sonuç;                         // the results canvas: the run is over once it shows
+    Ref<SceneObject> Ses;                      // the sound switch: on the start screen and the pause panel
+    Ref<SceneObject> Çıkış;                    // quit: only where the platform lets a game quit
+    Ref<SceneObject> DevamDüğmesi;             // the resume control `Devam`
+    Ref<Text> Sayaç;                           // the countdown's figure
+    Ref<Canvas> Soru;                          // the exit question
+    std::vector<Ref<SceneObject>> Kontroller;  // the run's controls: hidden on the start screen
 
     static void describe(ClassBuilder<Duraklatma>& c) {
         c.setting("Düğme", &Duraklatma::Düğme)
@@ -27,21 +38,33 @@ struct Duraklatma : Script {
             .setting("Sonuç", &Duraklatma::Sonuç)
             .setting("Ses", &Duraklatma::Ses)
             .setting("Çıkış", &Duraklatma::Çıkış)
+            .setting("DevamDüğmesi", &Duraklatma::DevamDüğmesi)
+            .setting("Sayaç", &Duraklatma::Sayaç)
+            .setting("Soru", &Duraklatma::Soru)
+            .setting("Kontroller", &Duraklatma::Kontroller)
             .state("koşu", &Duraklatma::koşu)
+            .state("kalan", &Duraklatma::kalan)
+            .state("soruyor", &Duraklatma::soruyor)
             .method("Duraklat", &Duraklatma::Duraklat)
             .method("Devam", &Duraklatma::Devam)
             .method("Çık", &Duraklatma::Çık)
+            .method("Evet", &Duraklatma::Evet)
+            .method("Hayır", &Duraklatma::Hayır)
             .framesWhilePaused();
     }
     void onSceneStart() override;
     void onFrame() override;
 
     void Duraklat();  // pauses, during a run
-    void Devam();     // resumes
-    void Çık();       // asks the platform to quit
+    void Devam();     // from the panel: resumes after the countdown
+    void Çık();       // from the panel: asks first; elsewhere asks the platform to quit
+    void Evet();      // the question's yes: quit
+    void Hayır();     // the question's no: back to the panel
 
 private:
-    bool koşu = false;  // a run is on (see the file's note)
+    bool koşu = false;     // a run is on (see the file's note)
+    float kalan = 0.0f;    // seconds of the countdown left; 0: none running
+    bool soruyor = false;  // the exit question shows
     void show();
 };
 

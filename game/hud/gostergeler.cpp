@@ -2,6 +2,7 @@
 #include "game/hud/gostergeler.h"
 
 #include "game/common/keys.h"
+#include "platform/engine/engine.h"
 #include "platform/foundation/number_format.h"
 #include "platform/foundation/prefs.h"
 
@@ -33,6 +34,7 @@ void Göstergeler::describe(ClassBuilder<Göstergeler>& c) {
 }
 
 void Göstergeler::onFrame() {
+    ateşGörünüm();
     if (prefs().getInt(keys::Yürü) != 1) return;
     Süre += deltaTime();
     yols = Süre;
@@ -46,13 +48,21 @@ void Göstergeler::Zırh_Güncelle(float Zırh) { ZırhG->setFill(Zırh / 1000.0
 
 void Göstergeler::Cephane_Güncelle(int32_t C) {
     const Ref<Sprite>* pictures[] = {&R1, &R2, &R3, &R4, &R5};
-    if (Ateş && C >= 0) Ateş->color = C == 0 ? Color{0.55f, 0.55f, 0.55f, 0.45f} : Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (C >= 0) füzeVar = C;
+    ateşGörünüm();
     if (C == 0) {
         FüzeG->setEnabled(false);
     } else if (C >= 1 && C <= 5) {
         FüzeG->setEnabled(true);
         FüzeG->sprite = pictures[C - 1]->get();
     }
+}
+
+// The launcher fires only during a run above time scale 1.0 and with a missile left.
+void Göstergeler::ateşGörünüm() {
+    if (!Ateş) return;
+    const bool hazır = prefs().getInt(keys::Yürü) == 1 && engine().timeScale() > 1.0f && füzeVar > 0;
+    Ateş->color = hazır ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{0.55f, 0.55f, 0.55f, 0.45f};
 }
 
 void Göstergeler::varilsay() { varils += 5.0f; }

@@ -27,7 +27,7 @@ struct Göstergeler : Script {
     float füzes = 0.0f;              // rocket points
     float yols = 0.0f;               // road points: a copy of Süre
     float tanks = 0.0f;              // tank points
-    Ref<Image> Ateş;                 // the fire control: looks disabled with no missile left (optional)
+    Ref<Image> Ateş;                 // the fire control: looks unavailable while firing is not allowed (optional)
 
     static void describe(ClassBuilder<Göstergeler>& c);
 
@@ -40,6 +40,10 @@ struct Göstergeler : Script {
     void roketsay();                   // füzes += 15
     void tanksay();                    // tanks += 25
     void bariyersay();                 // bariyers += 0.1
+
+private:
+    int32_t füzeVar = 1;  // missiles left, as last told (the run starts with some)
+    void ateşGörünüm();   // the fire control lit only when a shot would go: a run at speed, a missile
 };
 
 }  // namespace zy::game

@@ -3,6 +3,7 @@
 
 #include "game/common/keys.h"
 #include "game/flow/reset.h"
+#include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/prefs.h"
 #include "platform/services/ads.h"
@@ -38,6 +39,17 @@ void RestartDüğmesi::onFrame() {
     Yazı->fontSize = ready ? 46.0f : 28.0f;
 }
 
-void Klavyeİpucu::onSceneStart() { object().setActive(input().hasKeyboard()); }
+void Klavyeİpucu::onSceneStart() {
+    object().setActive(input().hasKeyboard());
+    onFrame();
+}
+
+void Klavyeİpucu::onFrame() {
+    Text* t = object().get<Text>();
+    if (!t) return;
+    const ScreenRect s = engine().screen().safeRect();
+    t->text = s.h > s.w ? "Ok tuşları: yön   Boşluk: ateş\nEnter: başla   P: duraklat"
+                        : "Ok tuşları: yön   Boşluk: ateş   Enter: başla   P: duraklat";
+}
 
 }  // namespace zy::game

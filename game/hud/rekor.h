@@ -33,6 +33,7 @@ struct RestartDüğmesi : Script {
 struct Klavyeİpucu : Script {
     static void describe(ClassBuilder<Klavyeİpucu>&) {}
     void onSceneStart() override;
+    void onFrame() override;  // on one line on a wide screen, on two upright
 };
 
 }  // namespace zy::game

@@ -141,6 +141,7 @@ void Engine::runHook(Script& s, const char* hook, const std::function<void()>& f
 void Engine::frame(float realDt) {
     if (!scene_) return;
     if (!(realDt >= 0.0f)) realDt = 0.0f;
+    frameReal_ = realDt;
     ++frames_;
     quitNotified_ = false;  // the program went on after all: the next ending is told again
     input_.beginFrame();

@@ -22,6 +22,7 @@
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/ui.h"
 
 namespace zy {
 
@@ -66,6 +67,14 @@ public:
     ScreenControls& controls() { return controls_; }
     const ScreenControls& controls() const { return controls_; }
 
+    // The screen the canvases lay out in: its size and safe area. Front ends keep it current
+    // (a window's size, the simulator's --size and --safe-area); 1280 × 720 until told.
+    void setScreen(const UiScreen& s) {
+        screen_ = s;
+        controls_.setSafeArea(s.safe);
+    }
+    const UiScreen& screen() const { return screen_; }
+
     // State
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
@@ -78,6 +87,7 @@ public:
     Random& random() { return random_; }
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
+    const AdService& ads() const { return ads_; }
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
@@ -95,6 +105,8 @@ public:
     double realTime() const { return realTime_; }   // real time since the engine started
     float deltaTime() const { return inStep_ ? fixedStep_ : frameDelta_; }
     float unscaledDeltaTime() const { return realDelta_; }
+    // The real duration of this frame, paused or not (a countdown over a pause counts by it).
+    float frameRealTime() const { return frameReal_; }
     float fixedStep() const { return fixedStep_; }
     uint64_t frameCount() const { return frames_; }
     uint64_t stepCount() const override { return steps_; }
@@ -157,13 +169,14 @@ private:
     ScreenControls controls_{log_};
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
+    UiScreen screen_;
 
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     float timeScale_ = 1.0f;
     double time_ = 0.0, realTime_ = 0.0;
     double stepAccumulator_ = 0.0;
     float fixedStep_;
-    float frameDelta_ = 0.0f, realDelta_ = 0.0f;
+    float frameDelta_ = 0.0f, realDelta_ = 0.0f, frameReal_ = 0.0f;
     bool inStep_ = false;
     bool paused_ = false;
     AudioMix mix_;

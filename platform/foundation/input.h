@@ -8,7 +8,7 @@
 
 namespace zy {
 
-enum class Key { Left, Right, Space, S, K, L, G, P, Escape, Count };
+enum class Key { Left, Right, Space, S, K, L, G, P, Escape, Enter, Count };
 
 std::optional<Key> keyFromName(std::string_view name);  // "Left", "Space", "G", "Escape", ...
 const char* keyName(Key k);                             // the name keyFromName reads

@@ -434,11 +434,11 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     }
 
     ui_.clear();
+    const UiScreen screen{static_cast<float>(width), static_cast<float>(height), overlay.safe};
     if (!overlay.adShowing)
-        drawCanvases(scene, static_cast<float>(width), static_cast<float>(height), font_, overlay.held, ui_);
+        drawCanvases(scene, screen, font_, overlay.held, ui_);
     else
-        drawAdCard(static_cast<float>(width), static_cast<float>(height), overlay.adProgress, overlay.adText, font_,
-                   ui_);
+        drawAdCard(screen, overlay.adProgress, overlay.adText, font_, ui_);
     drawUi(width, height);
     passDone(RenderStats::Ui, since);
     glBindVertexArray(0);
@@ -635,7 +635,7 @@ void GlRenderer::drawMeshes(bool blended) {
     glUniformMatrix4fv(u_->mesh.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform3fv(u_->mesh.eye, 1, &v.eye[0]);
     glUniform3fv(u_->mesh.sky, 1, &v.sky[0]);
-    glUniform2f(u_->mesh.fog, v.fogStart, v.fogEnd);
+    glUniform4f(u_->mesh.fog, v.fogStart, v.fogEnd, v.fogBase, v.fogHeight);
     glUniform3fv(u_->mesh.lightDir, 1, &draw_.light.direction[0]);
     glUniform3fv(u_->mesh.lightColor, 1, &draw_.light.color[0]);
     glUniform3fv(u_->mesh.ambient, 1, &draw_.light.ambient[0]);
@@ -708,7 +708,7 @@ void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, boo
     glUniformMatrix4fv(u_->board.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform3fv(u_->board.eye, 1, &v.eye[0]);
     glUniform3fv(u_->board.sky, 1, &v.sky[0]);
-    glUniform2f(u_->board.fog, v.fogStart, v.fogEnd);
+    glUniform4f(u_->board.fog, v.fogStart, v.fogEnd, v.fogBase, v.fogHeight);
     glUniform1i(u_->board.tex, 0);
     glUniform1i(u_->board.mode, particles ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);

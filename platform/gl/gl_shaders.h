@@ -55,11 +55,13 @@ void main() {
 inline constexpr const char* kFog = R"(
 uniform vec3 uEye;
 uniform vec3 uSky;
-uniform vec2 uFog;
+uniform vec4 uFog;  // start, end; the height it thins out from and over (w 0: no thinning)
 vec3 fogged(vec3 c, vec3 world, float alpha) {
     float d = length(world - uEye);
     float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    return mix(c, uSky * alpha, f * f * (3.0 - 2.0 * f));
+    f = f * f * (3.0 - 2.0 * f);
+    if (uFog.w > 0.0) f *= clamp(1.0 - (world.y - uFog.z) / uFog.w, 0.0, 1.0);
+    return mix(c, uSky * alpha, f);
 }
 )";
 

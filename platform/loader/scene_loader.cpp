@@ -649,6 +649,15 @@ private:
                 entry.done();
             }
         }
+        void group(const char* k, const char* what, const std::function<void(ComponentFields&)>& each) override {
+            if (!has(k)) return;
+            const json& v = j_[k];
+            const Where wk = w_.at(k);
+            if (!v.is_object()) wk.fail(quoted(k) + " must be an object with " + what);
+            Fields inner(b_, v, wk, scope_);
+            each(inner);
+            inner.done();
+        }
         InputError error(const char* k, const std::string& reason) const override {
             return (k ? w_.at(k) : w_).error(reason);
         }

@@ -85,6 +85,19 @@ public:
     Color sky{0.55f, 0.72f, 0.9f, 1.0f};
     float fogStart = 300.0f;
     float fogEnd = 1200.0f;
+    // Ground fog: above fogBase (world height) the fog thins out, gone fogHeight higher; so far
+    // things low down come out of the haze while high ones (peaks) stay clear. 0: even fog.
+    float fogBase = 0.0f;
+    float fogHeight = 0.0f;
+    // Framing for a screen taller than wide, applied fully at 9:19.5 and narrower and in
+    // proportion up to square (a square or wider screen keeps the plain view): the view is drawn
+    // from `tallLift` units higher, turned `tallPitch` degrees further down, with a vertical field
+    // of view of `tallFov` (0: the rule above), and its centre moved down by `tallShift` of half
+    // the screen's height. Only the picture changes: the camera object stays where it is.
+    float tallLift = 0.0f;
+    float tallPitch = 0.0f;
+    float tallFov = 0.0f;
+    float tallShift = 0.0f;
 
 protected:
     void onAttached() override;

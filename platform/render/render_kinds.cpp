@@ -60,6 +60,12 @@ void registerRenderKinds(ComponentKinds& kinds) {
         c.sky = f.color("sky", c.sky);
         c.fogStart = f.number("fogStart", c.fogStart);
         c.fogEnd = f.number("fogEnd", c.fogEnd);
+        c.fogBase = f.number("fogBase", c.fogBase);
+        c.fogHeight = f.number("fogHeight", c.fogHeight);
+        c.tallLift = f.number("tallLift", c.tallLift);
+        c.tallPitch = f.number("tallPitch", c.tallPitch);
+        c.tallFov = f.number("tallFov", c.tallFov);
+        c.tallShift = f.number("tallShift", c.tallShift);
     });
     kinds.add<Light>([](Light& l, ComponentFields& f) {
         l.color = f.color("color", l.color);

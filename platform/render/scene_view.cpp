@@ -157,6 +157,10 @@ ViewSetup viewFor(const Scene& scene, float aspect) {
         }
     Quat rot = eulerToQuat(Vec3(15.0f, -90.0f, 0.0f));
     float fov = 60.0f, nearPlane = 0.5f, farPlane = 2000.0f;
+    // How far the tall framing applies: 0 on a square or wider screen, 1 at 9:19.5 and narrower.
+    constexpr float kPhoneAspect = 9.0f / 19.5f;
+    const float tall = aspect > 0.0f && aspect < 1.0f ? std::min(1.0f, (1.0f - aspect) / (1.0f - kPhoneAspect)) : 0.0f;
+    float tallShift = 0.0f, tallFov = 0.0f;
     if (cam) {
         v.fromCamera = true;
         v.eye = cam->object().position();
@@ -167,17 +171,27 @@ ViewSetup viewFor(const Scene& scene, float aspect) {
         v.sky = cam->sky;
         v.fogStart = cam->fogStart;
         v.fogEnd = cam->fogEnd;
+        v.fogBase = cam->fogBase;
+        v.fogHeight = cam->fogHeight;
+        tallShift = cam->tallShift * tall;
+        tallFov = cam->tallFov;
+        if (tall > 0.0f) {
+            v.eye.y += cam->tallLift * tall;
+            rot = rot * glm::angleAxis(glm::radians(cam->tallPitch * tall), Vec3(1, 0, 0));
+        }
     } else {
         v.eye = Vec3(0, 30, 0);
     }
     fov = std::clamp(fov, 1.0f, 179.0f);
     // On a screen narrower than 16:9 (portrait above all) the view keeps the width it has at
-    // 16:9, so the road stays in sight across; it grows taller instead, up to 110 degrees.
+    // 16:9, so the road stays in sight across; it grows taller instead, up to 135 degrees (a
+    // phone held upright, 9:19.5, needs 131).
     constexpr float kWideAspect = 16.0f / 9.0f;
     if (aspect > 0.0f && aspect < kWideAspect) {
         const float widened = 2.0f * std::atan(std::tan(glm::radians(fov) * 0.5f) * kWideAspect / aspect);
-        fov = std::max(fov, std::min(glm::degrees(widened), 110.0f));
+        fov = std::max(fov, std::min(glm::degrees(widened), 135.0f));
     }
+    if (tallFov > 0.0f && tall > 0.0f) fov = glm::mix(fov, std::clamp(tallFov, 1.0f, 179.0f), tall);
     nearPlane = std::max(nearPlane, 1e-3f);
     farPlane = std::max(farPlane, nearPlane * 1.01f);
     v.forward = glm::normalize(rot * Vec3(0, 0, 1));
@@ -187,6 +201,12 @@ ViewSetup viewFor(const Scene& scene, float aspect) {
     const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), v.eye) * glm::mat4_cast(rot);
     v.view = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(camToWorld);
     v.proj = glm::perspective(glm::radians(fov), std::max(aspect, 1e-3f), nearPlane, farPlane);
+    // The lens shift of a tall screen: y' = y + shift × w in clip space.
+    if (tallShift != 0.0f) {
+        glm::mat4 shift(1.0f);
+        shift[3][1] = tallShift;
+        v.proj = shift * v.proj;
+    }
     v.viewProj = v.proj * v.view;
     return v;
 }

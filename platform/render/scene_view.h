@@ -24,7 +24,8 @@ struct ViewSetup {
     Vec3 forward{0, 0, -1}, right{1, 0, 0}, up{0, 1, 0};  // world directions; right = screen right
     Color sky{0.55f, 0.72f, 0.9f, 1.0f};
     float fogStart = 300.0f, fogEnd = 1200.0f;
-    bool fromCamera = false;  // false: no live camera, a default view
+    float fogBase = 0.0f, fogHeight = 0.0f;  // the fog thins out above fogBase over fogHeight (0: it does not)
+    bool fromCamera = false;                 // false: no live camera, a default view
 };
 
 struct LightSetup {

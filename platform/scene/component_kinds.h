@@ -51,6 +51,9 @@ public:
     virtual void object(const char* key, std::function<void(SceneObject*)> set) = 0;
     // A list of objects (`what` names one in messages: "a mesh part"), each read by `each`.
     virtual void list(const char* key, const char* what, const std::function<void(ComponentFields&)>& each) = 0;
+    // An object of keys of its own (`what` names them in messages: "anchor, pivot, offset and
+    // size"), read by `each`.
+    virtual void group(const char* key, const char* what, const std::function<void(ComponentFields&)>& each) = 0;
     // Stops the load at the key (nullptr: at the component itself).
     [[noreturn]] void fail(const char* key, const std::string& reason) { throw error(key, reason); }
     // The error fail() throws: the file, the JSON path of the key and the reason.

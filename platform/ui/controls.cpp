@@ -27,6 +27,7 @@ void ScreenControls::setScene(Scene* scene) {
 SceneObject* ScreenControls::controlAt(float screenW, float screenH, float x, float y, SceneObject** picture) const {
     if (picture) *picture = nullptr;
     if (!scene_) return nullptr;
+    const UiScreen screen{screenW, screenH, safe_};
     // The topmost picture or control under the point, in the order the UI is drawn (canvas
     // order, then scene order, then component order), takes the hit; it goes to the nearest
     // control on its object or above it. So an image drawn over a control covers it, while a
@@ -43,7 +44,7 @@ SceneObject* ScreenControls::controlAt(float screenW, float screenH, float x, fl
             if (const auto* im = dynamic_cast<const Image*>(e)) {
                 if (im->color.a <= 0.0f || (im->filled && im->fill() <= 0.0f)) continue;  // nothing drawn
             }
-            if (!e->screenRect(screenW, screenH).contains(x, y)) continue;
+            if (!e->screenRect(screen).contains(x, y)) continue;
             const int order = e->canvas() ? e->canvas()->order : 0;
             if (!top || order > topOrder ||
                 (order == topOrder &&

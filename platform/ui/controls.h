@@ -11,6 +11,7 @@
 
 #include "platform/foundation/log.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace zy {
 
@@ -39,8 +40,13 @@ public:
     Scene* scene() const { return scene_; }
     unsigned generation() const { return generation_; }
 
-    // The control whose picture is topmost under (x, y) (pixels, y down) on a screen of w × h:
-    // an image drawn over a control covers it; texts take no hits. nullptr: none there.
+    // The insets of the screen the canvases lay out in (the engine's screen): hit tests keep to
+    // the same layout as drawing.
+    void setSafeArea(const SafeArea& safe) { safe_ = safe; }
+
+    // The control whose picture is topmost under (x, y) (pixels, y down) on a screen of w × h
+    // with the safe area above: an image drawn over a control covers it; texts take no hits.
+    // nullptr: none there.
     // `picture`, when given, hears whose picture took the hit (nullptr: none), a control's or
     // what covers one.
     SceneObject* controlAt(float screenW, float screenH, float x, float y, SceneObject** picture = nullptr) const;
@@ -61,6 +67,7 @@ private:
     };
     Log& log_;
     Scene* scene_ = nullptr;
+    SafeArea safe_;
     unsigned generation_ = 0;
     std::vector<Event> queue_;
     void clicked(SceneObject& control, ControlScripts& scripts);

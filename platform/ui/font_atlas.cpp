@@ -134,6 +134,9 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
     ascent_ = static_cast<float>(asc) * impl_->scale / bake_;
     descent_ = static_cast<float>(desc) * impl_->scale / bake_;
     lineHeight_ = static_cast<float>(asc - desc + gap) * impl_->scale / bake_;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stbtt_GetCodepointBox(&impl_->info, 'H', &x0, &y0, &x1, &y1))
+        capHeight_ = static_cast<float>(y1) * impl_->scale / bake_;
 }
 
 FontAtlas::~FontAtlas() = default;

@@ -46,6 +46,7 @@ public:
     float ascent(float size) const { return ascent_ * size; }
     float descent(float size) const { return descent_ * size; }  // negative: below the baseline
     float lineHeight(float size) const { return lineHeight_ * size; }
+    float capHeight(float size) const { return capHeight_ * size; }  // of 'H', above the baseline
     // Width of one line of text (no line breaks) at `size`.
     float lineWidth(std::u32string_view line, float size) const;
     // Appends the quads of one line with its pen starting at (x, baseline); each quad takes in
@@ -58,7 +59,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<uint8_t> pixels_, outline_;
     float bake_ = 0.0f;
-    float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;  // per pixel of size
+    float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f, capHeight_ = 0.0f;  // per pixel of size
 };
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD.

@@ -5,10 +5,17 @@
 
 namespace zy {
 
-float Canvas::scaleFor(float screenW, float screenH) const {
-    if (scaleMode == CanvasScale::ShortSide)
-        return std::min(screenW, screenH) / std::min(referenceSize.x, referenceSize.y);
-    return std::min(screenW / referenceSize.x, screenH / referenceSize.y);
+ScreenRect UiScreen::safeRect() const {
+    const float l = std::max(0.0f, safe.left), t = std::max(0.0f, safe.top);
+    const float rw = std::max(1.0f, w - l - std::max(0.0f, safe.right));
+    const float rh = std::max(1.0f, h - t - std::max(0.0f, safe.bottom));
+    return ScreenRect{l, t, rw, rh};
+}
+
+float Canvas::scaleFor(const UiScreen& screen) const {
+    const ScreenRect s = screen.safeRect();
+    if (scaleMode == CanvasScale::ShortSide) return std::min(s.w, s.h) / std::min(referenceSize.x, referenceSize.y);
+    return std::min(s.w / referenceSize.x, s.h / referenceSize.y);
 }
 
 Canvas* UiElement::canvas() const {
@@ -23,17 +30,24 @@ bool UiElement::shown() const {
     return c == nullptr || c->live();
 }
 
-ScreenRect UiElement::screenRect(float screenW, float screenH) const {
+const UiRect& UiElement::rectFor(const UiScreen& screen) const {
+    const ScreenRect s = screen.safeRect();
+    return tallRect && s.h > s.w ? *tallRect : rect;
+}
+
+ScreenRect UiElement::screenRect(const UiScreen& screen) const {
+    const UiRect& rect = rectFor(screen);
     Canvas* c = canvas();
-    const float k = c ? c->scaleFor(screenW, screenH) : 1.0f;
-    // The canvas covers the whole screen; anchors are fractions of the screen, offsets and sizes
-    // reference pixels scaled by k. y runs up in layout, down on screen.
-    const float ax = rect.anchor.x * screenW + rect.offset.x * k;
-    const float ay = rect.anchor.y * screenH + rect.offset.y * k;
+    const float k = c ? c->scaleFor(screen) : 1.0f;
+    // The canvas covers the safe area; anchors are fractions of it, offsets and sizes reference
+    // pixels scaled by k. y runs up in layout (from the safe area's bottom), down on screen.
+    const ScreenRect s = screen.safeRect();
+    const float ax = s.x + rect.anchor.x * s.w + rect.offset.x * k;
+    const float ay = (screen.h - s.y - s.h) + rect.anchor.y * s.h + rect.offset.y * k;
     const float w = rect.size.x * k, h = rect.size.y * k;
     const float left = ax - rect.pivot.x * w;
     const float bottom = ay - rect.pivot.y * h;
-    return ScreenRect{left, screenH - (bottom + h), w, h};
+    return ScreenRect{left, screen.h - (bottom + h), w, h};
 }
 
 void Image::setFill(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }

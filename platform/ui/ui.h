@@ -2,6 +2,7 @@
 // the state, ScreenControls (controls.h) does the hit-testing; the renderer only draws it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,29 @@ struct UiRect {
 struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;
     bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    // Whether r lies wholly inside, allowing `slack` pixels of rounding.
+    bool encloses(const ScreenRect& r, float slack = 0.01f) const {
+        return r.x >= x - slack && r.y >= y - slack && r.x + r.w <= x + w + slack && r.y + r.h <= y + h + slack;
+    }
 };
+
+// The insets of a screen's edges that a device keeps for itself (a notch, rounded corners, a
+// home indicator), in screen pixels. Canvases lay their elements out inside what is left.
+struct SafeArea {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+
+// The screen the canvases lay out in: its size in pixels and its safe area.
+struct UiScreen {
+    float w = 1280.0f, h = 720.0f;
+    SafeArea safe;
+    ScreenRect safeRect() const;  // what the insets leave (never less than a pixel across)
+};
+
+// The UI font's capital-letter height per pixel of text size (ascender to descender): what a
+// text's capitals measure on screen without the font at hand (the simulator). FontAtlas::capHeight
+// gives the same from the font itself.
+constexpr float kUiCapHeight = 0.6263f;
 
 // How a canvas turns reference pixels into screen pixels.
 enum class CanvasScale {
@@ -45,18 +68,23 @@ public:
     glm::vec2 referenceSize{1280.0f, 720.0f};
     int order = 0;  // higher draws on top
     CanvasScale scaleMode = CanvasScale::Fit;
-    // Scale from reference pixels to screen pixels (see CanvasScale).
-    float scaleFor(float screenW, float screenH) const;
+    // Scale from reference pixels to screen pixels (see CanvasScale), over the safe area.
+    float scaleFor(const UiScreen& screen) const;
+    float scaleFor(float screenW, float screenH) const { return scaleFor(UiScreen{screenW, screenH, {}}); }
 };
 
 // Base of elements with a rectangle: they belong to the nearest Canvas above them.
 class UiElement : public Component {
 public:
     UiRect rect;
+    std::optional<UiRect> tallRect;  // the place on a screen (safe area) taller than wide, if other
+    const UiRect& rectFor(const UiScreen& screen) const;
     Canvas* canvas() const;  // nearest canvas on this object or an ancestor
     // Visible: live, and the canvas is live (enabled, its object active).
     bool shown() const;
-    ScreenRect screenRect(float screenW, float screenH) const;
+    // Anchors are fractions of the screen's safe area; offsets and sizes reference pixels.
+    ScreenRect screenRect(const UiScreen& screen) const;
+    ScreenRect screenRect(float screenW, float screenH) const { return screenRect(UiScreen{screenW, screenH, {}}); }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -70,6 +98,9 @@ public:
     float fontSize = 32.0f;  // reference pixels
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
+    // A rounded-off plate drawn behind the letters (alpha 0: none), so the text reads over
+    // whatever the 3D view shows behind it.
+    Color backing{0.0f};
 };
 
 enum class FillMethod { Horizontal, Vertical };

@@ -60,7 +60,7 @@ float luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 }  // namespace
 
 void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color color, TextAlign align,
-              const FontAtlas& font, UiDrawList& out, const UiElement* element) {
+              const FontAtlas& font, UiDrawList& out, const UiElement* element, Color backing) {
     if (utf8.empty() || sizePx <= 0.5f || color.a <= 0.0f) return;
     const std::u32string all = decodeUtf8(utf8);
     std::vector<std::u32string_view> lines;
@@ -77,6 +77,7 @@ void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color 
     const float top = r.y + (r.h - blockH) * 0.5f;
 
     std::vector<GlyphQuad> glyphs;
+    float inkX0 = r.x + r.w, inkX1 = r.x;
     for (size_t i = 0; i < lines.size(); ++i) {
         const float w = font.lineWidth(lines[i], sizePx);
         float x = r.x;
@@ -84,11 +85,19 @@ void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color 
             x = r.x + (r.w - w) * 0.5f;
         else if (align == TextAlign::Right)
             x = r.x + r.w - w;
+        inkX0 = std::min(inkX0, x);
+        inkX1 = std::max(inkX1, x + w);
         const float baseline = top + lineH * static_cast<float>(i) + (lineH - (asc - desc)) * 0.5f + asc;
         // Whole pixels keep the glyphs crisp.
         font.layoutLine(lines[i], sizePx, std::round(x), std::round(baseline), glyphs);
     }
 
+    if (backing.a > 0.0f && inkX1 > inkX0) {
+        const float padX = std::round(sizePx * 0.35f), padY = std::round(sizePx * 0.08f);
+        out.quads.push_back(UiQuad{std::round(inkX0 - padX), std::round(top - padY), std::round(inkX1 + padX),
+                                   std::round(top + blockH + padY), 0, 0, 1, 1, backing, Color(0.0f), UiTexture::White,
+                                   nullptr, element});
+    }
     auto emit = [&](float dx, float dy, Color c, Color edge) {
         for (const GlyphQuad& g : glyphs)
             out.quads.push_back(UiQuad{g.x0 + dx, g.y0 + dy, g.x1 + dx, g.y1 + dy, g.u0, g.v0, g.u1, g.v1, c, edge,
@@ -104,7 +113,7 @@ void drawText(const std::string& utf8, const ScreenRect& r, float sizePx, Color 
     }
 }
 
-void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAtlas* font,
+void drawCanvases(const Scene& scene, const UiScreen& screen, const FontAtlas* font,
                   const std::vector<const SceneObject*>& held, UiDrawList& out) {
     std::vector<Item> items;
     for (const SceneObject* o : scene.objects()) {
@@ -125,36 +134,49 @@ void drawCanvases(const Scene& scene, float screenW, float screenH, const FontAt
         return a.component < b.component;
     });
     for (const Item& it : items) {
-        const ScreenRect r = it.element->screenRect(screenW, screenH);
+        const ScreenRect r = it.element->screenRect(screen);
         if (const auto* im = dynamic_cast<const Image*>(it.element)) {
             const bool isHeld = std::find(held.begin(), held.end(), &im->object()) != held.end();
             drawImage(*im, r, isHeld, out);
         } else if (const auto* t = dynamic_cast<const Text*>(it.element)) {
             if (!font) continue;
             const Canvas* c = t->canvas();
-            const float k = c ? c->scaleFor(screenW, screenH) : 1.0f;
-            drawText(t->text, r, t->fontSize * k, t->color, t->align, *font, out, t);
+            const float k = c ? c->scaleFor(screen) : 1.0f;
+            drawText(t->text, r, t->fontSize * k, t->color, t->align, *font, out, t, t->backing);
         }
     }
 }
 
-void drawAdCard(float screenW, float screenH, float progress, const AdCardText& text, const FontAtlas* font,
+AdCardLayout adCardLayout(const UiScreen& screen) {
+    const ScreenRect s = screen.safeRect();
+    // A card of 640 × 300 reference pixels, scaled like the canvases (by the short side), never
+    // wider than the safe area.
+    const float k = std::min(std::min(s.w, s.h) / 720.0f, s.w / 680.0f);
+    AdCardLayout l;
+    const float cw = 640 * k, ch = 300 * k;
+    l.card = ScreenRect{s.x + (s.w - cw) * 0.5f, s.y + (s.h - ch) * 0.5f, cw, ch};
+    l.bar = ScreenRect{l.card.x + 60 * k, l.card.y + ch - 80 * k, cw - 120 * k, 22 * k};
+    l.title = ScreenRect{l.card.x, l.card.y + 40 * k, cw, 110 * k};
+    l.line = ScreenRect{l.card.x, l.card.y + 150 * k, cw, 50 * k};
+    l.titleSize = 84 * k;
+    l.lineSize = 34 * k;
+    return l;
+}
+
+void drawAdCard(const UiScreen& screen, float progress, const AdCardText& text, const FontAtlas* font,
                 UiDrawList& out) {
     progress = std::clamp(progress, 0.0f, 1.0f);
-    const float k = std::min(screenW / 1280.0f, screenH / 720.0f);
-    solid(out, 0, 0, screenW, screenH, Color(0.06f, 0.07f, 0.10f, 1.0f));
-    const float cw = 640 * k, ch = 300 * k;
-    const float cx = (screenW - cw) * 0.5f, cy = (screenH - ch) * 0.5f;
-    solid(out, cx, cy, cx + cw, cy + ch, Color(0.16f, 0.18f, 0.24f, 1.0f));
-    solid(out, cx, cy, cx + cw, cy + 8 * k, Color(0.98f, 0.72f, 0.15f, 1.0f));
-    const float bx = cx + 60 * k, bw = cw - 120 * k, by = cy + ch - 80 * k, bh = 22 * k;
-    solid(out, bx, by, bx + bw, by + bh, Color(0.08f, 0.09f, 0.12f, 1.0f));
-    if (progress > 0.0f) solid(out, bx, by, bx + bw * progress, by + bh, Color(0.98f, 0.72f, 0.15f, 1.0f));
+    const AdCardLayout l = adCardLayout(screen);
+    solid(out, 0, 0, screen.w, screen.h, Color(0.06f, 0.07f, 0.10f, 1.0f));
+    const ScreenRect& c = l.card;
+    solid(out, c.x, c.y, c.x + c.w, c.y + c.h, Color(0.16f, 0.18f, 0.24f, 1.0f));
+    solid(out, c.x, c.y, c.x + c.w, c.y + c.h * 8.0f / 300.0f, Color(0.98f, 0.72f, 0.15f, 1.0f));
+    const ScreenRect& b = l.bar;
+    solid(out, b.x, b.y, b.x + b.w, b.y + b.h, Color(0.08f, 0.09f, 0.12f, 1.0f));
+    if (progress > 0.0f) solid(out, b.x, b.y, b.x + b.w * progress, b.y + b.h, Color(0.98f, 0.72f, 0.15f, 1.0f));
     if (font) {
-        drawText(text.title, ScreenRect{cx, cy + 40 * k, cw, 110 * k}, 84 * k, Color(1, 1, 1, 1), TextAlign::Center,
-                 *font, out);
-        drawText(text.line, ScreenRect{cx, cy + 150 * k, cw, 50 * k}, 30 * k, Color(0.75f, 0.78f, 0.85f, 1.0f),
-                 TextAlign::Center, *font, out);
+        drawText(text.title, l.title, l.titleSize, Color(1, 1, 1, 1), TextAlign::Center, *font, out);
+        drawText(text.line, l.line, l.lineSize, Color(0.80f, 0.83f, 0.90f, 1.0f), TextAlign::Center, *font, out);
     }
 }
 

@@ -15,6 +15,16 @@ void readRect(UiRect& r, ComponentFields& f) {
     r.size = f.vec2("size", r.size);
 }
 
+// An element's rectangle, and its place on a screen taller than wide ("tall": the same keys).
+void readRect(UiElement& e, ComponentFields& f) {
+    readRect(e.rect, f);
+    f.group("tall", "anchor, pivot, offset and size", [&e](ComponentFields& t) {
+        UiRect r = e.rect;
+        readRect(r, t);
+        e.tallRect = r;
+    });
+}
+
 }  // namespace
 
 void registerUiKinds(ComponentKinds& kinds) {
@@ -25,15 +35,16 @@ void registerUiKinds(ComponentKinds& kinds) {
             f.choice("scale", c.scaleMode, {{"fit", CanvasScale::Fit}, {"shortSide", CanvasScale::ShortSide}});
     });
     kinds.add<Text>([](Text& t, ComponentFields& f) {
-        readRect(t.rect, f);
+        readRect(t, f);
         t.text = f.text("text", t.text);
         t.fontSize = f.number("fontSize", t.fontSize);
         t.color = f.color("color", t.color);
+        t.backing = f.color("backing", t.backing);
         t.align = f.choice("align", t.align,
                            {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
     });
     kinds.add<Image>([](Image& im, ComponentFields& f) {
-        readRect(im.rect, f);
+        readRect(im, f);
         im.sprite = f.sprite("sprite", im.sprite.get());
         im.color = f.color("color", im.color);
         im.filled = f.flag("filled", im.filled);
@@ -42,7 +53,7 @@ void registerUiKinds(ComponentKinds& kinds) {
         im.setFill(f.number("fill", im.fill()));
     });
     kinds.add<Button>([](Button& b, ComponentFields& f) {
-        readRect(b.rect, f);
+        readRect(b, f);
         b.targetClass = f.text("class", b.targetClass);
         b.method = f.text("method", b.method);
         b.interactable = f.flag("interactable", b.interactable);

@@ -1,15 +1,20 @@
 // The shipped scene's on-screen layout where the engine places it, on a desktop window and on a
-// phone held either way: every live control big enough for a thumb and on the screen, every
-// text big enough to read, no two controls on top of each other, and the restart control right
-// under the results panel. A control counts where a tap at its centre reaches it.
+// phone held either way (also with a phone's insets): every live control big enough for a thumb,
+// 16 px clear of the others, every text and control inside the safe area, capitals 9 px or more
+// (the UI measures the probes give), the start screen clear of the vehicle, and the restart
+// control right under the results panel. A control counts where a tap at its centre reaches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ui_measure.h"
 #include "platform/foundation/prefs.h"
+#include "platform/physics/collider.h"
+#include "platform/render/scene_view.h"
 #include "platform/ui/ui.h"
 
 namespace zy::test {
@@ -17,13 +22,12 @@ namespace {
 
 const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 
-struct Screen {
-    float w, h;
-};
-constexpr Screen kScreens[] = {{1280, 720}, {390, 844}, {844, 390}};
+const UiScreen kScreens[] = {
+    {1280, 720, {}}, {390, 844, {}}, {844, 390, {}}, {390, 844, {47, 0, 34, 0}}, {844, 390, {0, 47, 21, 47}}};
 
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+// Whether a and b come closer than `gap` pixels.
+bool overlap(const ScreenRect& a, const ScreenRect& b, float gap = 0.0f) {
+    return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap && b.y < a.y + a.h + gap;
 }
 
 class Layout : public ::testing::Test {
@@ -44,38 +48,68 @@ protected:
     }
     SceneObject& obj(const std::string& n) { return *engine->scene().find(n); }
 
-    // Checks everything shown now; `state` names the screen in failures.
-    void check(const char* state) {
-        for (const Screen s : kScreens) {
-            const std::string where =
-                std::string(state) + " at " + std::to_string(int(s.w)) + "x" + std::to_string(int(s.h));
+    // The vehicle's picture on screen: its collider's corners projected.
+    ScreenRect vehicleOn(const UiScreen& s) {
+        const BoxCollider& body = *obj("tankfbx").get<BoxCollider>();
+        const glm::mat4 vp = viewFor(engine->scene(), s.w / s.h).viewProj;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 half = 0.5f * body.size();
+            const Vec3 local =
+                body.center() + Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+            const glm::vec4 c = vp * glm::vec4(body.object().toWorld(local), 1.0f);
+            const float x = (c.x / c.w * 0.5f + 0.5f) * s.w, y = (0.5f - c.y / c.w * 0.5f) * s.h;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        return ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Checks everything shown now; `state` names the screen in failures. `clearOfVehicle`: no
+    // control or text of the menus covers the vehicle.
+    void check(const char* state, bool clearOfVehicle = false) {
+        for (const UiScreen s : kScreens) {
+            const std::string where = std::string(state) + " at " + std::to_string(int(s.w)) + "x" +
+                                      std::to_string(int(s.h)) + (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+            engine->setScreen(s);
+            const UiMeasures m = measureUi(*engine);
+            EXPECT_EQ(m.outside, 0) << where << ": texts or controls outside the safe area";
+            EXPECT_GE(m.minTextCap, 9.0f) << where;
+            if (m.controls > 0) EXPECT_GE(m.minControl, 48.0f) << where;
+            const ScreenRect vehicle = vehicleOn(s);
             std::vector<std::pair<const SceneObject*, ScreenRect>> controls;
             int texts = 0;
             for (SceneObject* o : engine->scene().objects()) {
                 if (!o->activeInHierarchy()) continue;
                 const Button* b = o->get<Button>();
                 if (b && b->shown() && b->interactable) {
-                    const ScreenRect r = b->screenRect(s.w, s.h);
+                    const ScreenRect r = b->screenRect(s);
                     // A control under another canvas's picture (the pause panel's veil) is not live.
                     if (engine->controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
                     EXPECT_GE(std::min(r.w, r.h), 48.0f) << where << ": " << o->name();
                     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= s.w && r.y + r.h <= s.h)
                         << where << ": " << o->name() << " runs off the screen";
                     for (auto& [other, rr] : controls)
-                        EXPECT_FALSE(overlap(r, rr)) << where << ": " << o->name() << " over " << other->name();
+                        EXPECT_FALSE(overlap(r, rr, 16.0f))
+                            << where << ": " << o->name() << " within 16 px of " << other->name();
+                    if (clearOfVehicle && o->name() != "Sol" && o->name() != "Sag")
+                        EXPECT_FALSE(overlap(r, vehicle)) << where << ": " << o->name() << " covers the vehicle";
                     controls.push_back({o, r});
                 }
                 if (const Text* t = o->get<Text>(); t && t->shown() && !t->text.empty()) {
                     ++texts;
-                    const float k = t->canvas() ? t->canvas()->scaleFor(s.w, s.h) : 1.0f;
-                    EXPECT_GE(t->fontSize * k, 12.0f) << where << ": " << o->name() << " '" << t->text << "'";
-                    const ScreenRect r = t->screenRect(s.w, s.h);
-                    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-                    EXPECT_TRUE(cx > 0 && cx < s.w && cy > 0 && cy < s.h)
-                        << where << ": " << o->name() << " off screen";
+                    const Canvas* c = t->canvas();
+                    if (clearOfVehicle && c && c->object().name() == "Menu") {
+                        // The text's letters, not its whole rectangle: about 0.6 of the size a letter.
+                        const ScreenRect r = t->screenRect(s);
+                        const float k = c->scaleFor(s);
+                        const float w = std::min(r.w, 0.62f * t->fontSize * k * static_cast<float>(t->text.size()));
+                        const ScreenRect ink{r.x + (r.w - w) / 2, r.y + (r.h - t->fontSize * k) / 2, w,
+                                             t->fontSize * k};
+                        EXPECT_FALSE(overlap(ink, vehicle)) << where << ": '" << t->text << "' covers the vehicle";
+                    }
                 }
             }
-            EXPECT_FALSE(controls.empty()) << where;
+            if (std::string(state) != "countdown") EXPECT_FALSE(controls.empty()) << where;
             EXPECT_GT(texts, 0) << where;
         }
     }
@@ -84,7 +118,7 @@ protected:
 TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
     engine->prefs().setInt(game::keys::Rekor, 1780);
     frames(1);
-    check("start screen");
+    check("start screen", true);
     engine->controls().click(obj("Start"));
     frames(60);
     check("run");
@@ -92,18 +126,90 @@ TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
     frames(1);
     ASSERT_TRUE(engine->paused());
     check("pause panel");
-    engine->controls().click(obj("Devam"));
+    engine->controls().click(obj("Çıkış"));
     frames(1);
+    ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
+    check("exit question");
+    engine->controls().click(obj("Hayır"));
+    frames(1);
+    engine->controls().click(obj("Devam"));
+    frames(30);
+    ASSERT_TRUE(obj("Sayaç").activeInHierarchy());
+    check("countdown");
+    frames(160);
+    ASSERT_FALSE(engine->paused());
     obj("Results").get<Canvas>()->setEnabled(true);
     frames(300);  // every line of the results written
     check("results");
-    for (const Screen s : kScreens) {
-        const ScreenRect panel = obj("Results").children()[0]->get<Image>()->screenRect(s.w, s.h);
-        const ScreenRect restart = obj("Restart").get<Button>()->screenRect(s.w, s.h);
+    engine->ads().forceReady(true);
+    engine->controls().click(obj("Restart"));
+    frames(1);
+    ASSERT_TRUE(engine->ads().showing());
+    for (const UiScreen s : kScreens) {
+        engine->setScreen(s);
+        const UiMeasures m = measureUi(*engine);
+        EXPECT_EQ(m.texts, 2) << s.w << ": the advertisement card's two lines";
+        EXPECT_GE(m.minTextCap, 9.0f) << s.w;
+        EXPECT_EQ(m.outside, 0) << s.w;
+    }
+}
+
+TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
+    obj("Results").get<Canvas>()->setEnabled(true);
+    frames(300);
+    for (const UiScreen s : kScreens) {
+        const ScreenRect panel = obj("Results").children()[0]->get<Image>()->screenRect(s);
+        const ScreenRect restart = obj("Restart").get<Button>()->screenRect(s);
         const float gap = restart.y - (panel.y + panel.h);
         EXPECT_GE(gap, 0.0f) << s.w << "x" << s.h << ": the restart control is under the panel";
         EXPECT_LE(gap, 24.0f) << s.w << "x" << s.h << ": right under it";
     }
+}
+
+// sRGB relative luminance, for contrast ratios.
+float luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// Texts straight over the 3D view (the HUD's, the start screen's, the floating ones; not those on
+// a control or a panel) carry a backing dark enough for 4.5:1 whatever shows behind, pure white
+// included.
+TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything) {
+    int checked = 0;
+    for (SceneObject* o : engine->scene().objects()) {
+        const Text* t = o->get<Text>();
+        if (!t || !t->canvas()) continue;
+        const std::string canvas = t->canvas()->object().name();
+        if (canvas != "HUD" && canvas != "Menu" && canvas != "GeriBildirim") continue;
+        bool onControl = false;
+        for (SceneObject* p = o; p; p = p->parent()) onControl = onControl || p->get<Button>();
+        if (onControl) continue;
+        ++checked;
+        ASSERT_GT(t->backing.a, 0.0f) << o->name() << " has no backing";
+        const float behind = (1.0f - t->backing.a) * 1.0f + t->backing.a * luminance(t->backing);
+        const float ratio = (luminance(t->color) + 0.05f) / (behind + 0.05f);
+        EXPECT_GE(ratio, 4.5f) << o->name() << " '" << t->text << "'";
+    }
+    EXPECT_GE(checked, 8);
+}
+
+// Enter and Space press the shown screen's main control: BAŞLA, then (paused) DEVAM.
+TEST_F(Layout, enter_starts_a_run_and_space_resumes_from_the_pause_panel) {
+    engine->input().setKey(Key::Enter, true);
+    frames(2);
+    engine->input().setKey(Key::Enter, false);
+    frames(1);
+    EXPECT_EQ(engine->prefs().getInt(game::keys::Yürü), 1) << "Enter pressed BAŞLA";
+    engine->controls().click(obj("Duraklat"));
+    frames(1);
+    ASSERT_TRUE(engine->paused());
+    engine->input().setKey(Key::Space, true);
+    frames(2);
+    engine->input().setKey(Key::Space, false);
+    frames(1);
+    EXPECT_TRUE(obj("Sayaç").activeInHierarchy()) << "Space pressed DEVAM: the countdown runs";
+    EXPECT_TRUE(engine->paused()) << "and holds the game";
 }
 
 }  // namespace

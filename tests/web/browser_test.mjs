@@ -134,11 +134,9 @@ try {
   const shot = pngPixels(await page.screenshot());
   check(colourCount(shot) > 60, `the canvas shows the scene (${colourCount(shot)} colours)`);
 
-  // Controls at least 48 CSS px on the phone screen.
-  for (const name of ["Start", "Sag", "Sol", "Ateş"]) {
-    const c = await centre(page, name);
-    check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
-  }
+  // Controls at least 48 CSS px on the phone screen (the run's own show from the start on).
+  const start0 = await centre(page, "Start");
+  check(Math.min(start0.w, start0.h) >= 48, `Start is ${start0.w.toFixed(0)} x ${start0.h.toFixed(0)} CSS px (48 at least)`);
 
   check((await probe(page, "int:Yürü")) === "0", "no run before start (?autopilot=0 leaves the autopilot off)");
   // Whether the sound is locked before the first touch is the browser's policy, not the page's:
@@ -152,8 +150,10 @@ try {
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
                              { timeout: 10000 });
   check(true, "a tap on start starts the run");
-  const pause = await centre(page, "Duraklat");
-  check(Math.min(pause.w, pause.h) >= 48, `Duraklat is ${pause.w.toFixed(0)} x ${pause.h.toFixed(0)} CSS px`);
+  for (const name of ["Duraklat", "Sag", "Sol", "Ateş"]) {
+    const c = await centre(page, name);
+    check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
+  }
   await page.waitForFunction(() => window.__audioContexts.every((c) => c.state === "running"), null, { timeout: 5000 })
     .catch(() => {});
   check((await audioState(page)) === "running", `the first touch starts the sound (${await audioState(page)})`);
@@ -205,8 +205,11 @@ try {
   const resume = await centre(page, "Devam");
   check(Math.min(resume.w, resume.h) >= 48, `Devam is ${resume.w.toFixed(0)} x ${resume.h.toFixed(0)} CSS px`);
   await page.touchscreen.tap(resume.x, resume.y);
+  // It goes on after a 3-2-1 countdown of 3 s, paused through it.
+  await page.waitForTimeout(500);
+  check((await probe(page, "paused")) === "true", "the countdown holds the game");
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
-                             { timeout: 5000 });
+                             { timeout: 8000 });
   check(true, "the resume control goes on with the run");
 
   // The run ends by itself without a player. The page goes away (`pagehide`) while the results
@@ -315,6 +318,31 @@ try {
     check(said.length === 1 && /set aside as zirhli-yol\/prefs.corrupt/.test(said[0]),
           `${what} is said once on the console (${said.length}: ${said[0]})`);
   }
+  // A phone's safe area (here the URL's stand-in for the device's insets, CSS px): every control
+  // and text the start screen and the run show lies inside it, upright and turned.
+  for (const [w, h, insets] of [[390, 844, [47, 0, 34, 0]], [844, 390, [0, 47, 21, 47]]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.goto(base + "?safe-area=" + insets.join(","));
+    await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+    await page.waitForTimeout(300);
+    const where = `${w}x${h} inside ${insets.join(",")}`;
+    check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area on the start screen`);
+    const [t, r, b, l] = insets;
+    for (const name of ["Start", "Ses"]) {
+      const rect = (await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name))
+        .split(" ").map(Number);
+      const inside = rect.length === 4 && rect[0] >= l - 0.5 && rect[1] >= t - 0.5 &&
+                     rect[0] + rect[2] <= w - r + 0.5 && rect[1] + rect[3] <= h - b + 0.5;
+      check(inside, `${where}: ${name} at ${rect.map((v) => v.toFixed(0)).join(" ")}`);
+    }
+    const start = await centre(page, "Start");
+    await page.touchscreen.tap(start.x, start.y);
+    await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
+                               { timeout: 10000 });
+    check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area during a run`);
+    check(Number(await probe(page, "ui.minTextCap")) >= 9 * 2, `${where}: capitals 9 CSS px or more`);
+  }
+  await page.setViewportSize({ width: 390, height: 844 });
 
   // A desktop browser: the mouse on the controls, the arrow keys steer.
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });

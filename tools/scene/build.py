@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 
 import audio  # noqa: E402
 import common as c  # noqa: E402
+import feedback  # noqa: E402
 import hazards  # noqa: E402
 import hud  # noqa: E402
 import road  # noqa: E402
@@ -73,6 +74,7 @@ def scene():
         ("world.py", world.objects(vid)),
         ("road.py", road.objects(vid)),
         ("hazards.py", list(hazards.scene_objects())),
+        ("feedback.py", feedback.objects(vid)),
     ]
     seen = {}
     for where, objs in groups:
@@ -81,7 +83,7 @@ def scene():
     if "results" not in seen:
         objects.append(placeholder_results())
     scale_canvases(objects)
-    assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("world.py", {"sprites": world.sprites()}),
+    assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("feedback.py", {"sprites": feedback.sprites()}), ("world.py", {"sprites": world.sprites()}),
                           ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}))
     return {"assets": assets, "objects": objects}
 

@@ -543,6 +543,8 @@ def items_contents(name):
 
 # --- piece segments ----------------------------------------------------------------------------
 
+PIT_FLOOR = "#060607"
+PIT_WALL = "#17181b"
 SAFE_STRIP = [  # world z of the middle of the solid strip, one per piece segment
     -48.0, 18.0, -14.0, 4.0,
 ]
@@ -584,6 +586,22 @@ def piece_surface(name, index):
                            c.part("box", [(-1) ** k * 6, t / 2 + 0.02, 0], [0.5, 0.05, w * 0.8], TILE_CRACK),
                            c.part("box", [(-1) ** (k + 1) * 9, t / 2 + 0.02, w * 0.2], [ln * 0.4, 0.05, 0.4], TILE_CRACK)),
                 ], scripts=[c.script("sg11dusme")]))
+    # Under the tiles a pit (a mesh only, nothing to stand on): where they give way the player looks
+    # into a dark hole, not at the grass far below. Open at the top, so what falls stays in sight.
+    depth = 40.0
+    pit_parts = []
+    for a, b in spans:
+        if b - a <= 0.5:
+            continue
+        w, mz = b - a, lz((a + b) / 2) - lz(safe)
+        pit_parts += [
+            c.part("box", [0, -depth, mz], [c.PIECE_LEN, 1, w], PIT_FLOOR),
+            c.part("box", [0, -depth / 2, mz - w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
+            c.part("box", [0, -depth / 2, mz + w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
+            c.part("box", [-c.PIECE_LEN / 2, -depth / 2, mz], [0.4, depth, w], PIT_WALL),
+            c.part("box", [c.PIECE_LEN / 2, -depth / 2, mz], [0.4, depth, w], PIT_WALL),
+        ]
+    pit = c.obj("Çukur", position=[c.PIECE_CENTRE_X, y - t / 2 - 0.3, lz(safe)], components=[c.mesh(*pit_parts)])
     pid = "hz_%s_parcalar" % name
     # Named "Zemin…" like every road surface: the tiles that give way and the strip that holds.
     pieces = c.obj("Zemin Parçaları", id=pid, children=tiles)
@@ -610,7 +628,7 @@ def piece_surface(name, index):
     wreck = c.obj("Çöküntü", id=yid, position=[c.PIECE_CENTRE_X, PIECE_TOP, lz(safe)], scale=[20.45771, 12.15156, 10],
                   components=[c.mesh(c.part("box", [0, 0.2, 0], [3.4, 0.4, 3], "#c0392b"))])
     switch = c.obj("Görünüm Anahtarı", position=[KEY_SWITCH_DX, 0, 0], scripts=[c.script("Parça_Yol_Reset", {"g": c.ref(gid), "p": c.ref(sid), "y": c.ref(yid)})])
-    return [pieces, strip, detector, look, sign, wreck, switch]
+    return [pieces, strip, pit, detector, look, sign, wreck, switch]
 
 
 # --- the contract's functions ------------------------------------------------------------------
@@ -696,7 +714,7 @@ def results_canvas():
     rows = []
     for i, (label, field, tid) in enumerate(CATEGORIES):
         y = 150 - i * 62
-        rows.append(c.obj(label + " Etiketi", components=[ui_text(label, c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffb3", "left")]))
+        rows.append(c.obj(label + " Etiketi", components=[ui_text(label, c.ui_rect([0.5, 0.5], [0, 0.5], [-300, y], [260, 50]), 36, "#ffffffe6", "left")]))
         rows.append(c.obj(field, id=tid, components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [300, y], [340, 50]), 40, "#ffffff", "right")]))
     total = c.obj("GPText", id="hz_gptext", components=[ui_text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -175], [600, 70]), 56, "#ffe08a")])
     trophy = c.obj("kupa", id="hz_kupa", components=[ui_image("hz_kupa", c.ui_rect([0.5, 0.5], [0.5, 0.5], [255, -175], [84, 84]), enabled=False)])
@@ -705,13 +723,13 @@ def results_canvas():
     restart = c.obj("Restart", id="hz_restart", components=[
         ui_image("hz_dugme", restart_rect, "#2e7d32"),
         {"type": "Button", **restart_rect, "target": c.ref("hz_reset"), "class": "Reset", "method": "Resetle"},
-    ], scripts=[c.script("RestartDüğmesi", {"Resim": c.ref("hz_restart"), "Yazı": c.ref("hz_restart_yazi")})],
+    ], scripts=[c.script("RestartDüğmesi", {"Resim": c.ref("hz_restart"), "Yazı": c.ref("hz_restart_yazi")}), c.script("AnaDüğme")],
         children=[c.obj("Yazı", id="hz_restart_yazi", components=[ui_text("TEKRAR", restart_rect, 46)])])
     best = c.obj("RekorSonuç", components=[ui_text("", c.ui_rect([0.5, 0.5], [1, 0.5], [330, 250], [300, 50]), 30, "#ffe08a", "right")],
                  scripts=[c.script("RekorYazısı")])
     title = c.obj("Başlık", components=[ui_text("SONUÇ", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 250], [600, 70]), 60, "#ffe08a")])
     # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
-    clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffb3")],
+    clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffe6")],
                   scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
     panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]))])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
@@ -726,20 +744,23 @@ def results_canvas():
 
 def control_canvas():
     """The second canvas the results screen hides: the touch fire control (Tank_Ates.Füze_Ateş)."""
-    rect = c.ui_rect([1, 0], [1, 0], [-60, 300], [180, 180])
+    # Between the steering control under it and the pause control over it, 16 px clear of both on
+    # a phone on its side.
+    rect = c.ui_rect([1, 0], [1, 0], [-60, 300], [170, 170])
     fire = c.obj("Ateş", id="hz_ates", components=[
         ui_image("hz_ates", rect), {"type": "Button", **rect, "target": c.ref("hz_firlatici"), "class": "Tank_Ates", "method": "Füze_Ateş"}])
     return c.obj("Butonlar", id="hz_butonlar", components=[{"type": "Canvas", "order": 1}], children=[fire])
 
 
 def warning_canvas():
-    # A quarter down the screen, on two lines: clear of the HUD's rows and controls and of the start
-    # screen on a phone held either way.
-    rect = c.ui_rect([0.5, 0.75], [0.5, 0.5], [0, 0], [380, 96])
+    # On two lines under the gauges (wide) or under the run clock (upright): over the sky, clear of
+    # the HUD's rows and controls, of the road's far end and of the start screen's menu.
+    rect = dict(c.ui_rect([0, 1], [0, 1], [12, -176], [380, 96]))
+    rect["tall"] = c.ui_rect([0.5, 1], [0.5, 1], [0, -172], [380, 96])
     warning = c.obj("Uyarı", id="hz_uyari", components=[
-        ui_image("hz_uyari", rect, "#000000a6"), {"type": "Button", **rect},
+        ui_image("hz_uyari", rect, "#000000e6"), {"type": "Button", **rect},
     ], scripts=[c.script("UyarıKapat", {"Uyarı": c.ref("hz_uyari"), "yazı": c.ref("hz_uyari_yazi")})], children=[
-        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 28, "#ffe08a")])])
+        c.obj("Yazı", id="hz_uyari_yazi", components=[ui_text("Engellerden kaç,\nhızlanınca ateş et!", rect, 30, "#ffe08a")])])
     return c.obj("Uyarılar", components=[{"type": "Canvas", "order": 2}], children=[warning])
 
 

@@ -8,6 +8,12 @@ Every canvas scales by the screen's short side (see build.py), so the layout kee
 square of 720 reference pixels around its anchors: it then fits a phone held either way."""
 
 import common as c
+import layout as L
+
+# Behind labels over the 3D view: black at 90 %, so light letters (white, and the score's yellow of
+# luminance 0.76) keep a contrast of 4.5:1 or more whatever shows behind them, even pure white:
+# (0.76 + 0.05) / (0.10 + 0.05) = 5.4.
+BACKING = "#000000e6"
 
 BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm on a phone
 GAUGE = 190  # gauge length: leaves the run clock room between the gauges and the score upright
@@ -62,15 +68,21 @@ def image(sprite, rect, color="#ffffff", **extra):
     return d
 
 
-def text(s, rect, size=32, color="#ffffff", align="center"):
+def text(s, rect, size=32, color="#ffffff", align="center", backing=None):
     d = {"type": "Text", "text": s, "fontSize": size, "color": color, "align": align}
+    if backing:
+        d["backing"] = backing
     d.update(rect)
     return d
 
 
-def gauge(name, gid, icon, color, y):
+def gauge(name, gid, icon, color, y, trail):
+    # The trailing bar (Gösterge_İzi) under the bar shows what a hit took, then runs down to it.
     return [
         c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]))]),
+        c.obj(name + "İz", id=gid + "_iz", components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), trail,
+                                                            filled=True, fillMethod="horizontal", fill=1)],
+              scripts=[c.script("Gösterge_İzi", {"Değer": c.ref(gid), "İz": c.ref(gid + "_iz")})]),
         c.obj(name, id=gid, components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), color,
                                               filled=True, fillMethod="horizontal", fill=1)]),
         c.obj(name + "İkon", components=[image(icon, c.ui_rect([0, 1], [0, 1], [24, y + 1], [32, 32]))]),
@@ -86,34 +98,48 @@ def control(name, id, rect, color, label, size, target, cls, method, scripts=Non
 
 
 def objects(vehicle_id):
+    # The start screen lays its menu out around the vehicle (see layout.py): title, best total and
+    # BAŞLA above it, the secondary controls (Ses; İzle and Titreşim take their slots) under it.
     start = c.obj("Start", id="start", components=[
-        image("düğme", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "#2e7d32"),
-        {"type": "Button", **c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "class": "StartButonu", "method": "MarşaBas"},
-    ], scripts=[c.script("StartButonu")], children=[
-        c.obj("Yazı", components=[text("BAŞLA", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), 54)]),
-        c.obj("Başlık", components=[text("ZIRHLI YOL", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 88, "#ffe08a")]),
-        c.obj("RekorYazı", components=[text("", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 22], [600, 50]), 38, "#ffe08a")],
+        image("düğme", L.MAIN, "#2e7d32"),
+        {"type": "Button", **L.MAIN, "class": "StartButonu", "method": "MarşaBas"},
+    ], scripts=[c.script("StartButonu"), c.script("AnaDüğme")], children=[
+        c.obj("Yazı", components=[text("BAŞLA", L.MAIN, 54)]),
+        c.obj("Başlık", components=[text("ZIRHLI YOL", L.TITLE, 80, "#ffe08a", backing=BACKING)]),
+        c.obj("RekorYazı", components=[text("", L.BEST, 36, "#ffe08a", backing=BACKING)],
               scripts=[c.script("RekorYazısı")]),
-        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   P: duraklat", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -270], [700, 50]), 28, "#ffffffcc")],
+        c.obj("İpucu", components=[text("Ok tuşları: yön   Boşluk: ateş   Enter: başla   P: duraklat", L.HINT, 30, "#ffffff",
+                                        backing=BACKING)],
               scripts=[c.script("Klavyeİpucu")]),
     ])
     menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])
 
-    # The pause panel over the whole view; its controls sit where the start screen's are.
+    # The pause panel over the whole view: resume (after a 3-2-1 countdown) and quit (after a
+    # question), the sound switch in its slot.
     pause_panel = c.obj("Duraklatıldı", id="duraklatildi", components=[{"type": "Canvas", "order": 5, "enabled": False}],
                         scripts=[c.script("Duraklatma", {"Düğme": c.ref("duraklat"), "Panel": c.ref("duraklatildi"),
-                                                         "Sonuç": c.ref("results"), "Ses": c.ref("ses"), "Çıkış": c.ref("cikis")})],
+                                                         "Sonuç": c.ref("results"), "Ses": c.ref("ses"), "Çıkış": c.ref("cikis"),
+                                                         "DevamDüğmesi": c.ref("devam"), "Sayaç": c.ref("sayac"),
+                                                         "Soru": c.ref("cikissor"), "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")]})],
                         children=[
-        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117b3")]),
-        c.obj("Başlık", components=[text("DURAKLATILDI", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 100], [700, 110]), 72, "#ffe08a")]),
-        control("Devam", "devam", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -60], [360, 110]), "#2e7d32", "DEVAM", 54,
-                "duraklatildi", "Duraklatma", "Devam"),
-        control("Çıkış", "cikis", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -303], [300, 90]), "#8e2b24", "ÇIKIŞ", 38,
-                "duraklatildi", "Duraklatma", "Çık"),
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6")]),
+        c.obj("Başlık", components=[text("DURAKLATILDI", L.PAUSE_TITLE, 72, "#ffe08a")]),
+        control("Devam", "devam", L.PAUSE_MAIN, "#2e7d32", "DEVAM", 54, "duraklatildi", "Duraklatma", "Devam",
+                scripts=[c.script("AnaDüğme")]),
+        c.obj("Sayaç", id="sayac", active=False, components=[text("3", L.COUNTDOWN, 150, "#ffe08a")]),
+        control("Çıkış", "cikis", L.PAUSE_QUIT, "#8e2b24", "ÇIKIŞ", 38, "duraklatildi", "Duraklatma", "Çık"),
     ])
-    # One sound switch for the start screen and the pause panel, above both.
+    # The exit question, over the pause panel: Evet quits, Hayır goes back to the panel.
+    question = c.obj("ÇıkışSor", id="cikissor", components=[{"type": "Canvas", "order": 7, "enabled": False}], children=[
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2")]),
+        c.obj("Soru", components=[text("Oyundan çıkılsın mı?", L.QUESTION, 52, "#ffffff")]),
+        control("Evet", "evet", L.ANSWERS[0], "#8e2b24", "EVET", 44, "duraklatildi", "Duraklatma", "Evet"),
+        control("Hayır", "hayir", L.ANSWERS[1], "#37474f", "HAYIR", 44, "duraklatildi", "Duraklatma", "Hayır",
+                scripts=[c.script("AnaDüğme")]),
+    ])
+    # One sound switch for the start screen and the pause panel, above both, in its slot.
     sound = c.obj("SesKanvası", components=[{"type": "Canvas", "order": 6}], children=[
-        control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -183], [300, 96]), "#37474f", "SES: AÇIK", 36,
+        control("Ses", "ses", L.menu_slot("Ses"), "#37474f", "SES: AÇIK", 36,
                 "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
     ])
 
@@ -126,16 +152,16 @@ def objects(vehicle_id):
 
     children = [
         c.obj("Panel", components=[image("panel", c.ui_rect([0, 1], [0, 1], [12, -12], [270, 150]))]),
-        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24),
-        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66),
+        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24, "#ff5a4a"),
+        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66, "#e8f4ff"),
         c.obj("FüzeG", id="hud_fuzeg", components=[image("R5", c.ui_rect([0, 1], [0, 1], [60, -104], [176, 51]))]),
-        c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -10], [300, 30]), 24, "#ffffffb3")]),
-        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -38], [300, 60]), 46)]),
-        c.obj("PuanEtiket", components=[text("PUAN", c.ui_rect([1, 1], [1, 1], [-24, -10], [300, 30]), 24, "#ffffffb3", "right")]),
-        c.obj("Puan2", id="hud_puan2", components=[text("0", c.ui_rect([1, 1], [1, 1], [-24, -38], [300, 60]), 52, "#ffe08a", "right")]),
+        c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -8], [300, 34]), 30, "#ffffff", backing=BACKING)]),
+        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -44], [300, 56]), 46, "#ffffff", backing=BACKING)]),
+        c.obj("PuanEtiket", components=[text("PUAN", c.ui_rect([1, 1], [1, 1], [-24, -8], [300, 34]), 30, "#ffffff", "right", backing=BACKING)]),
+        c.obj("Puan2", id="hud_puan2", components=[text("0", c.ui_rect([1, 1], [1, 1], [-24, -44], [300, 56]), 52, "#ffe08a", "right", backing=BACKING)]),
         c.obj("Duraklat", id="duraklat", active=False, components=[
-            image("duraklat", c.ui_rect([1, 1], [1, 1], [-24, -112], [96, 96])),
-            {"type": "Button", **c.ui_rect([1, 1], [1, 1], [-24, -112], [96, 96]), "target": c.ref("duraklatildi"),
+            image("duraklat", c.ui_rect([1, 1], [1, 1], [-24, -120], [96, 96])),
+            {"type": "Button", **c.ui_rect([1, 1], [1, 1], [-24, -120], [96, 96]), "target": c.ref("duraklatildi"),
              "class": "Duraklatma", "method": "Duraklat"}]),
         steer("Sol", "ButonSolBas", False),
         steer("Sag", "ButonSagBas", True),
@@ -144,4 +170,4 @@ def objects(vehicle_id):
         "Puan": c.ref("hud_puan"), "Puan2": c.ref("hud_puan2"),
         "CanG": c.ref("hud_cang"), "ZırhG": c.ref("hud_zirhg"), "FüzeG": c.ref("hud_fuzeg"),
         "R1": "R1", "R2": "R2", "R3": "R3", "R4": "R4", "R5": "R5", "Ateş": c.ref("hz_ates")})], children=children)
-    return [menu, hud, pause_panel, sound]
+    return [menu, hud, pause_panel, question, sound]

@@ -10,6 +10,17 @@ import common as c
 CAMERA_Y = -11.5
 CAMERA_Z = -14.5
 CAMERA_PITCH = 14.0
+# Held upright (9:19.5) the picture is drawn from 70 higher, looking 40 degrees down with a 104
+# degree view and a small lens shift: both ends of the steering range stay in sight, the horizon
+# sits in the top eighth, the road's far end under a quarter of the height down, and the vehicle
+# a little above the middle, clear of the controls at the bottom.
+TALL = {"tallLift": 70, "tallPitch": 26, "tallFov": 104, "tallShift": 0.16}
+
+# A ground haze: road pieces laid at the far end (about 480 from the camera) come out of it as they
+# near; it thins out upwards, so the mountain peaks stay clear.
+FOG_START = 260
+FOG_END = 620
+FOG_HEIGHT = 160
 
 MOUNTAINS = 12          # backdrop objects over the 5050 wrap of DagYuru
 WRAP = 5050.0
@@ -20,7 +31,8 @@ def camera(vehicle_id):
     cam = c.obj("Camera", id="camera", position=[c.VEHICLE_X + 60, CAMERA_Y, CAMERA_Z],
                 rotation=[CAMERA_PITCH, -90, 0], components=[
                     {"type": "Camera", "fov": 60, "near": 0.5, "far": 2400, "sky": "#9cc3e6",
-                     "fogStart": 500, "fogEnd": 1800}],
+                     "fogStart": FOG_START, "fogEnd": FOG_END,
+                     "fogBase": c.ROAD_TOP, "fogHeight": FOG_HEIGHT, **TALL}],
                 scripts=[c.script("Kamera_Sürüş", {"Tank": c.ref(vehicle_id)}), c.script("CameraShake")])
     light = c.obj("Güneş", rotation=[50, -60, 0], components=[
         {"type": "Light", "color": "#fff4e0", "intensity": 1.0, "ambient": "#5a6373"}])

@@ -188,18 +188,18 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
 namespace zy::test {
 namespace {
 
-// Escape mid-run pauses instead of quitting; the pause panel's quit ends the game cleanly (no
-// later frame runs, exit 0).
+// Escape mid-run pauses instead of quitting; the pause panel's quit, once its question is
+// answered yes, ends the game cleanly (no later frame runs, exit 0).
 TEST(Desktop, escape_pauses_a_run_and_the_pause_panels_quit_closes_the_game) {
     NEED_DESKTOP();
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = fs::temp_directory_path() / ("zy-quit-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "run.txt") << "10 click Start\n60 tap Escape\n70 print Duraklatıldı.canvas.enabled\n"
-                                      "80 tap Escape\n90 print Duraklatıldı.canvas.enabled\n"
-                                      "100 click Duraklat\n110 click Çıkış\n111 print frame\n";
+                                      "80 tap Escape\n265 print Duraklatıldı.canvas.enabled\n"  // after the countdown
+                                      "270 click Duraklat\n280 click Çıkış\n282 click Evet\n283 print frame\n";
     const GameRun r = runGame("xvfb-run -a -s \"-screen 0 640x360x24\"",
-                              "--timeline " + shellQuote((dir / "run.txt").string()) + " --frames 200 --size 640x360" +
+                              "--timeline " + shellQuote((dir / "run.txt").string()) + " --frames 400 --size 640x360" +
                                   " --mute --no-shadows --prefs " + shellQuote((dir / "prefs.json").string()));
     fs::remove_all(dir);
     ASSERT_EQ(r.code, 0) << r.err << r.out;

@@ -142,11 +142,11 @@ TEST(Session, timeline_taps_on_a_covered_or_hidden_control_do_not_reach_it_and_t
     app::SessionDesc d = shipped(
         "0 click Start\n450 click Duraklat\n460 click Ateş\n461 print tankfbx.SürüsYap.Cephane\n"
         "462 press Ateş\n463 release Ateş\n464 print tankfbx.SürüsYap.Cephane\n470 click Devam\n"
-        "560 click Ateş\n561 print tankfbx.SürüsYap.Cephane\n562 click Restart\n");
+        "660 click Ateş\n661 print tankfbx.SürüsYap.Cephane\n662 click Restart\n");  // after the 3-s countdown
     d.out = &out;
     app::Session s(d);
     s.start();
-    for (int f = 0; f < 563; ++f) s.frame();
+    for (int f = 0; f < 663; ++f) s.frame();
     EXPECT_EQ(out.str(),
               "timeline frame 460: click Ateş does not reach the control ('Perde' covers it)\n"
               "tankfbx.SürüsYap.Cephane = 5\n"
@@ -154,7 +154,7 @@ TEST(Session, timeline_taps_on_a_covered_or_hidden_control_do_not_reach_it_and_t
               "timeline frame 463: release Ateş does not reach the control ('Perde' covers it)\n"
               "tankfbx.SürüsYap.Cephane = 5\n"
               "tankfbx.SürüsYap.Cephane = 4\n"
-              "timeline frame 562: click Restart does not reach the control (it is not on the screen)\n");
+              "timeline frame 662: click Restart does not reach the control (it is not on the screen)\n");
 }
 
 // Every front end draws the session's frame output: during the advertisement card it carries the

@@ -27,7 +27,7 @@ std::vector<std::string> answers(const std::string& out) {
 }
 
 TEST(ComfortsContract, a_blur_pauses_a_run_and_holds_its_sound_but_only_quietens_the_start_screen) {
-    const SimResult r = runSim("--frames 200 --quiet",
+    const SimResult r = runSim("--frames 500 --quiet",
                                "5 blur\n"
                                "6 print paused\n"
                                "6 print Sesler.audio.playing\n"
@@ -42,24 +42,28 @@ TEST(ComfortsContract, a_blur_pauses_a_run_and_holds_its_sound_but_only_quietens
                                "90 print time\n"
                                "91 tap P\n"
                                "93 print paused\n"
-                               "100 tap Escape\n"
-                               "101 print paused\n"
-                               "102 click Devam\n"
-                               "103 print paused\n"
-                               "103 print Sesler.audio.playing\n");
+                               "272 print paused\n"
+                               "280 tap Escape\n"
+                               "281 print paused\n"
+                               "282 click Devam\n"
+                               "283 print paused\n"
+                               "462 print paused\n"
+                               "462 print Sesler.audio.playing\n");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> a = answers(r.out);
-    ASSERT_EQ(a.size(), 11u) << r.out;
+    ASSERT_EQ(a.size(), 13u) << r.out;
     EXPECT_EQ(a[0], "paused = false") << "the start screen does not pause";
     EXPECT_EQ(a[1], "Sesler.audio.playing = true") << "its sound is only made quiet";
     EXPECT_EQ(a[2], "paused = true") << "a run does";
     EXPECT_EQ(a[3], "Sesler.audio.playing = false") << "and its sound is held back";
     EXPECT_EQ(a[5], "paused = true") << "coming back leaves it paused";
     EXPECT_EQ(a[6].substr(a[6].find(" = ")), a[4].substr(a[4].find(" = "))) << "no time passed";
-    EXPECT_EQ(a[7], "paused = false") << "P resumes";
-    EXPECT_EQ(a[8], "paused = true") << "Escape pauses";
-    EXPECT_EQ(a[9], "paused = false") << "Devam resumes";
-    EXPECT_EQ(a[10], "Sesler.audio.playing = true");
+    EXPECT_EQ(a[7], "paused = true") << "P resumes after the countdown, which holds the game";
+    EXPECT_EQ(a[8], "paused = false") << "P resumes 3 s later";
+    EXPECT_EQ(a[9], "paused = true") << "Escape pauses";
+    EXPECT_EQ(a[10], "paused = true") << "Devam counts down first";
+    EXPECT_EQ(a[11], "paused = false") << "then resumes";
+    EXPECT_EQ(a[12], "Sesler.audio.playing = true");
 }
 
 TEST(ComfortsContract, the_sound_switch_is_stored_and_read_back_by_the_next_program_start) {

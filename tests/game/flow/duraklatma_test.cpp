@@ -89,6 +89,8 @@ TEST(Duraklatma, the_pause_control_escape_and_p_pause_a_run_and_resume_it) {
         EXPECT_EQ(g.engine.time(), time) << c.how;
         EXPECT_EQ(g.obj("tankfbx").position(), at) << c.how;
         c.resume(g);
+        EXPECT_TRUE(g.engine.paused()) << c.how << ": the countdown holds the game";
+        g.frames(180);
         EXPECT_FALSE(g.engine.paused()) << c.how;
         EXPECT_FALSE(g.panel()) << c.how;
         g.frames(5);
@@ -117,6 +119,7 @@ TEST(Duraklatma, a_lost_focus_pauses_a_run_and_keeps_it_paused_but_only_quietens
     EXPECT_TRUE(g.engine.paused()) << "coming back leaves the run paused";
     EXPECT_FALSE(g.engine.mix().quiet);
     g.click("Devam");
+    g.frames(180);  // the countdown
     EXPECT_FALSE(g.engine.paused());
 }
 
@@ -129,6 +132,7 @@ TEST(Duraklatma, the_run_lasts_through_the_crash_until_the_results_show) {
     g.tap(Key::Escape);
     EXPECT_TRUE(g.engine.paused());
     g.tap(Key::Escape);
+    g.frames(180);  // the countdown
     g.obj("Results").get<Canvas>()->setEnabled(true);
     g.frames(2);
     EXPECT_FALSE(g.shown("Duraklat"));
@@ -179,6 +183,9 @@ TEST(Duraklatma, quit_shows_and_works_only_where_the_platform_can_quit) {
         EXPECT_EQ(g.shown("Çıkış"), canQuit);
         g.engine.controls().click(g.obj("Çıkış"));
         g.frames(1);
+        EXPECT_FALSE(g.engine.quitRequested()) << "it asks first";
+        EXPECT_EQ(g.obj("ÇıkışSor").get<Canvas>()->live(), canQuit);
+        if (canQuit) g.click("Evet");
         EXPECT_EQ(g.engine.quitRequested(), canQuit);
     }
 }
@@ -211,6 +218,7 @@ TEST(Duraklatma, quitting_during_the_count_up_stores_the_record_it_beat_and_only
             if (c.where == PausePanel) {
                 g.click("Duraklat");
                 g.click("Çıkış");
+                g.click("Evet");
             }
             if (c.where == Results) {
                 g.frames(265);                                    // up to full speed
@@ -260,7 +268,11 @@ TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
     g.start();
     auto& tank = *g.obj("tankfbx").get<game::SürüsYap>();
     const Image& fire = *g.obj("Ateş").get<Image>();
+    EXPECT_LT(fire.color.a, 1.0f) << "early in the speed ramp firing does nothing: it looks unavailable";
+    while (g.engine.timeScale() <= 1.0f) g.frames(1);
+    g.frames(1);
     const float live = fire.color.a;
+    EXPECT_EQ(live, 1.0f) << "at speed it lights up";
     while (tank.Cephane > 0) tank.Cephane_azal();
     EXPECT_LT(fire.color.a, live) << "no missile: the fire control looks disabled";
     tank.Cephane = 0;

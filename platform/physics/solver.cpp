@@ -1,6 +1,8 @@
 // Contact solver: rows, warm starting, the velocity iterations and the position pass.
 #include "platform/physics/solver.h"
 
+#include "platform/physics/lanes.h"
+
 namespace zy::phys {
 
 namespace {
@@ -41,12 +43,36 @@ void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float
         r.mass = k > 0.0f ? 1.0f / k : 0.0f;
         r.impulse = impulse;
     };
+    // The points' normal rows, four lanes at once (a lane a point; the lanes past the count
+    // repeat the first point and are not kept): row() above, operation for operation.
+    float in[3][4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 q = m.pts[i < m.count ? i : 0].p;
+        in[0][i] = q.x;
+        in[1][i] = q.y;
+        in[2][i] = q.z;
+    }
+    const V4 P{F4::load(in[0]), F4::load(in[1]), F4::load(in[2])}, N = V4::splat(c.n);
+    const V4 rA = cross(P - V4::splat(ca), N), rB = cross(P - V4::splat(cb), N);
+    const V4 aA = mul(A.invI, rA), aB = mul(B.invI, rB);
+    const F4 kn = F4::splat(axisMass(A.invMass, c.n) + axisMass(B.invMass, c.n)) + dot(rA, aA) + dot(rB, aB);
+    const F4 zero = F4::splat(0.0f);
+    float out[13][4];
+    const F4* const lanes[12] = {&rA.x, &rA.y, &rA.z, &rB.x, &rB.y, &rB.z, &aA.x, &aA.y, &aA.z, &aB.x, &aB.y, &aB.z};
+    for (int j = 0; j < 12; ++j) lanes[j]->store(out[j]);
+    F4::ifGreater(kn, zero, F4::splat(1.0f) / kn, zero).store(out[12]);
     Vec3 centre(0.0f);
     for (int i = 0; i < m.count; ++i) {
         const ManifoldPoint& mp = m.pts[i];
         Point& p = c.p[i];
         centre += mp.p;
-        row(p.n, mp.p - ca, mp.p - cb, c.n, impulses->n[i]);
+        Row& r = p.n;
+        r.rA = Vec3(out[0][i], out[1][i], out[2][i]);
+        r.rB = Vec3(out[3][i], out[4][i], out[5][i]);
+        r.aA = Vec3(out[6][i], out[7][i], out[8][i]);
+        r.aB = Vec3(out[9][i], out[10][i], out[11][i]);
+        r.mass = out[12][i];
+        r.impulse = impulses->n[i];
         p.bias = mp.sep > 0.0f ? mp.sep / dt_ : 0.0f;
         const float pen = -mp.sep - s_.allowedPenetration;
         const float factor = a == 0 || b == 0 ? s_.fixedPositionFactor : s_.positionFactor;

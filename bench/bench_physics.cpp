@@ -1,5 +1,5 @@
 // bench_physics: our physics against Bullet on the box workloads of the physics yardstick
-// (shared/bench/physics-workloads.md), in one process, the same steps on both sides:
+// (bench/README.md, "Workloads"), in one process, the same steps on both sides:
 //   W1 rest      N dynamic boxes dropped onto a static ground, 600 steps
 //   W1-awake     W1 with sleeping switched off on both sides (the solver against the solver)
 //   W2 triggers  N static trigger boxes, 20 kinematic movers teleported through them, 600 steps
@@ -11,7 +11,8 @@
 // between runs fails the program (exit 1).
 // Times are medians over the runs (--runs N, default 3; --n N keeps the W1 lines of that size only; the runs of a
 // workload's sizes are interleaved, so the sizes are timed side by side), each step
-// including its pre-action and its event pass (`--warmup`: one uncounted run of each first). `--ours` leaves Bullet out
+// including its pre-action and its event pass (ours makes its events in the step; the bench's counting of them
+// and its sleep check are not timed; `--warmup`: one uncounted run of each first). `--ours` leaves Bullet out
 // (for profiling ours; the lines then carry ours_ms only, and the comparisons with Bullet's results are skipped).
 // `--game` adds a line for a scene shaped like the game's road (ours only):
 //   G1 N=<live colliders> ours_ms=<ms per step>
@@ -155,14 +156,17 @@ struct Ours {
         engine.setGravity({0.0f, kGravity, 0.0f});
         engine.adoptScene(std::move(scene));
     }
-    // Steps `steps` times with a pre-action, counting contact events; returns ms per step.
+    // Steps `steps` times with a pre-action, counting contact events; returns ms per step (the
+    // pre-action and the step; the counting and the sleep check after it are not timed).
     double run(int steps, const std::function<void(int)>& pre, Result& r) {
         zy::PhysicsWorld& world = engine.physics();
-        const auto t0 = Clock::now();
+        double ms = 0.0;
         for (int s = 1; s <= steps; ++s) {
+            const auto t0 = Clock::now();
             pre(s);
             events.clear();
             world.step(kDt, events);
+            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             for (const zy::PhysicsEvent& e : events) {
                 switch (e.kind) {
                     case zy::PhysicsEvent::ContactBegin:
@@ -185,7 +189,7 @@ struct Ours {
                             [](zy::RigidBody* b) { return b->isKinematic() || b->sleeping(); }))
                 r.allAsleepAt = s;
         }
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / steps;
+        return ms / steps;
     }
     void finish(Result& r) {
         r.minY = 1e30f;
@@ -334,9 +338,12 @@ struct Bullet {
         objects.emplace_back(rb);
         return rb;
     }
+    // Returns ms per step: the pre-action, the step and the event pass (the sleep check after it is
+    // not timed).
     double run(int steps, const std::function<void(int)>& pre, Result& r, bool clearManifolds = false) {
-        const auto t0 = Clock::now();
+        double ms = 0.0;
         for (int s = 1; s <= steps; ++s) {
+            const auto t0 = Clock::now();
             pre(s);
             world.stepSimulation(kDt, 0);
             // Event pass: a pair touches while its manifold holds a point.
@@ -349,12 +356,13 @@ struct Bullet {
                 if (clearManifolds) m->clearManifold();
             }
             touch.endStep();
+            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (r.allAsleepAt < 0 && !dynamic.empty() &&
                 std::all_of(dynamic.begin(), dynamic.end(), [](btRigidBody* b) { return !b->isActive(); }))
                 r.allAsleepAt = s;
         }
         r.events = touch.counts;
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / steps;
+        return ms / steps;
     }
     void finish(Result& r) {
         r.minY = 1e30f;

@@ -2,6 +2,9 @@
 // Rapier (its plain and SIMD builds) and Jolt on bench_physics's workloads, each under node, one
 // process a workload and engine, pinned to one core. Run by bench_physics_web.sh:
 //   node bench_physics_web.mjs OURS_JS [--sittings S] [--runs R] [--cpu C] [--only W] [--n N]
+//                              [--before OTHER_JS]
+// --before adds another build of ours (the code before a change) to every sitting, timed beside
+// the rest: its line gives before_ms and the ratio of ours to it.
 // A sitting runs each workload once on every engine in turn (ours, rapier, rapier-simd, jolt),
 // so the engines of a line are timed side by side; each process warms up first and gives the
 // median of R runs. stdout: one line per workload and size, in bench_physics's format, with the
@@ -22,8 +25,12 @@ const opt = (name, dflt) => {
 };
 const sittings = Number(opt('--sittings', 3)), runs = Number(opt('--runs', 3)), cpu = opt('--cpu', '3');
 const only = opt('--only', ''), onlyN = Number(opt('--n', 0));
+const before = opt('--before', '') && path.resolve(opt('--before', ''));
 const rivals = ['rapier', 'rapier-simd', 'jolt'];
-const node = [process.execPath, '--no-experimental-fetch'];
+// Every engine's WebAssembly compiled by the optimising tier from the start (--no-liftoff): on
+// one core the tier-up otherwise runs beside the timed steps and some engines reach their
+// optimised code only late (Rapier's W3 is twice as slow for it).
+const node = [process.execPath, '--no-experimental-fetch', '--no-liftoff'];
 
 const workloads = [
   ['W1', [100, 1000, 5000, 20000, 50000]],
@@ -40,8 +47,8 @@ function run(cmd, cwd) {
 }
 
 // Ours: every size of a workload in one process (interleaved, as natively).
-function oursRun(w) {
-  const r = run([...node, path.basename(ours), '--only', w, '--runs', String(runs), '--warmup'], path.dirname(ours));
+function oursRun(w, js = ours) {
+  const r = run([...node, path.basename(js), '--only', w, '--runs', String(runs), '--warmup'], path.dirname(js));
   const out = {};
   for (const l of r.stdout.split('\n')) {
     const m = l.match(/^(\S+) N=(\d+) ours_ms=([\d.]+)/);
@@ -77,6 +84,10 @@ for (let s = 1; s <= sittings; ++s) {
     const o = oursRun(w);
     const line = {};
     for (const n of ns) line[n] = { ours: o[n] ?? { failed: 'no line' } };
+    if (before) {
+      const b = oursRun(w, before);
+      for (const n of ns) line[n].before = b[n] ?? { failed: 'no line' };
+    }
     for (const engine of rivals) for (const n of ns) line[n][engine] = rivalRun(engine, w, n);
     for (const n of ns) {
       const key = `${w} N=${n}`;
@@ -116,8 +127,9 @@ for (const [w, ns] of workloads) {
       text += ` ${engine}_ms=${fmt(rt)} ratio_${engine}=${Number.isNaN(rt) ? 'failed' : (ot / rt).toFixed(3)}`;
     }
     text += ` ratio_fastest=${Number.isFinite(best) ? (ot / best).toFixed(3) : 'failed'}`;
+    if (before) text += ` before_ms=${fmt(median(t.before))} ratio_before=${(ot / median(t.before)).toFixed(3)}`;
     console.log(text);
-    console.log(`  ${key} sittings: ${['ours', ...rivals].map((e) => `${e}=${range(t[e])}`).join(' ')}`);
+    console.log(`  ${key} sittings: ${['ours', ...(before ? ['before'] : []), ...rivals].map((e) => `${e}=${range(t[e])}`).join(' ')}`);
     // What each engine ended on.
     const e = ends[key];
     const check = (name, r) => {

@@ -1,5 +1,5 @@
 // bench_physics: our physics against Bullet on the box workloads of the physics yardstick
-// (bench/workloads.md), in one process, the same steps on both sides:
+// (bench/README.md, "Workloads"), in one process, the same steps on both sides:
 //   W1 rest      N dynamic boxes dropped onto a static ground, 600 steps
 //   W1-awake     W1 with sleeping switched off on both sides (the solver against the solver)
 //   W2 triggers  N static trigger boxes, 20 kinematic movers teleported through them, 600 steps
@@ -11,11 +11,16 @@
 // between runs fails the program (exit 1).
 // Times are medians over the runs (--runs N, default 3; --n N keeps the W1 lines of that size only; the runs of a
 // workload's sizes are interleaved, so the sizes are timed side by side), each step
-// including its pre-action and its event pass. `--ours` leaves Bullet out (for profiling ours; the lines then
-// carry ours_ms only, and the comparisons with Bullet's results are skipped). `--game` adds a line for a scene shaped
-// like the game's road (ours only):
+// including its pre-action and its event pass (ours makes its events in the step; the bench's counting of them
+// and its sleep check are not timed; `--warmup`: one uncounted run of each first). `--ours` leaves Bullet out
+// (for profiling ours; the lines then carry ours_ms only, and the comparisons with Bullet's results are skipped).
+// `--game` adds a line for a scene shaped like the game's road (ours only):
 //   G1 N=<live colliders> ours_ms=<ms per step>
+// Built for the browser (emcmake, bench_physics.js under node) it has no Bullet and runs as with
+// `--ours`; bench_physics_web.sh runs it beside the web's physics engines.
+#ifdef ZY_BENCH_BULLET
 #include <btBulletDynamicsCommon.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +59,7 @@ struct Result {
     Counts events;           // contacts (W1, W3) or trigger overlaps (W2)
     long triggerEnters = 0;  // ours: TriggerEnter events (W2)
     float minY = 0.0f, maxY = 0.0f;
+    int standing = 0;      // bodies ending above y 2 (W3: the top layer of each block, 90 when they stand)
     int allAsleepAt = -1;  // first step after which every dynamic body sleeps
     uint64_t hash = 0;     // of the final poses (ours), for run-to-run equality
 };
@@ -150,14 +156,17 @@ struct Ours {
         engine.setGravity({0.0f, kGravity, 0.0f});
         engine.adoptScene(std::move(scene));
     }
-    // Steps `steps` times with a pre-action, counting contact events; returns ms per step.
+    // Steps `steps` times with a pre-action, counting contact events; returns ms per step (the
+    // pre-action and the step; the counting and the sleep check after it are not timed).
     double run(int steps, const std::function<void(int)>& pre, Result& r) {
         zy::PhysicsWorld& world = engine.physics();
-        const auto t0 = Clock::now();
+        double ms = 0.0;
         for (int s = 1; s <= steps; ++s) {
+            const auto t0 = Clock::now();
             pre(s);
             events.clear();
             world.step(kDt, events);
+            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             for (const zy::PhysicsEvent& e : events) {
                 switch (e.kind) {
                     case zy::PhysicsEvent::ContactBegin:
@@ -180,7 +189,7 @@ struct Ours {
                             [](zy::RigidBody* b) { return b->isKinematic() || b->sleeping(); }))
                 r.allAsleepAt = s;
         }
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / steps;
+        return ms / steps;
     }
     void finish(Result& r) {
         r.minY = 1e30f;
@@ -191,6 +200,7 @@ struct Ours {
             const zy::Quat q = b->object().rotation();
             r.minY = std::min(r.minY, p.y);
             r.maxY = std::max(r.maxY, p.y);
+            if (p.y > 2.0f) ++r.standing;
             for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h = mix(h, f);
         }
         r.hash = h;
@@ -282,6 +292,7 @@ Result oursW3() {
 }
 
 // --- Bullet --------------------------------------------------------------------------------------
+#ifdef ZY_BENCH_BULLET
 
 struct Bullet {
     btDefaultCollisionConfiguration config;
@@ -327,9 +338,12 @@ struct Bullet {
         objects.emplace_back(rb);
         return rb;
     }
+    // Returns ms per step: the pre-action, the step and the event pass (the sleep check after it is
+    // not timed).
     double run(int steps, const std::function<void(int)>& pre, Result& r, bool clearManifolds = false) {
-        const auto t0 = Clock::now();
+        double ms = 0.0;
         for (int s = 1; s <= steps; ++s) {
+            const auto t0 = Clock::now();
             pre(s);
             world.stepSimulation(kDt, 0);
             // Event pass: a pair touches while its manifold holds a point.
@@ -342,12 +356,13 @@ struct Bullet {
                 if (clearManifolds) m->clearManifold();
             }
             touch.endStep();
+            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (r.allAsleepAt < 0 && !dynamic.empty() &&
                 std::all_of(dynamic.begin(), dynamic.end(), [](btRigidBody* b) { return !b->isActive(); }))
                 r.allAsleepAt = s;
         }
         r.events = touch.counts;
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / steps;
+        return ms / steps;
     }
     void finish(Result& r) {
         r.minY = 1e30f;
@@ -455,6 +470,13 @@ Result bulletW3() {
     b.finish(r);
     return r;
 }
+
+#else
+// Built without Bullet (the browser's build): ours alone.
+Result bulletW1(int, bool) { return {}; }
+Result bulletW2(int) { return {}; }
+Result bulletW3() { return {}; }
+#endif
 
 // --- the game's shape (ours only) ----------------------------------------------------------------
 
@@ -589,9 +611,11 @@ struct Series {
         line(name, n, median(to), median(tb));
         if (oursOnly) {
             // The poses' digest tells whether a change to the physics changed any result.
-            std::fprintf(stderr, "  %s N=%d events ours=%s all-asleep-step ours=%d y ours=[%.4f, %.4f] poses=%016llx\n",
+            std::fprintf(stderr,
+                         "  %s N=%d events ours=%s all-asleep-step ours=%d y ours=[%.4f, %.4f] poses=%016llx"
+                         " standing=%d\n",
                          name, n, first.events.str().c_str(), first.allAsleepAt, first.minY, first.maxY,
-                         static_cast<unsigned long long>(first.hash));
+                         static_cast<unsigned long long>(first.hash), first.standing);
             check(first, lastBullet);
             return;
         }
@@ -611,7 +635,18 @@ struct Series {
 // their runs are interleaved, one run of each size in turn: a machine that slows down for a
 // while (other work on the host) slows every size alike, and the lines' ratios come from runs
 // made side by side.
+bool warmUp = false;  // --warmup
+
 void compare(std::vector<Series> sizes, int runs) {
+    if (warmUp) {
+        // One run of each size first, not counted: under node the WebAssembly code is compiled
+        // again by the optimising tier while the first runs go.
+        for (Series& s : sizes) {
+            s.runOnce();
+            s.to.clear();
+            s.tb.clear();
+        }
+    }
     for (int i = 0; i < runs; ++i)
         for (Series& s : sizes) s.runOnce();
     for (const Series& s : sizes) s.report();
@@ -624,6 +659,9 @@ int main(int argc, char** argv) {
     bool game = false;
     std::string only;
     int onlyN = 0;
+#ifndef ZY_BENCH_BULLET
+    oursOnly = true;
+#endif
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -635,9 +673,12 @@ int main(int argc, char** argv) {
             game = true;
         else if (!std::strcmp(argv[i], "--ours"))
             oursOnly = true;
+        else if (!std::strcmp(argv[i], "--warmup"))
+            warmUp = true;
         else {
-            std::fprintf(stderr,
-                         "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--n N] [--game] [--ours]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_physics [--runs N] [--only W1|W1-awake|W2|W3] [--n N] [--game] [--ours] [--warmup]\n");
             return 2;
         }
     }

@@ -22,3 +22,6 @@ add_library(glm::glm ALIAS zy_web_headers)
 # Exceptions carry the engine's error messages: without this flag em++ ignores them.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+
+# WebAssembly SIMD (four float lanes): every browser of the phones we aim at runs it.
+add_compile_options(-msimd128)

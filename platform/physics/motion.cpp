@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 
 #include "platform/foundation/log.h"
 #include "platform/physics/body.h"
@@ -20,12 +19,6 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-
-// Equal bit for bit (0 and -0 differ; a not-a-number equals itself).
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 }  // namespace
 
@@ -141,8 +134,7 @@ void PhysicsWorld::Impl::integrateVelocities() {
     integratedBodies = awakeBodies.size();
 }
 
-void PhysicsWorld::Impl::solveAndIntegrate() {
-    const PhysicsSettings& set = world.settings_;
+void PhysicsWorld::Impl::addWokenBodies() {
     // Bodies woken by the pair pass join the solve (awake bodies are only added to since the
     // integration).
     for (size_t k = integratedBodies; k < awakeBodies.size(); ++k) {
@@ -151,19 +143,22 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         bodySolver[static_cast<size_t>(s)] = 0;
         if (!b.kinematic && !b.sleeping) addSolverBody(s);
     }
+}
+
+int32_t PhysicsWorld::Impl::islandRoot(int32_t x) {
+    while (islandParent[static_cast<size_t>(x)] != x) {
+        islandParent[static_cast<size_t>(x)] = islandParent[static_cast<size_t>(islandParent[static_cast<size_t>(x)])];
+        x = islandParent[static_cast<size_t>(x)];
+    }
+    return x;
+}
+
+void PhysicsWorld::Impl::buildIslands() {
+    // The contacts with an awake side, their solver bodies joined into islands (union-find over
+    // the solver slots; every slot ends pointing at its island's root, the least slot in it).
     const size_t n = solverBodies.size();
     islandParent.resize(n);
     for (size_t i = 0; i < n; ++i) islandParent[i] = static_cast<int32_t>(i);
-    auto find = [&](int32_t x) {
-        while (islandParent[static_cast<size_t>(x)] != x) {
-            islandParent[static_cast<size_t>(x)] =
-                islandParent[static_cast<size_t>(islandParent[static_cast<size_t>(x)])];
-            x = islandParent[static_cast<size_t>(x)];
-        }
-        return x;
-    };
-
-    // The contacts with an awake side, joined into islands.
     solveList.clear();
     auto solverOf = [&](int32_t body) {
         return body >= 0 && bodyAwake[static_cast<size_t>(body)] ? bodySolver[static_cast<size_t>(body)] : 0;
@@ -176,13 +171,12 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         if (sa == 0 && sb == 0) continue;
         solveList.push_back({i, sa, sb, p.ownerA, p.ownerB, p.friction, 0});
         if (sa != 0 && sb != 0) {
-            const int32_t ra = find(sa), rb = find(sb);
+            const int32_t ra = islandRoot(sa), rb = islandRoot(sb);
             if (ra != rb) islandParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
         }
     }
-    for (size_t i = 0; i < n; ++i) islandParent[i] = find(static_cast<int32_t>(i));
-    // Grouped by island (a stable counting sort: each island keeps the pairs' order), then
-    // solved one island at a time.
+    for (size_t i = 0; i < n; ++i) islandParent[i] = islandRoot(static_cast<int32_t>(i));
+    // Grouped by island (a stable counting sort: each island keeps the pairs' order).
     islandStart.assign(n + 1, 0);
     for (SolveEntry& e : solveList) {
         e.island = islandParent[static_cast<size_t>(e.sa != 0 ? e.sa : e.sb)];
@@ -193,36 +187,44 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
     for (size_t k = 0; k < solveList.size(); ++k)
         solveOrder[static_cast<size_t>(islandStart[static_cast<size_t>(solveList[k].island)]++)] =
             static_cast<int32_t>(k);
+}
+
+void PhysicsWorld::Impl::solveIslands() {
+    // One island at a time, each as soon as its contacts are made, so its data stays in the cache.
+    const PhysicsSettings& set = world.settings_;
     SolverSettings ss;
     ss.velocityIterations = set.velocityIterations;
     ss.positionIterations = set.positionIterations;
     solver.begin(solverBodies, dt, ss);
+    // A moving side's centre is at hand with its solver body; an immovable one's is read.
+    auto centre = [&](int32_t slot, int32_t body) {
+        return slot != 0   ? solverCom[static_cast<size_t>(slot)]
+               : body >= 0 ? bodies[static_cast<size_t>(body)].com()
+                           : Vec3(0.0f);
+    };
     for (size_t k = 0; k < solveOrder.size();) {
         const int32_t island = solveList[static_cast<size_t>(solveOrder[k])].island;
         for (; k < solveOrder.size() && solveList[static_cast<size_t>(solveOrder[k])].island == island; ++k) {
             const SolveEntry& e = solveList[static_cast<size_t>(solveOrder[k])];
-            // A moving side's centre is at hand with its solver body; an immovable one's is read.
-            auto centre = [&](int32_t slot, int32_t body) {
-                return slot != 0   ? solverCom[static_cast<size_t>(slot)]
-                       : body >= 0 ? bodies[static_cast<size_t>(body)].com()
-                                   : Vec3(0.0f);
-            };
             const Vec3 ca = centre(e.sa, e.bodyA), cb = centre(e.sb, e.bodyB);
             PairContact& pc = contacts[static_cast<size_t>(e.pair)];
             solver.add(e.sa, e.sb, ca, cb, pc.m, e.friction, &pc.imp);
         }
         solver.solve();
     }
+}
 
-    limitFastMotion();
-    // Each body's rest time is kept up as it is written back; the least of each island goes to
-    // its root's slot, for the sleep that follows.
+void PhysicsWorld::Impl::integratePositions() {
+    // The world's own records: each solved body moved by its velocity (and its position
+    // correction) over the part of the step it moves, its rest time kept up, the least of each
+    // island's going to its root's slot for the sleep that follows. What the components and
+    // objects must be told is listed for the write-back (a body at rest keeps its pose bit for
+    // bit from step to step until it sleeps, and is not written).
+    const PhysicsSettings& set = world.settings_;
+    const size_t n = solverBodies.size();
     const float lin2 = set.sleepLinearSpeed * set.sleepLinearSpeed;
     const float ang2 = set.sleepAngularSpeed * set.sleepAngularSpeed;
     islandRest.assign(n, 1e30f);
-    // First the world's own records; the components and objects, scattered over the heap, are
-    // written after, and only where something they show changed (a body at rest keeps its pose
-    // bit for bit from step to step until it sleeps).
     writeBacks.clear();
     for (size_t k = 1; k < n; ++k) {
         BodyRec& b = bodies[static_cast<size_t>(solverOwner[k])];
@@ -256,6 +258,11 @@ void PhysicsWorld::Impl::solveAndIntegrate() {
         least = std::min(least, b.restTime);
         if (what) writeBacks.push_back({solverOwner[k], what});
     }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    // The components and objects, scattered over the heap, after the world's records: only what
+    // they show that changed.
     for (size_t k = 0; k < writeBacks.size(); ++k) {
         if (k + kPrefetchAhead < writeBacks.size()) {
             const WriteBack& ahead = writeBacks[k + kPrefetchAhead];
@@ -343,6 +350,7 @@ void PhysicsWorld::Impl::placeColliders(BodyRec& b) {
         ColliderRec& r = colliders[static_cast<size_t>(s)];
         r.box.c = b.pos + b.rot * r.relCenter;
         r.box.setRotation(b.rot * r.relRot);
+        r.boxStamp = ++boxStamps;
         r.version = r.obj->transformVersion();
     }
 }

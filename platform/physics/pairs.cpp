@@ -122,6 +122,7 @@ void PhysicsWorld::Impl::updatePairs(std::vector<PhysicsEvent>& events) {
             if (!p.trigger && p.touching) events.push_back({PhysicsEvent::ContactEnd, A.comp, B.comp});
             p.touching = false;
             pc.m.count = 0;
+            pc.stampA = 0;
             p.count = 0;
             p.epochA = A.epoch;
             p.epochB = B.epoch;
@@ -202,7 +203,17 @@ void PhysicsWorld::Impl::updateContact(Pair& p, PairContact& pc, ColliderRec& A,
         if (move > 0.25f * std::min({c->box.h.x, c->box.h.y, c->box.h.z})) p.fast = true;
     }
     Manifold m;
-    collideBoxes(A.box, B.box, reach, m, pc.m.count > 0 ? pc.m.feature : 0);
+    const uint8_t previous = pc.m.count > 0 ? pc.m.feature : 0;
+    if (pc.stampA != 0 && pc.stampA == A.boxStamp && pc.stampB == B.boxStamp && sameBits(pc.reach, reach) &&
+        pc.previous == previous) {
+        m = pc.m;  // neither box changed since it was made
+    } else {
+        collideBoxes(A.box, B.box, reach, m, previous);
+        pc.stampA = A.boxStamp;
+        pc.stampB = B.boxStamp;
+        pc.reach = reach;
+        pc.previous = previous;
+    }
     // Warm start: points of the same features keep their impulses; failing that, an old point
     // close by hands its impulses on (each old point once). The friction patch carries over
     // while the normal stays about the same.

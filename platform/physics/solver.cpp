@@ -1,21 +1,43 @@
 // Contact solver: rows, warm starting, the velocity iterations and the position pass.
 #include "platform/physics/solver.h"
 
+#include <array>
+
+#include "platform/physics/lanes.h"
+
 namespace zy::phys {
-
-namespace {
-
-inline float axisMass(Vec3 invMass, Vec3 d) {
-    return invMass.x * d.x * d.x + invMass.y * d.y * d.y + invMass.z * d.z * d.z;
-}
-
-}  // namespace
 
 void ContactSolver::begin(std::vector<SolverBody>& bodies, float dt, const SolverSettings& s) {
     bodies_ = &bodies;
     dt_ = dt;
     s_ = s;
     contacts_.clear();
+}
+
+void ContactSolver::rows(const SolverBody& A, const SolverBody& B, const V4& rA, const V4& rB, const V4& dir,
+                         Row* const out[4]) {
+    // Four rows at once, a row a lane, operation for operation what one row alone would take:
+    //   rA x dir, rB x dir, their images under the inverse inertias, and 1 / K (0 where K <= 0).
+    const V4 cA = cross(rA, dir), cB = cross(rB, dir);
+    const V4 aA = mul(A.invI, cA), aB = mul(B.invI, cB);
+    auto axisMass = [&](Vec3 m) {
+        return F4::splat(m.x) * dir.x * dir.x + F4::splat(m.y) * dir.y * dir.y + F4::splat(m.z) * dir.z * dir.z;
+    };
+    const F4 k = axisMass(A.invMass) + axisMass(B.invMass) + dot(cA, aA) + dot(cB, aB);
+    const F4 zero = F4::splat(0.0f);
+    alignas(16) float lane[13][4];
+    const F4* const from[12] = {&cA.x, &cA.y, &cA.z, &cB.x, &cB.y, &cB.z, &aA.x, &aA.y, &aA.z, &aB.x, &aB.y, &aB.z};
+    for (int j = 0; j < 12; ++j) from[j]->store(lane[j]);
+    F4::ifGreater(k, zero, F4::splat(1.0f) / k, zero).store(lane[12]);
+    for (int i = 0; i < 4; ++i) {
+        if (!out[i]) continue;
+        Row& r = *out[i];
+        r.rA = Vec3(lane[0][i], lane[1][i], lane[2][i]);
+        r.rB = Vec3(lane[3][i], lane[4][i], lane[5][i]);
+        r.aA = Vec3(lane[6][i], lane[7][i], lane[8][i]);
+        r.aB = Vec3(lane[9][i], lane[10][i], lane[11][i]);
+        r.mass = lane[12][i];
+    }
 }
 
 void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float friction, ContactImpulses* impulses) {
@@ -31,22 +53,27 @@ void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float
     c.penetrating = false;
     const SolverBody& A = (*bodies_)[static_cast<size_t>(a)];
     const SolverBody& B = (*bodies_)[static_cast<size_t>(b)];
-    auto row = [&](Row& r, Vec3 rA, Vec3 rB, Vec3 dir, float impulse) {
-        r.rA = glm::cross(rA, dir);
-        r.rB = glm::cross(rB, dir);
-        r.aA = A.invI * r.rA;
-        r.aB = B.invI * r.rB;
-        const float k =
-            axisMass(A.invMass, dir) + axisMass(B.invMass, dir) + glm::dot(r.rA, r.aA) + glm::dot(r.rB, r.aB);
-        r.mass = k > 0.0f ? 1.0f / k : 0.0f;
-        r.impulse = impulse;
-    };
+    // The points' normal rows, a lane a point (the lanes past the count repeat the first point
+    // and are not kept).
+    Row* out[4] = {nullptr, nullptr, nullptr, nullptr};
+    float px[4], py[4], pz[4];
     Vec3 centre(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 q = m.pts[i < m.count ? i : 0].p;
+        px[i] = q.x;
+        py[i] = q.y;
+        pz[i] = q.z;
+        if (i < m.count) {
+            out[i] = &c.p[i].n;
+            centre += q;
+        }
+    }
+    const V4 P{F4::load(px), F4::load(py), F4::load(pz)}, N = V4::splat(c.n);
+    rows(A, B, P - V4::splat(ca), P - V4::splat(cb), N, out);
     for (int i = 0; i < m.count; ++i) {
         const ManifoldPoint& mp = m.pts[i];
         Point& p = c.p[i];
-        centre += mp.p;
-        row(p.n, mp.p - ca, mp.p - cb, c.n, impulses->n[i]);
+        p.n.impulse = impulses->n[i];
         p.bias = mp.sep > 0.0f ? mp.sep / dt_ : 0.0f;
         const float pen = -mp.sep - s_.allowedPenetration;
         const float factor = a == 0 || b == 0 ? s_.fixedPositionFactor : s_.positionFactor;
@@ -54,13 +81,19 @@ void ContactSolver::add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float
         p.pImpulse = 0.0f;
         if (p.posTarget > 0.0f) c.penetrating = true;
     }
+    // The patch at the points' centre: its normal row and the two friction rows (a lane each).
     centre /= static_cast<float>(m.count);
-    row(c.centre, centre - ca, centre - cb, c.n, 0.0f);
     c.centreBias = 0.0f;
     for (int i = 0; i < m.count; ++i) c.centreBias += c.p[i].bias;
     c.centreBias /= static_cast<float>(m.count);
-    row(c.f1, centre - ca, centre - cb, c.t1, impulses->t1);
-    row(c.f2, centre - ca, centre - cb, c.t2, impulses->t2);
+    const V4 D{F4::load(std::array<float, 4>{c.n.x, c.t1.x, c.t2.x, c.n.x}.data()),
+               F4::load(std::array<float, 4>{c.n.y, c.t1.y, c.t2.y, c.n.y}.data()),
+               F4::load(std::array<float, 4>{c.n.z, c.t1.z, c.t2.z, c.n.z}.data())};
+    Row* const patch[4] = {&c.centre, &c.f1, &c.f2, nullptr};
+    rows(A, B, V4::splat(centre - ca), V4::splat(centre - cb), D, patch);
+    c.centre.impulse = 0.0f;
+    c.f1.impulse = impulses->t1;
+    c.f2.impulse = impulses->t2;
     // Twist: turning about the normal, resisted over the patch's mean radius.
     c.twistRadius = 0.0f;
     for (int i = 0; i < m.count; ++i) c.twistRadius += glm::length(m.pts[i].p - centre);

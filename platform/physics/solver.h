@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/lanes.h"
 #include "platform/physics/narrow_phase.h"
 
 namespace zy::phys {
@@ -84,6 +85,8 @@ private:
     SolverSettings s_;
     std::vector<Contact> contacts_;
 
+    static void rows(const SolverBody& A, const SolverBody& B, const V4& rA, const V4& rB, const V4& dir,
+                     Row* const out[4]);
     void warmStart(Contact& c);
     void solveCentre(Contact& c);
     float solveVelocity(Contact& c, bool reverse);  // returns the largest speed change made

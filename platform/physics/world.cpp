@@ -400,33 +400,50 @@ void PhysicsWorld::step(float dt, std::vector<PhysicsEvent>& events) {
     w.dt = dt;
     ++w.stepStamp;
     w.boundsList.clear();
+    // Read what changed since the last step: moved and destroyed objects, attachments, bodies,
+    // colliders, masses.
     w.takeMovedObjects();
     w.resolveAttachments();
     w.syncBodies();
     w.syncColliders();
-    for (int32_t s : w.bodyQueue) {
-        BodyRec& b = w.bodies[static_cast<size_t>(s)];
-        b.queued = false;
-        if (b.live >= 0 && b.massDirty) w.updateMass(b);
-    }
-    w.bodyQueue.clear();
+    w.updateMasses();
     w.integrateVelocities();
+    // Find pairs: bounds, the broad phase, then each pair's contact points and events.
     w.updateBounds();
     w.findPairs();
     w.updatePairs(events);
+    w.startSweeps();
+    // Build islands, solve them, integrate, write back, sleep.
+    w.addWokenBodies();
+    w.buildIslands();
+    w.solveIslands();
+    w.limitFastMotion();
+    w.integratePositions();
+    w.writeBack();
+    w.sleepIslands();
+    w.freePending();
+}
+
+void PhysicsWorld::Impl::updateMasses() {
+    for (int32_t s : bodyQueue) {
+        BodyRec& b = bodies[static_cast<size_t>(s)];
+        b.queued = false;
+        if (b.live >= 0 && b.massDirty) updateMass(b);
+    }
+    bodyQueue.clear();
+}
+
+void PhysicsWorld::Impl::startSweeps() {
     // This detection is the start of the next step's sweeps.
-    for (size_t i = 0; i < w.boundsList.size(); ++i) {
-        if (i + Impl::kPrefetchAhead < w.boundsList.size())
-            Impl::prefetchRecord(w.colliders[static_cast<size_t>(w.boundsList[i + Impl::kPrefetchAhead])]);
-        ColliderRec& r = w.colliders[static_cast<size_t>(w.boundsList[i])];
+    for (size_t i = 0; i < boundsList.size(); ++i) {
+        if (i + kPrefetchAhead < boundsList.size())
+            prefetchRecord(colliders[static_cast<size_t>(boundsList[i + kPrefetchAhead])]);
+        ColliderRec& r = colliders[static_cast<size_t>(boundsList[i])];
         if (!r.moved) continue;
         r.sweepFrom = r.box.c;
         r.hasSweep = r.valid;
         r.moved = false;
     }
-    w.solveAndIntegrate();
-    w.sleepIslands();
-    w.freePending();
 }
 
 void PhysicsWorld::Impl::takeMovedObjects() {
@@ -619,6 +636,7 @@ void PhysicsWorld::Impl::updateCollider(int32_t s) {
             r.box.h = glm::abs(scale * c.size_) * 0.5f;
         }
     }
+    r.boxStamp = ++boxStamps;
     r.relDirty = false;
     r.version = r.obj->transformVersion();
     const bool ok =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/physics/body.h"
@@ -25,6 +26,12 @@ namespace zy::phys {
 constexpr float kSpeculative = 0.02f;  // u: contact points are kept this far ahead of touching
 constexpr float kTouchSlop = 0.01f;    // u: a pair with a point this close or closer touches
 constexpr float kWarmMatch = 0.05f;    // u: an old contact point this near a new one passes on its impulses
+
+// Equal bit for bit (0 and -0 differ; a not-a-number equals itself).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct ColliderRec {
     BoxCollider* comp = nullptr;
@@ -55,6 +62,7 @@ struct ColliderRec {
     Quat rotSeen{0.0f, 0.0f, 0.0f, 0.0f};  // static colliders: the rotation and scale the box was
     Vec3 scaleSeen{0.0f};                  // built from (a pure move keeps axes and size)
     Box box;                               // the world box at the current detection
+    uint64_t boxStamp = 0;                 // new with every write of box (0: never written)
     Vec3 sweepFrom{0.0f};                  // box centre at the previous detection
 };
 
@@ -119,6 +127,12 @@ static_assert(sizeof(Pair) <= 64, "a pair is read by every step: keep it to one 
 struct PairContact {
     Manifold m;
     ContactImpulses imp;
+    // What m was made from: the two boxes' stamps, the reach and the feature handed in. A pair
+    // examined again with the same ones (resting boxes keep their poses bit for bit) keeps m
+    // instead of colliding the boxes again: the same inputs, the same manifold.
+    uint64_t stampA = 0, stampB = 0;
+    float reach = 0.0f;
+    uint8_t previous = 0;
 };
 
 }  // namespace zy::phys

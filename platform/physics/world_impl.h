@@ -67,6 +67,7 @@ struct PhysicsWorld::Impl {
     phys::BroadPhase broad;
     std::vector<phys::Pair> pairs;            // in a deterministic order (creation, then swap-removal)
     std::vector<phys::PairContact> contacts;  // the contact of each pair, same index
+    uint64_t boxStamps = 0;                   // the last stamp given to a collider's box
     phys::PairMap pairIndex;
     struct NewPair {
         uint64_t key;
@@ -144,14 +145,21 @@ struct PhysicsWorld::Impl {
     void readSettings(phys::BodyRec& b);
     void syncColliders();
     void updateCollider(int32_t slot);
+    void updateMasses();
     void listBounds(int32_t collider);
     void updateBounds();
+    void startSweeps();
     // (motion.cpp)
     void updateMass(phys::BodyRec& b);
     void integrateVelocities();
     void addSolverBody(int32_t slot);
-    void solveAndIntegrate();
+    void addWokenBodies();
+    int32_t islandRoot(int32_t solverSlot);
+    void buildIslands();
+    void solveIslands();
     void limitFastMotion();
+    void integratePositions();
+    void writeBack();
     void placeColliders(phys::BodyRec& b);
     void sleepIslands();
 

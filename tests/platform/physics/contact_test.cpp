@@ -237,6 +237,50 @@ namespace zy::test {
 
 // Small boxes thrown at a thin wall at 40 units a step, spinning up to the speed cap, arriving at
 // different times of a step: every one stays on the near side.
+// A resting pair keeps its contact points while neither box changes; any change to the ground's
+// box (its size, its centre, its place), with the box on it not moving at all, is met at once.
+TEST_F(PhysicsTest, a_box_resting_awake_follows_its_ground_when_the_ground_alone_changes) {
+    const struct {
+        const char* what;
+        void (*change)(SceneObject& ground);
+    } cases[] = {
+        {"taller",
+         [](SceneObject& g) {
+             g.get<BoxCollider>()->setSize({100, 3, 100});
+         }},  // top 0 -> 0.5
+        {"centre raised",
+         [](SceneObject& g) {
+             g.get<BoxCollider>()->setCenter({0, 0.5f, 0});
+         }},
+        {"moved up",
+         [](SceneObject& g) {
+             g.setPosition({0, -0.5f, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine e(physicsRegistry(), EngineDesc{});
+        std::unique_ptr<Scene> s = e.newScene();
+        SceneObject& ground = s->create("ground");
+        ground.setLocalPosition({0, -1, 0});
+        ground.add<BoxCollider>().setSize({100, 2, 100});
+        SceneObject& a = s->create("a");
+        a.setLocalPosition({0, 1.5f, 0});
+        a.add<BoxCollider>().setSize({2, 2, 2});
+        a.add<RigidBody>();
+        e.setGravity({0, -500, 0});
+        e.adoptScene(std::move(s));
+        PhysicsSettings set;
+        set.allowSleep = false;
+        e.physics().setSettings(set);
+        for (int i = 0; i < 60; ++i) e.frame(0.02f);  // at rest: its pose no longer changes
+        ASSERT_NEAR(a.position().y, 1.0f, 0.003f);
+        c.change(ground);
+        for (int i = 0; i < 60; ++i) e.frame(0.02f);
+        EXPECT_NEAR(a.position().y, 1.5f, 0.005f);
+    }
+}
+
 TEST(PhysicsFastBodies, spinning_small_boxes_at_forty_units_a_step_do_not_pass_a_thin_wall) {
     const struct { float wall, box; } sizes[] = {{0.1f, 0.2f}, {0.2f, 0.5f}, {0.5f, 1.0f}};
     for (const auto& size : sizes) {

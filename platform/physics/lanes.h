@@ -1,0 +1,75 @@
+// Four float lanes for the physics' hot loops: WebAssembly SIMD where the build has it
+// (-msimd128), the same operations one lane at a time elsewhere. Only operations that IEEE
+// arithmetic rounds the same way lane by lane (add, subtract, multiply, divide, compare, select)
+// are offered, and no fused multiply-add, so a loop written with them gives the same bits on every
+// build, and the same bits as the scalar code it replaces when it keeps that code's order of
+// operations. Internal to platform/physics.
+#pragma once
+
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
+#include "platform/physics/geometry.h"
+
+namespace zy::phys {
+
+#ifdef __wasm_simd128__
+
+struct F4 {
+    v128_t v;
+
+    static F4 splat(float x) { return {wasm_f32x4_splat(x)}; }
+    static F4 load(const float* p) { return {wasm_v128_load(p)}; }
+    void store(float* p) const { wasm_v128_store(p, v); }
+    friend F4 operator+(F4 a, F4 b) { return {wasm_f32x4_add(a.v, b.v)}; }
+    friend F4 operator-(F4 a, F4 b) { return {wasm_f32x4_sub(a.v, b.v)}; }
+    friend F4 operator*(F4 a, F4 b) { return {wasm_f32x4_mul(a.v, b.v)}; }
+    friend F4 operator/(F4 a, F4 b) { return {wasm_f32x4_div(a.v, b.v)}; }
+    // a > b ? x : y, lane by lane (false where either is not a number).
+    static F4 ifGreater(F4 a, F4 b, F4 x, F4 y) { return {wasm_v128_bitselect(x.v, y.v, wasm_f32x4_gt(a.v, b.v))}; }
+};
+
+#else
+
+struct F4 {
+    float v[4];
+
+    static F4 splat(float x) { return {{x, x, x, x}}; }
+    static F4 load(const float* p) { return {{p[0], p[1], p[2], p[3]}}; }
+    void store(float* p) const {
+        for (int i = 0; i < 4; ++i) p[i] = v[i];
+    }
+    friend F4 operator+(F4 a, F4 b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
+    friend F4 operator-(F4 a, F4 b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
+    friend F4 operator*(F4 a, F4 b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
+    friend F4 operator/(F4 a, F4 b) { return {{a.v[0] / b.v[0], a.v[1] / b.v[1], a.v[2] / b.v[2], a.v[3] / b.v[3]}}; }
+    static F4 ifGreater(F4 a, F4 b, F4 x, F4 y) {
+        F4 r;
+        for (int i = 0; i < 4; ++i) r.v[i] = a.v[i] > b.v[i] ? x.v[i] : y.v[i];
+        return r;
+    }
+};
+
+#endif
+
+// Three coordinates of four vectors, one vector a lane.
+struct V4 {
+    F4 x, y, z;
+
+    static V4 splat(Vec3 a) { return {F4::splat(a.x), F4::splat(a.y), F4::splat(a.z)}; }
+    friend V4 operator-(const V4& a, const V4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+};
+
+// The products in glm's order, so each lane gives what glm gives for its vector.
+inline V4 cross(const V4& a, const V4& b) {  // glm::cross(a, b)
+    return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y};
+}
+inline F4 dot(const V4& a, const V4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }  // glm::dot(a, b)
+inline V4 mul(const glm::mat3& m, const V4& v) {                                       // m * v
+    return {F4::splat(m[0][0]) * v.x + F4::splat(m[1][0]) * v.y + F4::splat(m[2][0]) * v.z,
+            F4::splat(m[0][1]) * v.x + F4::splat(m[1][1]) * v.y + F4::splat(m[2][1]) * v.z,
+            F4::splat(m[0][2]) * v.x + F4::splat(m[1][2]) * v.y + F4::splat(m[2][2]) * v.z};
+}
+
+}  // namespace zy::phys

@@ -12,6 +12,7 @@
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound.h"
 #include "app/desktop/window.h"
+#include "app/session/recorder.h"
 #include "app/session/session.h"
 #include "game/flow/ad_card.h"
 #include "platform/foundation/errors.h"
@@ -196,6 +197,8 @@ int run(const Options& opts, Clock::time_point started) {
     Startup startup;
     try {
         // Everything that can fail on bad input is checked before a window opens.
+        app::checkRecordTarget(opts.record,
+                               {{"scene", opts.scene}, {"preferences file", opts.prefs}, {"timeline", opts.timeline}});
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
         session->start();
     } catch (const InputError& e) {

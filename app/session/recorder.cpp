@@ -1,6 +1,10 @@
 // Recorder: the timeline of a run, written as it goes.
 #include "app/session/recorder.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "app/session/timeline.h"
 #include "platform/foundation/errors.h"
 #include "platform/scene/registry.h"  // formatFloat: shortest text that reads back to the same float
@@ -24,7 +28,7 @@ std::string shellWord(const std::string& s) {
 }  // namespace
 
 Recorder::Recorder(const std::string& path, const std::string& program)
-    : path_(path), program_(program), out_(path, std::ios::binary | std::ios::trunc) {
+    : path_(path), partPath_(path + ".part"), program_(program), out_(partPath_, std::ios::binary | std::ios::trunc) {
     if (!out_) throw InputError("cannot write the recording " + path);
 }
 
@@ -76,7 +80,42 @@ void Recorder::finish(int64_t frames, const std::string& end) {
         out_.seekp(0, std::ios::end);
     }
     out_.flush();
-    if (!out_) throw InputError("cannot write the recording " + path_);
+    const bool written = static_cast<bool>(out_);
+    out_.close();
+    if (!written) throw InputError("cannot write the recording " + partPath_);
+    std::error_code ec;
+    std::filesystem::rename(partPath_, path_, ec);
+    if (ec)
+        throw InputError("cannot put the recording in place as " + path_ + " (it is in " + partPath_ +
+                         "): " + ec.message());
+}
+
+namespace {
+
+// Two paths that name the same file: the same file when both exist, else the same absolute
+// path once every link and dot of the part that exists is resolved.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        const bool same = fs::equivalent(a, b, ec);
+        return !ec && same;
+    }
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
+
+}  // namespace
+
+void checkRecordTarget(const std::string& recordPath, const std::vector<std::pair<std::string, std::string>>& inputs) {
+    if (recordPath.empty()) return;
+    for (const auto& [what, path] : inputs) {
+        if (path.empty() || path == "-") continue;
+        if (sameFile(recordPath, path))
+            throw InputError("--record " + recordPath + " names the " + what + " " + path +
+                             ": the recording would replace it; record to another file");
+    }
 }
 
 }  // namespace zy::app

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/session/option_number.h"
+#include "app/session/recorder.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 
@@ -24,7 +25,9 @@ std::string usage() {
            "  --decimal C      decimal separator for number texts (default .)\n"
            "  --record FILE    write what the run received (its seed, the store it started with, every\n"
            "                   frame's duration, every input) as a timeline; zirhli-sim --timeline FILE\n"
-           "                   replays it to the same log and preferences (its first lines tell how)\n"
+           "                   replays it to the same log and preferences (its first lines tell how); it\n"
+           "                   is written to FILE.part and renamed to FILE when the run ends, and FILE\n"
+           "                   may not be the scene, the preferences file or the timeline\n"
            "Timeline actions (see README.md): dt, click, press, release, keydown, keyup, tap, blur, focus,\n"
            "setint, setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the\n"
            "scene loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, S, K, L, G,\n"
@@ -94,6 +97,8 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.keyboard = true;
     desc.canQuit = true;
     try {
+        app::checkRecordTarget(opts.record,
+                               {{"scene", opts.scene}, {"preferences file", opts.prefs}, {"timeline", opts.timeline}});
         if (!opts.timeline.empty()) desc.timeline = app::readTimeline(opts.timeline);
         app::Session session(std::move(desc));
         session.start();

@@ -174,6 +174,9 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         {"--scene /no/such/scene.json", "/no/such/scene.json: cannot read the scene file"},
         {"--scene " + shellQuote(kScene) + " --timeline /no/such/timeline",
          "cannot read the timeline /no/such/timeline"},
+        // A recording never replaces what the run reads.
+        {"--scene " + shellQuote(kScene) + " --record " + shellQuote(kScene),
+         "--record " + kScene + " names the scene " + kScene},
     };
     for (const Case& c : cases) {
         const GameRun r = runGame("env -u DISPLAY", c.args);

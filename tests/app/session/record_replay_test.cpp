@@ -73,3 +73,71 @@ TEST(RecordReplay, a_recording_that_cannot_be_written_is_refused_before_the_run)
 
 }  // namespace
 }  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A record path that names a file the run reads is refused before anything is touched, however it
+// is spelt (the same path, another path to it, a link to it); the file keeps what it held.
+TEST(RecordReplay, a_recording_is_never_written_over_the_scene_the_preferences_or_the_timeline) {
+    const fs::path dir = tempPath("rec-targets");
+    fs::create_directories(dir / "sub");
+    const fs::path prefs = dir / "p.json", scene = dir / "s.json", timeline = dir / "t.tl";
+    const std::string prefsText = R"({"ints": {"Rekor": 77}, "strings": {}})";
+    const std::string sceneText = readFile(std::string(ZY_TEST_DATA) + "/render_scene.json");
+    const std::string timelineText = "0 print int:Rekor\n";
+    std::ofstream(prefs) << prefsText;
+    std::ofstream(scene) << sceneText;
+    std::ofstream(timeline) << timelineText;
+    fs::create_symlink(prefs, dir / "link.json");
+    const std::string p = shellQuote(prefs.string()), s = shellQuote(scene.string()), t = shellQuote(timeline.string());
+    struct Case {
+        std::string args, names;
+    } cases[] = {
+        {"--prefs " + p + " --record " + p, "preferences file"},
+        {"--prefs " + p + " --record " + shellQuote((dir / "sub" / ".." / "p.json").string()), "preferences file"},
+        {"--prefs " + p + " --record " + shellQuote((dir / "link.json").string()), "preferences file"},
+        {"--scene " + s + " --record " + s, "scene"},
+        {"--timeline " + t + " --record " + t, "timeline"},
+    };
+    for (const Case& c : cases) {
+        const SimResult r = runSim("--frames 3 " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find("names the " + c.names), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.names == "scene"      ? scene.string()
+                             : c.names == "timeline" ? timeline.string()
+                                                     : prefs.string()),
+                  std::string::npos)
+            << "the message names the file it would replace: " << r.err;
+    }
+    EXPECT_EQ(readFile(prefs), prefsText);
+    EXPECT_EQ(readFile(scene), sceneText);
+    EXPECT_EQ(readFile(timeline), timelineText);
+    fs::remove_all(dir);
+}
+
+// The recording goes to "<file>.part" while the run goes and replaces the file only at its end:
+// a run killed part-way leaves the old recording whole and what it got so far beside it.
+TEST(RecordReplay, a_recording_replaces_its_file_only_when_the_run_ends) {
+    const fs::path rec = tempPath("rec-part.tl"), part = rec.string() + ".part";
+    std::ofstream(rec) << "0 print frame\n";
+    const SimResult r = runCommand("timeout -s KILL 1 " + std::string(ZY_SIM_BINARY) +
+                                   " --autopilot --quiet --frames 100000000 --record " + shellQuote(rec.string()));
+    EXPECT_NE(r.code, 0) << "killed";
+    EXPECT_EQ(readFile(rec), "0 print frame\n") << "the old file stands";
+    const std::string got = readFile(part);
+    EXPECT_NE(got.find("\n0 seed 1\n"), std::string::npos) << "the part holds the run so far";
+    EXPECT_EQ(got.find("# end:"), std::string::npos);
+    // Replaying the recording as its own input, and recording that elsewhere, works; a finished
+    // run puts its recording in place and leaves no part.
+    ASSERT_EQ(runSim("--autopilot --quiet --frames 30 --record " + shellQuote(rec.string())).code, 0);
+    EXPECT_NE(readFile(rec).find("# end: 30 frames"), std::string::npos);
+    EXPECT_FALSE(fs::exists(part));
+    fs::remove(rec);
+    fs::remove(part);
+}
+
+}  // namespace
+}  // namespace zy::test

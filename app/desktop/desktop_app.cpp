@@ -12,6 +12,8 @@
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound.h"
 #include "app/desktop/window.h"
+#include "app/session/best_run.h"
+#include "app/session/build_id.h"
 #include "app/session/recorder.h"
 #include "app/session/session.h"
 #include "game/flow/ad_card.h"
@@ -31,7 +33,11 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.seed =
         opts.seed ? *opts.seed : (fixedFrames ? 1 : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     d.decimalSeparator = opts.decimal ? *opts.decimal : NumberFormat::localeSeparator();
-    if (!opts.timeline.empty()) d.timeline = app::readTimeline(opts.timeline);
+    if (!opts.timeline.empty()) {
+        const std::string text = app::readTimelineText(opts.timeline);
+        app::checkRecordingBuild(text, opts.timeline, app::buildId(opts.scene));
+        d.timeline = app::parseTimeline(text, opts.timeline);
+    }
     d.autopilot = opts.autopilot;
     d.recordPath = opts.record;
     d.program = "zirhli";
@@ -197,8 +203,10 @@ int run(const Options& opts, Clock::time_point started) {
     Startup startup;
     try {
         // Everything that can fail on bad input is checked before a window opens.
-        app::checkRecordTarget(opts.record,
-                               {{"scene", opts.scene}, {"preferences file", opts.prefs}, {"timeline", opts.timeline}});
+        app::checkRecordTarget(opts.record, {{"scene", opts.scene},
+                                             {"preferences file", opts.prefs},
+                                             {"timeline", opts.timeline},
+                                             {"best run", app::bestRunPathFor(opts.prefs)}});
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
         session->start();
     } catch (const InputError& e) {

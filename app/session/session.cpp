@@ -2,11 +2,15 @@
 #include "app/session/session.h"
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 
+#include "app/session/best_run.h"
+#include "app/session/build_id.h"
 #include "app/session/probe.h"
 #include "app/session/recorder.h"
 #include "app/session/timeline_player.h"
+#include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "platform/foundation/number_text.h"
 
@@ -24,6 +28,19 @@ uint64_t seedOf(const SessionDesc& d) {
     return seed;
 }
 
+// A timeline's `device` line (a recording's) takes the place of the front end's own.
+void deviceOf(SessionDesc& d) {
+    for (const Action& a : d.timeline)
+        if (a.verb == "device") {
+            d.keyboard = a.args[0] == "keyboard";
+            d.canQuit = a.args[1] == "quit";
+        }
+}
+
+std::string deviceLine(const SessionDesc& d) {
+    return std::string("device ") + (d.keyboard ? "keyboard" : "touch") + (d.canQuit ? " quit" : " noquit");
+}
+
 EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {
     EngineDesc e;
     e.buildScenes = d.buildScenes;
@@ -38,7 +55,14 @@ EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {
 }  // namespace
 
 Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)) {
-    if (!desc_.recordPath.empty()) recorder_ = std::make_unique<Recorder>(desc_.recordPath, desc_.program);
+    deviceOf(desc_);
+    if (!desc_.buildScenes.empty()) build_ = buildId(desc_.buildScenes[0]);
+    if (!desc_.recordPath.empty()) recorder_ = std::make_unique<Recorder>(desc_.recordPath, desc_.program, build_);
+    if (desc_.bestRunStorage)
+        bestRun_ = desc_.bestRunStorage();
+    else if (!desc_.prefsPath.empty() && !desc_.prefsStorage)
+        bestRun_ = fileBestRunStore(bestRunPathFor(desc_.prefsPath));
+    if (bestRun_) memory_ = std::make_unique<Recorder>(desc_.program, build_);
     engine_ = std::make_unique<Engine>(game::scriptRegistry(), engineDesc(desc_, seed_));
     if (desc_.out && desc_.logToOut)
         engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
@@ -76,19 +100,25 @@ void Session::start() {
             store.setString(a.args[0], a.args[1]);
         }
     }
-    if (recorder_) recorder_->begin(seed_, desc_.decimalSeparator, store);
+    for (Recorder* r : {recorder_.get(), memory_.get()})
+        if (r) r->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store);
     engine_->loadBuildScene(0);
+    rekorBefore_ = store.getInt(game::keys::Rekor);
 }
 
 void Session::frame(float realDt) {
     player_->beforeFrame(frame_);
     if (pilot_) pilot_->beforeFrame(*engine_, *this);
-    const float dt = desc_.realFrameTimes ? realDt : player_->dt();
-    if (recorder_) recorder_->frameTime(frame_, dt);
+    // Real frame times go on the recording's grid (frame_code.h), the sum following the clock.
+    const float dt = desc_.realFrameTimes ? onFrameTimeGrid(realDt, dtCarry_) : player_->dt();
+    for (Recorder* r : {recorder_.get(), memory_.get()})
+        if (r) r->frameTime(frame_, dt);
     pointers_->setBlocked(engine_->ads().showing());
+    rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);  // a timeline's setint is no record
     engine_->frame(dt);
     player_->afterFrame(desc_.out);
     ++frame_;
+    keepIfRecord();
     // Releases that waited for the frame to see their press belong to the next frame.
     const std::vector<Key> ups = std::move(upAfterFrame_);
     upAfterFrame_.clear();
@@ -102,7 +132,9 @@ void Session::run(int64_t frames) {
 }
 
 void Session::finish() {
+    rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);
     engine_->notifyQuit();  // before the recording's last state and the program's end
+    keepIfRecord();         // a record the results stored as the program ends
     if (finished_) return;
     finished_ = true;
     if (recorder_) recorder_->finish(frame_, endOfRun());
@@ -114,25 +146,39 @@ std::string Session::endOfRun() {
 }
 
 void Session::record(const std::string& action) {
-    if (recorder_) recorder_->action(frame_, action);
+    for (Recorder* r : {recorder_.get(), memory_.get()})
+        if (r) r->action(frame_, action);
+}
+
+void Session::keepIfRecord() {
+    const int32_t rekor = engine_->prefs().getInt(game::keys::Rekor);
+    if (!memory_ || rekor <= rekorBefore_) return;
+    rekorBefore_ = rekor;
+    std::string why;
+    if (!bestRun_->save(memory_->snapshot(frame_, endOfRun()), why))
+        std::cerr << desc_.program << ": cannot keep the best run in " << bestRun_->label() << ": " << why << "\n";
 }
 
 void Session::recordControl(const char* verb, SceneObject& control, const char* suffix) {
-    if (!recorder_) return;
+    if (!recorder_ && !memory_) return;
+    auto note = [&](const std::string& text) {
+        for (Recorder* r : {recorder_.get(), memory_.get()})
+            if (r) r->note(text);
+    };
     const auto name = quoteArgument(control.name());
     if (!name) {
-        recorder_->note(std::string("a ") + verb + " of a control whose name no timeline can hold was left out");
+        note(std::string("a ") + verb + " of a control whose name no timeline can hold was left out");
         return;
     }
     if (findObject(*engine_, control.name()) != &control)
-        recorder_->note("'" + control.name() + "' names another object first: a replay's " + verb +
-                        " reaches that one");
+        note("'" + control.name() + "' names another object first: a replay's " + verb + " reaches that one");
     record(std::string(verb) + " " + *name + suffix);
 }
 
 void Session::setKey(Key key, bool down) {
     if (engine_->input().raw(key) == down) return;
-    record(std::string(down ? "keydown " : "keyup ") + keyName(key));
+    for (Recorder* r : {recorder_.get(), memory_.get()})
+        if (r) r->key(frame_, key, down);
     engine_->input().setKey(key, down);
 }
 

@@ -24,6 +24,7 @@
 
 namespace zy::app {
 
+class BestRunStore;
 class Recorder;
 class TimelinePlayer;
 
@@ -43,9 +44,12 @@ struct SessionDesc {
     // real, each frame lasting what frame() is told.
     bool realFrameTimes = false;
     float frameDt = 1.0f / 60.0f;
-    bool mute = false;            // the sound is off from the start (the front end's --mute)
-    bool canQuit = false;         // the platform lets the game quit itself (a desktop window)
-    bool keyboard = false;        // the device has a keyboard (the game shows its key hint)
+    bool mute = false;      // the sound is off from the start (the front end's --mute)
+    bool canQuit = false;   // the platform lets the game quit itself (a desktop window)
+    bool keyboard = false;  // the device has a keyboard (the game shows its key hint)
+    // Where the best run is kept (the browser's page storage); unset: "best-run.tl" beside the
+    // preferences file, none without one.
+    std::function<std::unique_ptr<BestRunStore>()> bestRunStorage;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -81,6 +85,8 @@ public:
     Engine& engine() { return *engine_; }
     int64_t frameIndex() const { return frame_; }  // the frame that frame() runs next
     uint64_t seed() const { return seed_; }
+    const std::string& build() const { return build_; }
+    BestRunStore* bestRunStore() { return bestRun_.get(); }
     bool mute() const { return desc_.mute; }
     void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
 
@@ -115,6 +121,12 @@ private:
     std::unique_ptr<TimelinePlayer> player_;
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<Recorder> recorder_;
+    // The best run: every run recorded in memory, kept when the results store a new record.
+    std::unique_ptr<Recorder> memory_;
+    std::unique_ptr<BestRunStore> bestRun_;
+    std::string build_;     // the game's build, as recordings name it
+    double dtCarry_ = 0.0;  // real frame times on the recording's grid: the rounding carried over
+    int32_t rekorBefore_ = 0;
     std::unique_ptr<PointerInput> pointers_;
     std::vector<Action> startLines_;  // the timeline's startint and startstr lines
     std::vector<Key> downThisFrame_, upAfterFrame_;
@@ -122,6 +134,7 @@ private:
     bool finished_ = false;
 
     void record(const std::string& action);  // an input of the coming frame
+    void keepIfRecord();                     // the results stored a new record: keep the run
     std::string endOfRun();                  // frames, game time and state digest
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
 };

@@ -43,7 +43,26 @@ std::string afterFrameNumber(const std::string& line) {
 
 TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt)
     : session_(session), actions_(std::move(actions)), dt_(dt) {
-    for (const Action& a : actions_) byFrame_[a.frame].push_back(&a);
+    for (const Action& a : actions_) {
+        if (a.verb == "frames")
+            coded_[a.frame] = *decodeFrames(number<float>(a.args[0]), a.args[1]);  // checked by the parser
+        else
+            byFrame_[a.frame].push_back(&a);
+    }
+}
+
+// A `frames` line's frame: its duration, and its key changes before the frame's other lines.
+void TimelinePlayer::applyCoded(int64_t frame) {
+    auto it = coded_.upper_bound(frame);
+    if (it == coded_.begin()) return;
+    --it;
+    const auto at = static_cast<size_t>(frame - it->first);
+    if (at >= it->second.size()) return;
+    const CodedFrame& f = it->second[at];
+    dt_ = f.dt;
+    static constexpr Key kCoded[kCodedKeyCount] = {Key::Left, Key::Right, Key::Space};
+    for (int k = 0; k < kCodedKeyCount; ++k)
+        if (f.toggles & (1 << k)) session_.setKey(kCoded[k], !session_.engine().input().raw(kCoded[k]));
 }
 
 void TimelinePlayer::fail(const Action& a, const std::string& why) const {
@@ -60,6 +79,7 @@ void TimelinePlayer::beforeFrame(int64_t frame) {
     for (Key k : tapsToRelease_) session_.setKey(k, false);
     tapsToRelease_.clear();
     prints_.clear();
+    applyCoded(frame);
     if (auto it = byFrame_.find(frame); it != byFrame_.end())
         for (const Action* a : it->second) apply(*a);
 }
@@ -102,7 +122,7 @@ bool TimelinePlayer::applyInput(const Action& a) {
 
 void TimelinePlayer::apply(const Action& a) {
     const std::string& v = a.verb;
-    if (v == "seed" || v == "startint" || v == "startstr") return;  // read before the scene loaded
+    if (v == "seed" || v == "startint" || v == "startstr" || v == "device") return;  // read before the scene loaded
     if (v == "dt") {
         dt_ = number<float>(a.args[0]);
         return;

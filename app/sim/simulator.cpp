@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "app/session/best_run.h"
+#include "app/session/build_id.h"
 #include "app/session/option_number.h"
 #include "app/session/recorder.h"
 #include "app/session/session.h"
@@ -97,9 +99,16 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.keyboard = true;
     desc.canQuit = true;
     try {
-        app::checkRecordTarget(opts.record,
-                               {{"scene", opts.scene}, {"preferences file", opts.prefs}, {"timeline", opts.timeline}});
-        if (!opts.timeline.empty()) desc.timeline = app::readTimeline(opts.timeline);
+        app::checkRecordTarget(opts.record, {{"scene", opts.scene},
+                                             {"preferences file", opts.prefs},
+                                             {"timeline", opts.timeline},
+                                             {"best run", opts.prefs.empty() ? "" : app::bestRunPathFor(opts.prefs)}});
+        if (!opts.timeline.empty()) {
+            // A recording of another build would play wrong: it is refused, and left as it is.
+            const std::string text = app::readTimelineText(opts.timeline);
+            app::checkRecordingBuild(text, app::timelineLabel(opts.timeline), app::buildId(opts.scene));
+            desc.timeline = app::parseTimeline(text, app::timelineLabel(opts.timeline));
+        }
         app::Session session(std::move(desc));
         session.start();
         session.run(opts.frames);

@@ -137,10 +137,11 @@ TEST(Desktop, an_autopilot_run_recorded_on_real_frame_times_replays_in_the_simul
     EXPECT_NE(recording.find("# What one run of zirhli received"), std::string::npos);
     EXPECT_NE(recording.find("\n0 seed "), std::string::npos);
     EXPECT_NE(recording.find(" click Start\n"), std::string::npos) << "the autopilot's taps are recorded";
-    EXPECT_NE(recording.find(" keydown "), std::string::npos) << "and its keys";
-    size_t frameTimes = 0;
-    for (size_t at = recording.find(" dt "); at != std::string::npos; at = recording.find(" dt ", at + 1)) ++frameTimes;
-    EXPECT_GT(frameTimes, 100u) << "real frame times, one line each time one differs";
+    // Real frame times and the autopilot's keys go in `frames` lines of 600 frames at most.
+    size_t frameLines = 0;
+    for (size_t at = recording.find(" frames "); at != std::string::npos; at = recording.find(" frames ", at + 1))
+        ++frameLines;
+    EXPECT_GE(frameLines, 3u);
 
     const SimResult sim =
         runCommand(std::string(ZY_SIM_BINARY) + " --timeline " + shellQuote(rec.string()) + " --frames 1500 --prefs " +

@@ -19,7 +19,8 @@ TEST(RecordReplay, a_simulator_run_replays_to_the_same_log_preferences_and_state
     const fs::path start = tempPath("rec-start.json"), replayed = tempPath("rec-replayed.json");
     const fs::path rec = tempPath("rec.tl"), again = tempPath("rec-again.tl");
     std::ofstream(start) << R"({"ints": {"Rekor": 100, "SesKapalı": 1}, "strings": {"ad": "Dus  Tank"}})";
-    // The autopilot plays; the timeline adds inputs of every kind and probes on top.
+    // The autopilot plays; the timeline adds inputs of every kind and probes on top. Frame times and
+    // the arrow and Space keys go in `frames` lines; the rest are lines of their own.
     const std::string timeline =
         "0 print int:Rekor\n"
         "0 print str:ad\n"
@@ -39,8 +40,8 @@ TEST(RecordReplay, a_simulator_run_replays_to_the_same_log_preferences_and_state
     EXPECT_NE(recording.find("zirhli-sim --timeline " + rec.string() + " --frames 3000"), std::string::npos)
         << "the header tells how to replay it";
     for (const char* line : {"\n0 seed 5\n", "\n0 startint Rekor 100\n", "\n0 startstr ad \"Dus  Tank\"\n",
-                             "\n10 click Start\n", "\n150 keydown Space\n", "\n151 keyup Space\n", "\n300 blur\n",
-                             "\n320 focus\n", "\n400 ads notready\n", "\n900 setint Koruma 1\n"})
+                             "\n10 click Start\n", "\n0 frames 0.016666668 ", "\n300 blur\n", "\n320 focus\n",
+                             "\n400 ads notready\n", "\n900 setint Koruma 1\n"})
         EXPECT_NE(recording.find(line), std::string::npos) << "the recording holds" << line;
 
     const SimResult b =

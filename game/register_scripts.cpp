@@ -4,6 +4,7 @@
 #include "game/audio/sesler.h"
 #include "game/camera/kamera.h"
 #include "game/flow/duraklatma.h"
+#include "game/flow/izle.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
 #include "game/hazards/barrels.h"
@@ -86,6 +87,8 @@ void registerScripts(Registry& r) {
 
     // Game flow
     r.add<StartButonu>("StartButonu");
+    r.add<İzle>("İzle");
+    r.add<İzlemePaneli>("İzlemePaneli");
 
     // --- vehicle, road, world, HUD gauges, sounds, camera (road branch) ---
     // Player vehicle

@@ -127,8 +127,9 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "frame") return std::to_string(e.frameCount() == 0 ? 0 : e.frameCount() - 1);
     if (expr == "time") return formatFloat(static_cast<float>(e.time()));
     if (expr == "timeScale") return formatFloat(e.timeScale());
-    if (expr == "paused") return boolText(e.paused());  // by the player or by a lost focus
-    if (expr == "muted") return boolText(e.muted());    // the sound switch, or the front end's mute
+    if (expr == "paused") return boolText(e.paused());                 // by the player or by a lost focus
+    if (expr == "watching") return boolText(e.playback().watching());  // a best run is being played back
+    if (expr == "muted") return boolText(e.muted());                   // the sound switch, or the front end's mute
     if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
     if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
     const std::vector<std::string> p = splitPath(expr);

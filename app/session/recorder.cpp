@@ -106,7 +106,9 @@ void Recorder::key(int64_t frame, Key key, bool down) {
 void Recorder::note(const std::string& text) { *out_ << "# " << text << "\n"; }
 
 void Recorder::frameTime(int64_t frame, float dt) {
-    if (coded_ && coded_->frames() >= kFramesPerLine) flushCoded();
+    // A line holds consecutive frames: one after a gap (frames the game waited) starts another.
+    if (coded_ && (coded_->frames() >= kFramesPerLine || frame != codedFrom_ + static_cast<int64_t>(coded_->frames())))
+        flushCoded();
     if (!coded_ || !coded_->add(dt, toggles_)) {
         flushCoded();
         coded_.emplace(dt);
@@ -147,13 +149,13 @@ void Recorder::finish(int64_t frames, const std::string& end) {
                          "): " + ec.message());
 }
 
-std::string Recorder::snapshot(int64_t frames, const std::string& end) {
+std::string Recorder::snapshot(int64_t frames, const std::string& end, int64_t from) {
     // The frames so far go into a line of their own; the next frames start another.
     flushCoded();
     std::string text = memory_ ? memory_->str() : std::string();
     if (framesAt_ != std::streampos(-1) && static_cast<size_t>(framesAt_) + kFramesField <= text.size())
         text.replace(static_cast<size_t>(framesAt_), std::to_string(frames).size(), std::to_string(frames));
-    return text + "# end: " + end + "\n";
+    return text + "# watch from: " + std::to_string(from) + "\n# end: " + end + "\n";
 }
 
 namespace {

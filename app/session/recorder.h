@@ -49,8 +49,9 @@ public:
     // where the run ended (game time and the state's digest), which a replay's recording repeats.
     // To a file: puts the file in place (throws InputError when it cannot).
     void finish(int64_t frames, const std::string& end);
-    // In memory: the recording so far, complete, as if the run ended after `frames` frames at `end`.
-    std::string snapshot(int64_t frames, const std::string& end);
+    // In memory: the recording so far, complete, as if the run ended after `frames` frames at `end`;
+    // a playback of it shows it from frame `from` (the start of the run it ends with).
+    std::string snapshot(int64_t frames, const std::string& end, int64_t from = 0);
 
 private:
     std::string path_, partPath_, program_, build_;

@@ -66,19 +66,23 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     engine_ = std::make_unique<Engine>(game::scriptRegistry(), engineDesc(desc_, seed_));
     if (desc_.out && desc_.logToOut)
         engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
+    audio_ = desc_.audio;
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
     engine_->setFrontEndMuted(desc_.mute);  // never the game's sound switch: nothing is stored
     engine_->input().setHasKeyboard(desc_.keyboard);
     if (desc_.autopilot) pilot_ = makeAutopilot();
     pointers_ = std::make_unique<PointerInput>(*engine_, this);
-    for (const Action& a : desc_.timeline)
+    for (const Action& a : desc_.timeline) {
         if (a.verb == "startint" || a.verb == "startstr") startLines_.push_back(a);
+        if (a.verb == "bestrun") replaying_ = true;
+    }
     player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt);
     desc_.timeline.clear();
 }
 
 Session::~Session() {
     // Sound sources let go of their voices as the scene goes; the backend may go first.
+    watch_.reset();
     engine_->setAudioBackend(nullptr);
     if (recorder_ && !finished_) {
         try {
@@ -103,11 +107,164 @@ void Session::start() {
     for (Recorder* r : {recorder_.get(), memory_.get()})
         if (r) r->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store);
     engine_->loadBuildScene(0);
+    loadsSeen_ = engine_->sceneLoads();
     rekorBefore_ = store.getInt(game::keys::Rekor);
+    // The kept best run, unless the timeline is a recording: then its lines say what was watchable.
+    if (bestRun_ && !replaying_) {
+        std::string why;
+        if (auto text = bestRun_->load(why)) {
+            try {
+                checkRecordingBuild(*text, bestRun_->label(), build_);
+                bestRunText_ = std::move(*text);
+            } catch (const InputError& e) {
+                std::cerr << desc_.program << ": " << e.what() << "\n";
+            }
+        } else if (!why.empty()) {
+            std::cerr << desc_.program << ": the best run is not watchable: " << why << "\n";
+        }
+        setAvailable(bestRunText_.has_value());
+    }
+}
+
+void Session::setAvailable(bool available) {
+    if (engine_->playback().available() == available) return;
+    record(available ? "bestrun yes" : "bestrun no");
+    engine_->playback().setAvailable(available);
+}
+
+void Session::setAudioBackend(AudioBackend* backend) {
+    audio_ = backend;
+    if (watch_ && watchShown_)
+        watch_->setAudioBackend(backend);
+    else
+        engine_->setAudioBackend(backend);
+}
+
+int Session::sceneGeneration() {
+    const Engine& e = engine();
+    if (&e != generationEngine_ || e.sceneLoads() != generationLoads_) {
+        generationEngine_ = &e;
+        generationLoads_ = e.sceneLoads();
+        ++generation_;
+    }
+    return generation_;
+}
+
+namespace {
+
+// The frames a recording runs: its end line's, or up to its last line's frame.
+int64_t recordingFrames(const std::string& text, const std::vector<Action>& actions) {
+    const size_t at = text.rfind("\n# end: ");
+    int64_t n = 0;
+    if (at != std::string::npos) {
+        const size_t from = at + 8, to = text.find(' ', from);
+        if (readNumber(text.substr(from, to - from), n) && n > 0) return n;
+    }
+    for (const Action& a : actions) {
+        n = std::max(n, a.frame + 1);
+        if (a.verb == "frames")
+            if (auto f = decodeFrames(0.0f, a.args[1])) n = std::max(n, a.frame + static_cast<int64_t>(f->size()));
+    }
+    return n;
+}
+
+// Where the watched run begins: a best run says so ("# watch from: F"); else from the start.
+int64_t recordingFrom(const std::string& text) {
+    const size_t at = text.rfind("\n# watch from: ");
+    int64_t n = 0;
+    if (at == std::string::npos) return 0;
+    const size_t from = at + 15, to = text.find('\n', from);
+    return readNumber(text.substr(from, to - from), n) && n > 0 ? n : 0;
+}
+
+}  // namespace
+
+void Session::watch(const std::string& text, const std::string& label) {
+    checkRecordingBuild(text, label, build_);
+    SessionDesc d;
+    d.buildScenes = desc_.buildScenes;
+    d.timeline = parseTimeline(text, label);
+    d.seed = desc_.seed;
+    d.decimalSeparator = desc_.decimalSeparator;
+    d.keyboard = desc_.keyboard;  // a recording's device line takes their place
+    d.canQuit = desc_.canQuit;
+    d.mute = desc_.mute;
+    d.program = "watch";
+    const int64_t end = recordingFrames(text, d.timeline);
+    auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
+    w->engine_->playback().setWatching(true);
+    w->engine_->log().addSink([](const std::string&) {});
+    w->start();
+    if (watch_) finishWatch();
+    watch_ = std::move(w);
+    watchEnd_ = end;
+    watchFrom_ = std::min(recordingFrom(text), end);
+    watchBegan_ = frame_;
+    watchShown_ = false;
+    watchHeld_ = false;
+    endWatch_ = false;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
+    pointers_->releaseAll();
+}
+
+void Session::watchFrame() {
+    player_->beforeFrame(frame_);  // the front end's timeline: probes, Geç and Hızlı
+    Session& w = *watch_;
+    if (!watchShown_) {
+        // Up to the watched run, unseen and unheard, some frames at a time (a frame budget keeps
+        // it the same on every machine).
+        constexpr int kCatchUpFrames = 1500;
+        for (int n = 0; n < kCatchUpFrames && w.frameIndex() < watchFrom_; ++n) w.frame();
+        if (w.frameIndex() >= watchFrom_) {
+            watchShown_ = true;
+            engine_->setAudioBackend(nullptr);
+            w.setAudioBackend(audio_);
+        }
+    } else if (!watchHeld_ && w.frameIndex() < watchEnd_) {
+        const int speed = w.engine().playback().speed();
+        for (int n = 0; n < speed && w.frameIndex() < watchEnd_; ++n) w.frame();
+    } else {
+        w.engine().holdSounds();  // on hold, or over on its results: the picture stays
+    }
+    if (w.engine().playback().takeEndRequest()) endWatch_ = true;
+    player_->afterFrame(desc_.out);
+    ++frame_;
+    if (endWatch_) finishWatch();
+}
+
+void Session::finishWatch() {
+    // The frames the game's engine waited, for a replay of this session to wait as long.
+    const int64_t waited = frame_ - watchBegan_;
+    if (waited > 0)
+        for (Recorder* r : {recorder_.get(), memory_.get()})
+            if (r) r->action(watchBegan_, "watched " + std::to_string(waited));
+    watch_.reset();
+    watchShown_ = false;
+    endWatch_ = false;
+    engine_->setAudioBackend(audio_);
+}
+
+bool Session::watchControl(SceneObject& control) {
+    if (!watch_ || &control.engine() != &watch_->engine()) return false;
+    Playback& p = watch_->engine().playback();
+    if (control.name() == "Geç") endWatch_ = true;
+    if (control.name() == "Hızlı") p.setSpeed(p.speed() >= 4 ? 1 : p.speed() * 2);
+    return true;  // nothing else of the playback answers the viewer
 }
 
 void Session::frame(float realDt) {
+    if (watch_) {
+        watchFrame();
+        return;
+    }
+    if (holdTime_) return;
     player_->beforeFrame(frame_);
+    if (frame_ < skipUntil_) {
+        // A replayed `watched` line: the game waited here while a best run was watched.
+        player_->afterFrame(desc_.out);
+        ++frame_;
+        return;
+    }
     if (pilot_) pilot_->beforeFrame(*engine_, *this);
     // Real frame times go on the recording's grid (frame_code.h), the sum following the clock.
     const float dt = desc_.realFrameTimes ? onFrameTimeGrid(realDt, dtCarry_) : player_->dt();
@@ -119,6 +276,17 @@ void Session::frame(float realDt) {
     player_->afterFrame(desc_.out);
     ++frame_;
     keepIfRecord();
+    if (engine_->sceneLoads() != loadsSeen_) {
+        loadsSeen_ = engine_->sceneLoads();
+        runFrom_ = frame_;
+    }
+    if (engine_->playback().takeWatchRequest() && bestRunText_ && !replaying_) {
+        try {
+            watch(*bestRunText_, bestRun_->label());
+        } catch (const InputError& e) {
+            std::cerr << desc_.program << ": " << e.what() << "\n";
+        }
+    }
     // Releases that waited for the frame to see their press belong to the next frame.
     const std::vector<Key> ups = std::move(upAfterFrame_);
     upAfterFrame_.clear();
@@ -132,6 +300,7 @@ void Session::run(int64_t frames) {
 }
 
 void Session::finish() {
+    if (watch_) finishWatch();
     rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);
     engine_->notifyQuit();  // before the recording's last state and the program's end
     keepIfRecord();         // a record the results stored as the program ends
@@ -155,8 +324,13 @@ void Session::keepIfRecord() {
     if (!memory_ || rekor <= rekorBefore_) return;
     rekorBefore_ = rekor;
     std::string why;
-    if (!bestRun_->save(memory_->snapshot(frame_, endOfRun()), why))
+    std::string text = memory_->snapshot(frame_, endOfRun(), runFrom_);
+    if (!bestRun_->save(text, why)) {
         std::cerr << desc_.program << ": cannot keep the best run in " << bestRun_->label() << ": " << why << "\n";
+        return;
+    }
+    bestRunText_ = std::move(text);
+    setAvailable(true);
 }
 
 void Session::recordControl(const char* verb, SceneObject& control, const char* suffix) {
@@ -176,6 +350,12 @@ void Session::recordControl(const char* verb, SceneObject& control, const char* 
 }
 
 void Session::setKey(Key key, bool down) {
+    if (watch_) {
+        // The viewer's keys: Escape ends the playback, P holds and resumes it; no other reaches it.
+        if (down && key == Key::Escape) endWatch_ = true;
+        if (down && key == Key::P) watchHeld_ = !watchHeld_;
+        return;
+    }
     if (engine_->input().raw(key) == down) return;
     for (Recorder* r : {recorder_.get(), memory_.get()})
         if (r) r->key(frame_, key, down);
@@ -195,27 +375,53 @@ void Session::keyUp(Key key) {
 }
 
 void Session::press(SceneObject& control) {
+    if (watch_) return;  // a playback's controls answer their click (watchControl)
     recordControl("press", control);
     engine_->pointerPress(control);
 }
 
 void Session::release(SceneObject& control, bool click) {
+    if (watch_) {
+        if (click) watchControl(control);
+        return;
+    }
     recordControl("release", control, click ? "" : " away");
     engine_->pointerRelease(control, click);
 }
 
 void Session::click(SceneObject& control) {
+    if (watch_) {
+        watchControl(control);
+        return;
+    }
     recordControl("click", control);
     engine_->click(control);
 }
 
-void Session::pointerDown(int pointer, float x, float y, float w, float h) { pointers_->press(pointer, x, y, w, h); }
+void Session::pointerDown(int pointer, float x, float y, float w, float h) {
+    if (!watch_) pointers_->press(pointer, x, y, w, h);
+}
 
-void Session::pointerUp(int pointer, float x, float y, float w, float h) { pointers_->release(pointer, x, y, w, h); }
+void Session::pointerUp(int pointer, float x, float y, float w, float h) {
+    if (!watch_) {
+        pointers_->release(pointer, x, y, w, h);
+        return;
+    }
+    // The viewer's touch: only the playback's own controls answer it.
+    if (!watchShown_) return;
+    if (SceneObject* c = watch_->engine().controlAt(w, h, x, y)) watchControl(*c);
+}
 
-std::vector<const SceneObject*> Session::heldControls() { return pointers_->held(); }
+std::vector<const SceneObject*> Session::heldControls() {
+    if (watch_) return {};
+    return pointers_->held();
+}
 
 void Session::focusLost() {
+    if (watch_) {
+        watchHeld_ = true;  // as a run pauses; the viewer resumes it with P
+        return;
+    }
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
     downThisFrame_.clear();
     upAfterFrame_.clear();
@@ -225,11 +431,13 @@ void Session::focusLost() {
 }
 
 void Session::focusGained() {
+    if (watch_) return;
     record("focus");
     engine_->setFocused(true);
 }
 
 void Session::adsAnswer(bool ready) {
+    if (watch_) return;
     record(ready ? "ads ready" : "ads notready");
     engine_->ads().forceReady(ready);
 }

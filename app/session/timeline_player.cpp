@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/session/probe.h"
+#include "app/session/recorder.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/number_text.h"  // numbers read the same whatever the locale
@@ -128,6 +129,20 @@ void TimelinePlayer::apply(const Action& a) {
         return;
     }
     if (applyInput(a)) return;
+    if (v == "bestrun") {
+        // What the recorded game offered to watch; this session watches nothing of its own.
+        session_.engine_->playback().setAvailable(a.args[0] == "yes");
+        session_.record(afterFrameNumber(a.text));
+        return;
+    }
+    if (v == "watched") {
+        // The recorded game waited these frames while a best run was watched; the line is
+        // recorded again when the wait is over (as a live session records it).
+        session_.skipUntil_ = a.frame + number<int32_t>(a.args[0]);
+        for (Recorder* r : {session_.recorder_.get(), session_.memory_.get()})
+            if (r) r->action(a.frame, afterFrameNumber(a.text));
+        return;
+    }
     Engine& engine = session_.engine();
     if (v == "setint")
         engine.prefs().setInt(a.args[0], number<int32_t>(a.args[1]));

@@ -20,6 +20,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/services/playback.h"
 
 namespace zy {
 
@@ -79,6 +80,7 @@ public:
     Random& random() { return random_; }
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
+    Playback& playback() { return playback_; }  // a recorded run's playback (the front end's)
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
@@ -119,6 +121,9 @@ public:
     void setQuiet(bool q) { quiet_ = q; }
     bool quiet() const { return quiet_; }
     bool audioHeld() const { return paused_ || ads_.showing(); }
+    // Holds every sound where it is without running a frame (a front end that stops calling
+    // frame() for a while: a playback on hold); the next frame sounds them as the game has them.
+    void holdSounds();
 
     // Quitting: a script asks, the front end honours it where the platform allows (canQuit).
     bool canQuit() const { return desc_.canQuit; }
@@ -156,6 +161,7 @@ private:
     Random random_;
     NumberFormat numbers_;
     AdService ads_;
+    Playback playback_;
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
 

@@ -18,6 +18,7 @@ import audio  # noqa: E402
 import common as c  # noqa: E402
 import hazards  # noqa: E402
 import hud  # noqa: E402
+import izle  # noqa: E402
 import road  # noqa: E402
 import vehicle  # noqa: E402
 import world  # noqa: E402
@@ -68,6 +69,7 @@ def scene():
     vid = vehicle.VEHICLE_ID
     groups = [
         ("hud.py", hud.objects(vid)),
+        ("izle.py", izle.objects()),
         ("vehicle.py", vehicle.objects()),
         ("audio.py", audio.objects(vid)),
         ("world.py", world.objects(vid)),

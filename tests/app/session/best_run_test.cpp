@@ -154,3 +154,64 @@ TEST(BestRun, a_kill_at_any_moment_leaves_a_whole_best_run) {
 
 }  // namespace
 }  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+// İzle plays the kept run in the game itself, on a copy of its store: the results it ends on are
+// the recorded ones, the viewer's Hızlı, P and a lost focus reach only the playback, Escape ends
+// it, and nothing is written.
+TEST(BestRun, izle_plays_the_run_to_its_results_and_leaves_the_store_and_the_record_as_they_were) {
+    BestRunDir d;
+    ASSERT_EQ(d.run(300).code, 0);
+    const std::string prefs = readFile(d.prefs), kept = readFile(d.best);
+    ASSERT_FALSE(kept.empty());
+    const SimResult r = runSim("--frames 300 --quiet --prefs " + shellQuote(d.prefs.string()),
+                               "0 print watching\n"
+                               "1 print İzleKanvası.canvas.enabled\n"
+                               "5 click İzle\n"
+                               "6 print watching\n"
+                               "8 print İzleme.canvas.enabled\n"
+                               "10 blur\n"
+                               "11 print time\n"
+                               "40 print time\n"
+                               "41 focus\n"
+                               "42 tap P\n"
+                               "45 click Hızlı\n"
+                               "46 click Hızlı\n"
+                               "47 print İzleme.İzlemePaneli.HızYazı.text\n"
+                               "250 print Results.canvas.enabled\n"
+                               "250 print Results.RestartKanvası.kupa.enabled\n"
+                               "250 print int:Rekor\n"
+                               "260 tap Escape\n"
+                               "262 print watching\n"
+                               "262 print Start.active\n"
+                               "262 print int:Rekor\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto answer = [&](const std::string& probe, int nth = 0) {
+        size_t at = 0;
+        for (int i = 0; i <= nth; ++i) {
+            at = r.out.find(probe + " = ", i == 0 ? 0 : at + 1);
+            if (at == std::string::npos) return std::string("(none)");
+        }
+        const size_t from = at + probe.size() + 3;
+        return r.out.substr(from, r.out.find('\n', from) - from);
+    };
+    EXPECT_EQ(answer("watching"), "false");
+    EXPECT_EQ(answer("İzleKanvası.canvas.enabled"), "true") << "a best run is kept: İzle shows";
+    EXPECT_EQ(answer("watching", 1), "true");
+    EXPECT_EQ(answer("İzleme.canvas.enabled"), "true") << "Geç and Hızlı show during the playback";
+    EXPECT_EQ(answer("time"), answer("time", 1)) << "a lost focus holds the playback";
+    EXPECT_EQ(answer("İzleme.İzlemePaneli.HızYazı.text"), "HIZLI ×4");
+    EXPECT_EQ(answer("Results.canvas.enabled"), "true") << "four times as fast, it is on its results\n" << r.out;
+    EXPECT_EQ(answer("Results.RestartKanvası.kupa.enabled"), "true") << "with the trophy of its record";
+    EXPECT_EQ(answer("int:Rekor"), "1");
+    EXPECT_EQ(answer("watching", 2), "false") << "Escape ends it";
+    EXPECT_EQ(answer("Start.active"), "true") << "back on the start screen";
+    EXPECT_EQ(answer("int:Rekor", 1), "1");
+    EXPECT_EQ(readFile(d.prefs), prefs) << "watching writes nothing";
+    EXPECT_EQ(readFile(d.best), kept);
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -144,7 +144,7 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     overlay.adShowing = engine.ads().showing();
     overlay.adProgress = engine.ads().showProgress();
     overlay.adText = game::adCardText();
-    renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), fw, fh, overlay);
+    renderer_->render(engine.scene(), engine.time(), session_.sceneGeneration(), fw, fh, overlay);
     if (screenshotMode()) {
         if (!writeScreenshot(opts_.screenshot, *target_, fw, fh)) {
             std::cerr << "zirhli: cannot write the screenshot " << opts_.screenshot << "\n";
@@ -167,7 +167,8 @@ int Desktop::loop(Clock::time_point started, const std::function<void()>& afterF
         for (int64_t f = 0; opts_.frames < 0 || f < opts_.frames; ++f) {
             const Clock::time_point frameStart = Clock::now();
             glfwPollEvents();
-            if (window_.shouldClose() || session_.engine().quitRequested()) break;
+            // A played-back run's quit is the recording's, not the player's.
+            if (window_.shouldClose() || (!session_.watching() && session_.engine().quitRequested())) break;
             const double now = glfwGetTime();
             const float dt = static_cast<float>(std::min(now - last, 0.1));
             last = now;
@@ -206,9 +207,11 @@ int run(const Options& opts, Clock::time_point started) {
         app::checkRecordTarget(opts.record, {{"scene", opts.scene},
                                              {"preferences file", opts.prefs},
                                              {"timeline", opts.timeline},
-                                             {"best run", app::bestRunPathFor(opts.prefs)}});
+                                             {"best run", app::bestRunPathFor(opts.prefs)},
+                                             {"recording to watch", opts.watch}});
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
         session->start();
+        if (!opts.watch.empty()) session->watch(app::readTimelineText(opts.watch), opts.watch);
     } catch (const InputError& e) {
         std::cout.flush();
         std::cerr << "zirhli: " << e.what() << "\n";
@@ -237,7 +240,7 @@ int run(const Options& opts, Clock::time_point started) {
     Desktop desktop(opts, *session, window, startup);
     if (!desktop.makeRenderer(font.get(), started)) return 1;
     window.connect(*session);
-    return desktop.loop(started, [&] { sound.afterFrame(session->engine()); });
+    return desktop.loop(started, [&] { sound.afterFrame(session->engine(), session->sceneGeneration()); });
 }
 
 }  // namespace zy::desktop

@@ -12,7 +12,7 @@ std::string usage() {
     return "usage: zirhli [--scene FILE] [--prefs FILE] [--timeline FILE] [--autopilot] [--seed N]\n"
            "              [--screenshot FILE.png --frames N] [--size WxH] [--msaa N] [--bench [--passes]]\n"
            "              [--decimal C] [--mute] [--no-shadows] [--render-scale S|auto] [--fullscreen]\n"
-           "              [--record FILE]\n"
+           "              [--record FILE] [--watch FILE]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -39,6 +39,8 @@ std::string usage() {
            "  --record FILE      write what the run received (its seed, the store it started with, every\n"
            "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
            "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
+           "  --watch FILE       play a recorded run (a best-run.tl, from any device) in the game, then\n"
+           "                     play on; Geç or Escape ends it, Hızlı speeds it up, P holds it\n"
            "Keys: Left/Right steer, Space fires, Escape or P pauses and resumes a run (Escape quits\n"
            "from the start and results screens), F11 full screen; S, K, L, G are developer keys.\n"
            "The mouse (or a touch) works the on-screen controls. Closing the window quits.\n";
@@ -65,6 +67,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.timeline = value();
         else if (a == "--record")
             o.record = value();
+        else if (a == "--watch")
+            o.watch = value();
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {

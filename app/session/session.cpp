@@ -202,6 +202,7 @@ void Session::watch(const std::string& text, const std::string& label) {
     watchBegan_ = frame_;
     watchShown_ = false;
     watchHeld_ = false;
+    watchAway_ = !engine_->focused();
     endWatch_ = false;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
     pointers_->releaseAll();
@@ -220,7 +221,7 @@ void Session::watchFrame() {
             engine_->setAudioBackend(nullptr);
             w.setAudioBackend(audio_);
         }
-    } else if (!watchHeld_ && w.frameIndex() < watchEnd_) {
+    } else if (!watchHeld_ && !watchAway_ && w.frameIndex() < watchEnd_) {
         const int speed = w.engine().playback().speed();
         for (int n = 0; n < speed && w.frameIndex() < watchEnd_; ++n) w.frame();
     } else {
@@ -419,7 +420,7 @@ std::vector<const SceneObject*> Session::heldControls() {
 
 void Session::focusLost() {
     if (watch_) {
-        watchHeld_ = true;  // as a run pauses; the viewer resumes it with P
+        watchAway_ = true;  // held while the window (or the tab) is away
         return;
     }
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
@@ -431,7 +432,10 @@ void Session::focusLost() {
 }
 
 void Session::focusGained() {
-    if (watch_) return;
+    if (watch_) {
+        watchAway_ = false;
+        return;
+    }
     record("focus");
     engine_->setFocused(true);
 }

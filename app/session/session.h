@@ -147,7 +147,8 @@ private:
     // The playback: a session of its own on the recording.
     std::unique_ptr<Session> watch_;
     bool watchShown_ = false;  // caught up to the watched run's start: drawn and heard
-    bool watchHeld_ = false;   // the viewer paused it
+    bool watchHeld_ = false;   // the viewer paused it (P)
+    bool watchAway_ = false;   // the window is away: held until it comes back
     bool endWatch_ = false;
     bool holdTime_ = false;  // (the playback's session) the recording is over: no more frames
     int64_t watchFrom_ = 0, watchEnd_ = 0, watchBegan_ = 0;

@@ -13,9 +13,10 @@ def objects():
         hud.control("İzle", "izle", rect, "#1565c0", "İZLE", 38, "izle", "İzle", "İzleBas",
                     scripts=[c.script("İzle", {"Başlangıç": c.ref("start"), "Kanvas": c.ref("izle_kanvas")})]),
     ])
-    # Top middle, under the score: it covers no control a recorded run may press.
-    skip = c.ui_rect([0.5, 1], [0.5, 1], [-110, -120], [200, 70])
-    fast = c.ui_rect([0.5, 1], [0.5, 1], [110, -120], [200, 70])
+    # On the left under the gauges: it covers no control a recorded run may press, nor the
+    # warning, nor the results.
+    skip = c.ui_rect([0, 1], [0, 1], [12, -180], [200, 70])
+    fast = c.ui_rect([0, 1], [0, 1], [12, -262], [200, 70])
     panel = c.obj("İzleme", id="izleme", components=[{"type": "Canvas", "order": 7, "enabled": False}],
                   scripts=[c.script("İzlemePaneli", {"Kanvas": c.ref("izleme"), "HızYazı": c.ref("hizli_yazi")})],
                   children=[

@@ -257,3 +257,45 @@ TEST(Desktop, ending_the_game_during_the_count_up_keeps_the_record_and_replays_t
 
 }  // namespace
 }  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+// zirhli --watch plays a best run the simulator kept (any device's file plays): drawn, with its
+// playback controls, then the game goes on; another build's recording is refused and kept.
+TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = tempPath("desk-watch");
+    fs::create_directories(dir / "game");
+    ASSERT_EQ(runSim("--frames 700 --quiet --prefs " + shellQuote((dir / "p.json").string()),
+                     "10 click Start\n300 set tankfbx.SürüsYap.Can 0\n")
+                  .code,
+              0);
+    const fs::path best = dir / "best-run.tl";
+    ASSERT_TRUE(fs::exists(best));
+    std::ofstream(dir / "t.tl") << "100 print watching\n100 print İzleme.canvas.enabled\n"
+                                   "620 print Results.RestartKanvası.kupa.enabled\n";
+    const GameRun g =
+        runGame("xvfb-run -a -s \"-screen 0 1280x720x24\"",
+                "--mute --frames 621 --watch " + shellQuote(best.string()) + " --timeline " +
+                    shellQuote((dir / "t.tl").string()) + " --prefs " + shellQuote((dir / "game" / "p.json").string()));
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_NE(g.out.find("watching = true"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find("İzleme.canvas.enabled = true"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find("Results.RestartKanvası.kupa.enabled = true"), std::string::npos) << g.out;
+    EXPECT_EQ(readFile(dir / "game" / "p.json").find("Rekor"), std::string::npos)
+        << "the record the playback shows is not the game's";
+
+    std::string other = readFile(best);
+    other.replace(other.find(" build ") + 7, 4, "ffff");
+    std::ofstream(dir / "other.tl") << other;
+    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()));
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("a recording this game cannot replay exactly"), std::string::npos) << o.err;
+    EXPECT_EQ(readFile(dir / "other.tl"), other);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -176,17 +176,22 @@ TEST(BestRun, izle_plays_the_run_to_its_results_and_leaves_the_store_and_the_rec
                                "11 print time\n"
                                "40 print time\n"
                                "41 focus\n"
-                               "42 tap P\n"
-                               "45 click Hızlı\n"
-                               "46 click Hızlı\n"
-                               "47 print İzleme.İzlemePaneli.HızYazı.text\n"
-                               "250 print Results.canvas.enabled\n"
-                               "250 print Results.RestartKanvası.kupa.enabled\n"
-                               "250 print int:Rekor\n"
-                               "260 tap Escape\n"
-                               "262 print watching\n"
-                               "262 print Start.active\n"
-                               "262 print int:Rekor\n");
+                               "50 print time\n"
+                               "51 tap P\n"
+                               "53 print time\n"
+                               "60 print time\n"
+                               "61 tap P\n"
+                               "64 print time\n"
+                               "65 click Hızlı\n"
+                               "66 click Hızlı\n"
+                               "67 print İzleme.İzlemePaneli.HızYazı.text\n"
+                               "280 print Results.canvas.enabled\n"
+                               "280 print Results.RestartKanvası.kupa.enabled\n"
+                               "280 print int:Rekor\n"
+                               "285 tap Escape\n"
+                               "287 print watching\n"
+                               "287 print Start.active\n"
+                               "287 print int:Rekor\n");
     ASSERT_EQ(r.code, 0) << r.err;
     auto answer = [&](const std::string& probe, int nth = 0) {
         size_t at = 0;
@@ -202,6 +207,9 @@ TEST(BestRun, izle_plays_the_run_to_its_results_and_leaves_the_store_and_the_rec
     EXPECT_EQ(answer("watching", 1), "true");
     EXPECT_EQ(answer("İzleme.canvas.enabled"), "true") << "Geç and Hızlı show during the playback";
     EXPECT_EQ(answer("time"), answer("time", 1)) << "a lost focus holds the playback";
+    EXPECT_NE(answer("time", 2), answer("time", 1)) << "the focus back, it goes on";
+    EXPECT_EQ(answer("time", 3), answer("time", 4)) << "P holds it";
+    EXPECT_NE(answer("time", 5), answer("time", 4)) << "and P again goes on";
     EXPECT_EQ(answer("İzleme.İzlemePaneli.HızYazı.text"), "HIZLI ×4");
     EXPECT_EQ(answer("Results.canvas.enabled"), "true") << "four times as fast, it is on its results\n" << r.out;
     EXPECT_EQ(answer("Results.RestartKanvası.kupa.enabled"), "true") << "with the trophy of its record";

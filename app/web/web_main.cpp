@@ -17,6 +17,7 @@
 #include "app/session/option_number.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
+#include "app/web/web_best_run.h"
 #include "app/web/web_prefs.h"
 #include "platform/audio/voice_mixer.h"
 #include "platform/foundation/errors.h"
@@ -128,6 +129,7 @@ bool WebGame::start(const Options& opts) {
     app::SessionDesc d;
     d.buildScenes = {"/scene/main.scene.json"};
     d.prefsStorage = [] { return std::make_unique<LocalStoragePrefs>(); };
+    d.bestRunStorage = makeLocalStorageBestRun;
     d.seed =
         opts.seed ? *opts.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     d.decimalSeparator = '.';
@@ -139,6 +141,7 @@ bool WebGame::start(const Options& opts) {
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
         session_->start();
+        setBestRunSession(session_.get());
     } catch (const InputError& e) {
         showFault(e.what());
         return false;
@@ -187,7 +190,7 @@ bool WebGame::start(const Options& opts) {
         session_->setAudioBackend(mixer_.get());
         device_->prepare(engine.scene(), log);
     }
-    preparedLoads_ = engine.sceneLoads();
+    preparedLoads_ = session_->sceneGeneration();
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -232,7 +235,6 @@ void WebGame::frame() {
     const float dt = static_cast<float>(std::clamp(now - last_, 0.0, 0.1));
     last_ = now;
     fitCanvas();
-    Engine& engine = session_->engine();
     try {
         session_->frame(dt);
     } catch (const InputError& e) {
@@ -240,15 +242,17 @@ void WebGame::frame() {
         showFault(e.what());
         return;
     }
-    if (device_ && engine.sceneLoads() != preparedLoads_) {
-        preparedLoads_ = engine.sceneLoads();
+    Engine& engine = session_->engine();  // the playback's while a best run is watched
+    const int generation = session_->sceneGeneration();
+    if (device_ && generation != preparedLoads_) {
+        preparedLoads_ = generation;
         device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
     }
     FrameOverlay overlay;
     overlay.held = session_->heldControls();
     overlay.adShowing = engine.ads().showing();
     overlay.adProgress = engine.ads().showProgress();
-    renderer_->render(engine.scene(), engine.time(), engine.sceneLoads(), width_, height_, overlay);
+    renderer_->render(engine.scene(), engine.time(), generation, width_, height_, overlay);
 }
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {

@@ -25,3 +25,4 @@ bash tests/web/same_log_test.sh build/native-debug/zirhli-sim build/web/zirhli-s
 bash tests/web/best_run_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/browser_test.mjs build/web/site
+node tests/web/best_run_browser_test.mjs build/web/site build/native-debug/zirhli-sim

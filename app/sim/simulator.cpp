@@ -31,9 +31,10 @@ std::string usage() {
            "                   is written to FILE.part and renamed to FILE when the run ends, and FILE\n"
            "                   may not be the scene, the preferences file or the timeline\n"
            "Timeline actions (see README.md): dt, click, press, release, keydown, keyup, tap, blur, focus,\n"
-           "setint, setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the\n"
-           "scene loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, S, K, L, G,\n"
-           "P, Escape. Probes: frame, time, timeScale, paused, muted, int:KEY, str:KEY and the fields and\n"
+           "setint, setstr, set, call, move, activate, deactivate, ads, print; in recordings frames,\n"
+           "bestrun, watched; and at frame 0, before the scene loads: seed N, startint KEY N, startstr KEY\n"
+           "TEXT, device. Keys: Left, Right, Space, S, K, L, G, P, Escape. Probes: frame, time, timeScale,\n"
+           "paused, muted, watching, int:KEY, str:KEY and the fields and\n"
            "components of objects (<object>.position, <object>.audio.playing, ...). The game is the\n"
            "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n";
 }

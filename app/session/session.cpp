@@ -250,6 +250,9 @@ bool Session::watchControl(SceneObject& control) {
     Playback& p = watch_->engine().playback();
     if (control.name() == "Geç") endWatch_ = true;
     if (control.name() == "Hızlı") p.setSpeed(p.speed() >= 4 ? 1 : p.speed() * 2);
+    // The recorded run's pause control is the viewer's too (a phone has no P): it holds the
+    // playback and goes on with it, and the recorded run never hears it.
+    if (control.name() == "Duraklat" || control.name() == "Devam") watchHeld_ = !watchHeld_;
     return true;  // nothing else of the playback answers the viewer
 }
 

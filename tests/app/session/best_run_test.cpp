@@ -185,6 +185,10 @@ TEST(BestRun, izle_plays_the_run_to_its_results_and_leaves_the_store_and_the_rec
                                "65 click Hızlı\n"
                                "66 click Hızlı\n"
                                "67 print İzleme.İzlemePaneli.HızYazı.text\n"
+                               "70 click Duraklat\n"
+                               "71 print time\n"
+                               "75 print time\n"
+                               "76 click Duraklat\n"
                                "280 print Results.canvas.enabled\n"
                                "280 print Results.RestartKanvası.kupa.enabled\n"
                                "280 print int:Rekor\n"
@@ -210,6 +214,7 @@ TEST(BestRun, izle_plays_the_run_to_its_results_and_leaves_the_store_and_the_rec
     EXPECT_NE(answer("time", 2), answer("time", 1)) << "the focus back, it goes on";
     EXPECT_EQ(answer("time", 3), answer("time", 4)) << "P holds it";
     EXPECT_NE(answer("time", 5), answer("time", 4)) << "and P again goes on";
+    EXPECT_EQ(answer("time", 6), answer("time", 7)) << "the pause control holds it too (a phone has no P)";
     EXPECT_EQ(answer("İzleme.İzlemePaneli.HızYazı.text"), "HIZLI ×4");
     EXPECT_EQ(answer("Results.canvas.enabled"), "true") << "four times as fast, it is on its results\n" << r.out;
     EXPECT_EQ(answer("Results.RestartKanvası.kupa.enabled"), "true") << "with the trophy of its record";

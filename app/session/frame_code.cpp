@@ -82,7 +82,7 @@ std::optional<std::vector<CodedFrame>> decodeFrames(float dt, const std::string&
     std::vector<CodedFrame> out;
     uint64_t n = 0;
     int shift = 0;
-    constexpr size_t kMaxFrames = size_t(1) << 26;  // a year of frames: a bigger run is no recording
+    constexpr size_t kMaxFrames = kMaxFramesPerLine;
     for (char c : code) {
         const int d = digitValue(c);
         if (d < 0 || shift > 55) return std::nullopt;

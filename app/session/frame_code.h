@@ -16,6 +16,7 @@ namespace zy::app {
 
 constexpr double kFrameTimeStep = 1.0 / 16384.0;  // the grid of real frame times, seconds
 constexpr int kCodedKeyCount = 3;                 // Left, Right, Space: bits 0, 1, 2 of `toggles`
+constexpr size_t kMaxFramesPerLine = 65536;       // a recorder writes 600; more is no recording
 
 struct CodedFrame {
     float dt = 0;     // the frame's real duration

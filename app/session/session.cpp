@@ -193,7 +193,6 @@ void Session::watch(const std::string& text, const std::string& label) {
     const int64_t end = recordingFrames(text, d.timeline);
     auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
     w->engine_->playback().setWatching(true);
-    w->engine_->log().addSink([](const std::string&) {});
     w->start();
     if (watch_) finishWatch();
     watch_ = std::move(w);
@@ -201,6 +200,9 @@ void Session::watch(const std::string& text, const std::string& label) {
     watchFrom_ = std::min(recordingFrom(text), end);
     watchBegan_ = frame_;
     watchShown_ = false;
+    // Read by the probe while the playback catches up; the game's engine runs no frame meanwhile,
+    // so none of its scripts sees it.
+    engine_->playback().setWatching(true);
     watchHeld_ = false;
     watchAway_ = !engine_->focused();
     endWatch_ = false;
@@ -230,6 +232,8 @@ void Session::watchFrame() {
     if (w.engine().playback().takeEndRequest()) endWatch_ = true;
     player_->afterFrame(desc_.out);
     ++frame_;
+    downThisFrame_.clear();  // the viewer's keys are not the game's
+    upAfterFrame_.clear();
     if (endWatch_) finishWatch();
 }
 
@@ -242,6 +246,7 @@ void Session::finishWatch() {
     watch_.reset();
     watchShown_ = false;
     endWatch_ = false;
+    engine_->playback().setWatching(false);
     engine_->setAudioBackend(audio_);
 }
 

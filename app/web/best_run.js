@@ -17,7 +17,9 @@
     '<p id="best-run-note" role="status" hidden></p>';
   var style = document.createElement("style");
   style.textContent =
+    // Beside the gauges, clear of the game's controls; upright, under them.
     "#best-run { position: fixed; left: calc(25% - 52px); top: max(8px, env(safe-area-inset-top)); display: flex; gap: 8px; }" +
+    "@media (orientation: portrait) { #best-run { left: max(8px, env(safe-area-inset-left)); top: calc(max(8px, env(safe-area-inset-top)) + 84px); } }" +
     "#best-run button { width: 48px; height: 48px; border: 0; border-radius: 10px; padding: 0;" +
     " background: rgba(20, 28, 38, 0.28); display: flex; align-items: center; justify-content: center; }" +
     "#best-run p { position: fixed; left: 50%; top: 40%; transform: translateX(-50%); max-width: 80vw; margin: 0;" +

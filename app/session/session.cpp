@@ -168,13 +168,20 @@ int64_t recordingFrames(const std::string& text, const std::vector<Action>& acti
     return n;
 }
 
-// Where the watched run begins: a best run says so ("# watch from: F"); else from the start.
-int64_t recordingFrom(const std::string& text) {
+// Where the watched run begins: a best run names the frame its run's scene loaded ("# watch from:
+// F"; else the start); the playback shows it from the first press after that, the start press.
+int64_t recordingFrom(const std::string& text, const std::vector<Action>& actions) {
     const size_t at = text.rfind("\n# watch from: ");
-    int64_t n = 0;
-    if (at == std::string::npos) return 0;
-    const size_t from = at + 15, to = text.find('\n', from);
-    return readNumber(text.substr(from, to - from), n) && n > 0 ? n : 0;
+    int64_t from = 0;
+    if (at != std::string::npos) {
+        const size_t a = at + 15, b = text.find('\n', a);
+        if (!readNumber(text.substr(a, b - a), from) || from < 0) from = 0;
+    }
+    std::optional<int64_t> press;
+    for (const Action& a : actions)
+        if (a.frame >= from && (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown"))
+            press = std::min(press.value_or(a.frame), a.frame);
+    return press.value_or(from);
 }
 
 }  // namespace
@@ -191,13 +198,14 @@ void Session::watch(const std::string& text, const std::string& label) {
     d.mute = desc_.mute;
     d.program = "watch";
     const int64_t end = recordingFrames(text, d.timeline);
+    const int64_t from = recordingFrom(text, d.timeline);
     auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
     w->engine_->playback().setWatching(true);
     w->start();
     if (watch_) finishWatch();
     watch_ = std::move(w);
     watchEnd_ = end;
-    watchFrom_ = std::min(recordingFrom(text), end);
+    watchFrom_ = std::min(from, end);
     watchBegan_ = frame_;
     watchShown_ = false;
     // Read by the probe while the playback catches up; the game's engine runs no frame meanwhile,

@@ -5,6 +5,7 @@
 #include "game/camera/kamera.h"
 #include "game/flow/ana_dugme.h"
 #include "game/flow/duraklatma.h"
+#include "game/flow/izle.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
 #include "game/hazards/barrels.h"
@@ -91,6 +92,8 @@ void registerScripts(Registry& r) {
 
     // Game flow
     r.add<StartButonu>("StartButonu");
+    r.add<İzle>("İzle");
+    r.add<İzlemePaneli>("İzlemePaneli");
 
     // --- vehicle, road, world, HUD gauges, sounds, camera (road branch) ---
     // Player vehicle

@@ -22,5 +22,7 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 bash tests/web/same_log_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
+bash tests/web/best_run_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/browser_test.mjs build/web/site
+node tests/web/best_run_browser_test.mjs build/web/site build/native-debug/zirhli-sim

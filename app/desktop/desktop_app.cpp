@@ -12,6 +12,9 @@
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sound.h"
 #include "app/desktop/window.h"
+#include "app/session/best_run.h"
+#include "app/session/build_id.h"
+#include "app/session/recorder.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 #include "platform/gl/gl_renderer.h"
@@ -29,7 +32,11 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.seed =
         opts.seed ? *opts.seed : (fixedFrames ? 1 : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     d.decimalSeparator = opts.decimal ? *opts.decimal : NumberFormat::localeSeparator();
-    if (!opts.timeline.empty()) d.timeline = app::readTimeline(opts.timeline);
+    if (!opts.timeline.empty()) {
+        const std::string text = app::readTimelineText(opts.timeline);
+        app::checkRecordingBuild(text, opts.timeline, app::buildId(opts.scene));
+        d.timeline = app::parseTimeline(text, opts.timeline);
+    }
     d.autopilot = opts.autopilot;
     d.recordPath = opts.record;
     d.program = "zirhli";
@@ -159,7 +166,8 @@ int Desktop::loop(Clock::time_point started, const std::function<void()>& afterF
         for (int64_t f = 0; opts_.frames < 0 || f < opts_.frames; ++f) {
             const Clock::time_point frameStart = Clock::now();
             glfwPollEvents();
-            if (window_.shouldClose() || session_.engine().quitRequested()) break;
+            // A played-back run's quit is the recording's, not the player's.
+            if (window_.shouldClose() || (!session_.watching() && session_.engine().quitRequested())) break;
             const double now = glfwGetTime();
             const float dt = static_cast<float>(std::min(now - last, 0.1));
             last = now;
@@ -195,8 +203,14 @@ int run(const Options& opts, Clock::time_point started) {
     Startup startup;
     try {
         // Everything that can fail on bad input is checked before a window opens.
+        app::checkRecordTarget(opts.record, {{"scene", opts.scene},
+                                             {"preferences file", opts.prefs},
+                                             {"timeline", opts.timeline},
+                                             {"best run", app::bestRunPathFor(opts.prefs)},
+                                             {"recording to watch", opts.watch}});
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
         session->start();
+        if (!opts.watch.empty()) session->watch(app::readTimelineText(opts.watch), opts.watch);
     } catch (const InputError& e) {
         std::cout.flush();
         std::cerr << "zirhli: " << e.what() << "\n";
@@ -225,7 +239,7 @@ int run(const Options& opts, Clock::time_point started) {
     Desktop desktop(opts, *session, window, startup);
     if (!desktop.makeRenderer(font.get(), started)) return 1;
     window.connect(*session);
-    return desktop.loop(started, [&] { sound.afterFrame(session->engine()); });
+    return desktop.loop(started, [&] { sound.afterFrame(session->engine(), session->sceneGeneration()); });
 }
 
 }  // namespace zy::desktop

@@ -14,7 +14,7 @@ std::string usage() {
            "              [--screenshot FILE.png --frames N] [--size WxH] [--safe-area T,R,B,L] [--msaa N]\n"
            "              [--bench [--passes]]\n"
            "              [--decimal C] [--mute] [--no-shadows] [--render-scale S|auto] [--fullscreen]\n"
-           "              [--record FILE] [--dev]\n"
+           "              [--record FILE] [--watch FILE] [--dev]\n"
            "  --scene FILE       scene to play (default: the shipped main scene)\n"
            "  --prefs FILE       preferences file (default: " +
            Prefs::defaultPath() +
@@ -43,6 +43,8 @@ std::string usage() {
            "  --record FILE      write what the run received (its seed, the store it started with, every\n"
            "                     frame's real duration, every key, tap and focus change) as a timeline;\n"
            "                     zirhli-sim --timeline FILE replays it headless (its first lines tell how)\n"
+           "  --watch FILE       play a recorded run (a best-run.tl, from any device) in the game, then\n"
+           "                     play on; Geç or Escape ends it, Hızlı speeds it up, P holds it\n"
            "  --dev              developer mode: the developer keys work (off otherwise):\n"
            "                       S  lays the road sign on the road line, further ahead each press\n"
            "                       K  held: the collapsing road pieces show their wreck look\n"
@@ -75,6 +77,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
             o.timeline = value();
         else if (a == "--record")
             o.record = value();
+        else if (a == "--watch")
+            o.watch = value();
         else if (a == "--screenshot")
             o.screenshot = value();
         else if (a == "--frames") {

@@ -17,6 +17,7 @@ struct Options {
     std::string timeline;            // actions and probes as zirhli-sim takes them; empty: none
     std::string screenshot;          // PNG to write after the last frame; empty: none
     std::string record;              // the run's recording (a timeline); empty: none
+    std::string watch;               // a recording (a best run) to play back first; empty: none
     int64_t frames = -1;             // frames to run before exiting; -1: until closed
     int width = 1280, height = 720;  // window (or screenshot) size in pixels
     SafeArea safe;                   // insets the on-screen controls keep clear of (--safe-area)

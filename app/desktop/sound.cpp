@@ -53,13 +53,13 @@ void Sound::open(app::Session& session, bool silentRun) {
     }
     made_.clear();
     // Any clip not made above (none, unless its recipe failed) is made now, before the first frame.
-    preparedLoads_ = engine.sceneLoads();
+    preparedLoads_ = session.sceneGeneration();
     if (device_) device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
 }
 
-void Sound::afterFrame(Engine& engine) {
-    if (!device_ || engine.sceneLoads() == preparedLoads_) return;
-    preparedLoads_ = engine.sceneLoads();
+void Sound::afterFrame(Engine& engine, int sceneGeneration) {
+    if (!device_ || sceneGeneration == preparedLoads_) return;
+    preparedLoads_ = sceneGeneration;
     device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
 }
 

@@ -26,7 +26,7 @@ public:
     // the session its mixer; without a device the game plays on without sound.
     void open(app::Session& session, bool silentRun);
     // After a frame: a new scene's clips are made before its first sound.
-    void afterFrame(Engine& engine);
+    void afterFrame(Engine& engine, int sceneGeneration);  // Session::sceneGeneration
 
 private:
     struct Made {

@@ -129,9 +129,10 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "frame") return std::to_string(e.frameCount() == 0 ? 0 : e.frameCount() - 1);
     if (expr == "time") return formatFloat(static_cast<float>(e.time()));
     if (expr == "timeScale") return formatFloat(e.timeScale());
-    if (expr == "paused") return boolText(e.paused());          // by the player or by a lost focus
-    if (expr == "muted") return boolText(e.mix().muted());      // the sound switch, or the front end's mute
-    if (expr == "adCard") return adCardWords(frameOverlay(e));  // as the front ends draw it
+    if (expr == "paused") return boolText(e.paused());                 // by the player or by a lost focus
+    if (expr == "watching") return boolText(e.playback().watching());  // a best run is being played back
+    if (expr == "muted") return boolText(e.mix().muted());             // the sound switch, or the front end's mute
+    if (expr == "adCard") return adCardWords(frameOverlay(e));         // as the front ends draw it
     // What a player sees of the texts and controls on the engine's screen (size and safe area).
     if (expr == "ui.minTextCap") return formatFloat(measureUi(e).minTextCap);
     if (expr == "ui.minControl") return formatFloat(measureUi(e).minControl);

@@ -1,6 +1,13 @@
 // Recorder: the timeline of a run, written as it goes.
 #include "app/session/recorder.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "app/session/build_id.h"
 #include "app/session/timeline.h"
 #include "platform/foundation/errors.h"
 #include "platform/scene/registry.h"  // formatFloat: shortest text that reads back to the same float
@@ -9,7 +16,8 @@ namespace zy::app {
 
 namespace {
 
-constexpr size_t kFramesField = 12;  // room for the frame count in the header, blank-padded
+constexpr size_t kFramesField = 12;     // room for the frame count in the header, blank-padded
+constexpr size_t kFramesPerLine = 600;  // a `frames` line holds at most this many (10 s at 60 Hz)
 
 // The file's path as a shell takes it.
 std::string shellWord(const std::string& s) {
@@ -21,62 +29,161 @@ std::string shellWord(const std::string& s) {
     return q + "'";
 }
 
+int codedBit(Key k) {
+    switch (k) {
+        case Key::Left:
+            return 1;
+        case Key::Right:
+            return 2;
+        case Key::Space:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
-Recorder::Recorder(const std::string& path, const std::string& program)
-    : path_(path), program_(program), out_(path, std::ios::binary | std::ios::trunc) {
-    if (!out_) throw InputError("cannot write the recording " + path);
+Recorder::Recorder(const std::string& path, const std::string& program, const std::string& build)
+    : path_(path), partPath_(path + ".part"), program_(program), build_(build) {
+    auto file = std::make_unique<std::ofstream>(partPath_, std::ios::binary | std::ios::trunc);
+    if (!*file) throw InputError("cannot write the recording " + path);
+    out_ = std::move(file);
+}
+
+Recorder::Recorder(const std::string& program, const std::string& build) : program_(program), build_(build) {
+    auto text = std::make_unique<std::ostringstream>();
+    memory_ = text.get();
+    out_ = std::move(text);
 }
 
 Recorder::~Recorder() {
-    if (!finished_ && out_.is_open()) out_.flush();
+    if (!finished_) out_->flush();
 }
 
-void Recorder::begin(uint64_t seed, char decimalSeparator, const Prefs& store) {
-    const std::string replay = "zirhli-sim --timeline " + shellWord(path_) +
+void Recorder::begin(uint64_t seed, char decimalSeparator, const std::string& device, const Prefs& store) {
+    const std::string replay = "zirhli-sim --timeline " + (path_.empty() ? std::string("FILE") : shellWord(path_)) +
                                (decimalSeparator == '.' ? "" : std::string(" --decimal ") + decimalSeparator);
-    out_ << "# What one run of " << program_ << " received, recorded with --record: its seed, the store it\n"
-         << "# started with, every frame's real duration and every input. Replay it headless, to the same\n"
-         << "# engine log and the same final preferences, without --prefs (the startint and startstr lines\n"
-         << "# give the store the run started with):\n"
-         << "#   " << replay << " --frames ";
-    framesAt_ = out_.tellp();
-    out_ << std::string(kFramesField, ' ') << "\n"
-         << "# (--frames is filled in when the run ends; a run that died ran to the last frame written.)\n"
-         << "0 seed " << seed << "\n";
+    *out_ << recordingFirstLine(build_) << "\n"
+          << "# What one run of " << program_ << " received, recorded with --record: its seed, the store it\n"
+          << "# started with, every frame's real duration and every input. Replay it headless, to the same\n"
+          << "# engine log and the same final preferences, without --prefs (the startint and startstr lines\n"
+          << "# give the store the run started with):\n"
+          << "#   " << replay << " --frames ";
+    framesAt_ = out_->tellp();
+    *out_ << std::string(kFramesField, ' ') << "\n"
+          << "# (--frames is filled in when the run ends; a run that died ran to the last frame written.)\n"
+          << "# A frames line holds the frame times and the arrow and Space keys of many frames.\n"
+          << "0 seed " << seed << "\n"
+          << "0 " << device << "\n";
     auto entry = [&](const char* verb, const std::string& key, const std::string& value) {
         const auto k = quoteArgument(key), v = quoteArgument(value);
         if (k && v)
-            out_ << "0 " << verb << ' ' << *k << ' ' << *v << "\n";
+            *out_ << "0 " << verb << ' ' << *k << ' ' << *v << "\n";
         else
-            out_ << "# the store's " << (k ? *k : std::string("key")) << " holds a quote or a line break: left out\n";
+            *out_ << "# the store's " << (k ? *k : std::string("key")) << " holds a quote or a line break: left out\n";
     };
     for (const auto& [key, value] : store.ints()) entry("startint", key, std::to_string(value));
     for (const auto& [key, value] : store.strings()) entry("startstr", key, value);
-    out_.flush();
+    out_->flush();
 }
 
-void Recorder::action(int64_t frame, const std::string& text) { out_ << frame << ' ' << text << "\n"; }
+void Recorder::action(int64_t frame, const std::string& text) {
+    *out_ << frame << ' ' << text << "\n";
+    textInFrame_ = true;
+}
 
-void Recorder::note(const std::string& text) { out_ << "# " << text << "\n"; }
+void Recorder::key(int64_t frame, Key key, bool down) {
+    const int bit = codedBit(key);
+    // Coded changes apply before the frame's lines: a change after a line, or a key's second
+    // change in one frame, keeps its place as a line of its own.
+    if (bit && !textInFrame_ && !(toggles_ & bit))
+        toggles_ |= bit;
+    else
+        action(frame, std::string(down ? "keydown " : "keyup ") + keyName(key));
+}
+
+void Recorder::note(const std::string& text) { *out_ << "# " << text << "\n"; }
 
 void Recorder::frameTime(int64_t frame, float dt) {
-    if (!lastDt_ || *lastDt_ != dt) out_ << frame << " dt " << formatFloat(dt) << "\n";
-    lastDt_ = dt;
-    out_.flush();  // a run that dies keeps what it recorded
+    // A line holds consecutive frames: one after a gap (frames the game waited) starts another.
+    if (coded_ && (coded_->frames() >= kFramesPerLine || frame != codedFrom_ + static_cast<int64_t>(coded_->frames())))
+        flushCoded();
+    if (!coded_ || !coded_->add(dt, toggles_)) {
+        flushCoded();
+        coded_.emplace(dt);
+        codedFrom_ = frame;
+        coded_->add(dt, toggles_);  // the line's first frame is its base: always on its grid
+    }
+    toggles_ = 0;
+    textInFrame_ = false;
+    if (!memory_) out_->flush();  // a run that dies keeps what it recorded
+}
+
+void Recorder::flushCoded() {
+    if (!coded_) return;
+    *out_ << codedFrom_ << " frames " << formatFloat(coded_->base()) << ' ' << coded_->code() << "\n";
+    coded_.reset();
 }
 
 void Recorder::finish(int64_t frames, const std::string& end) {
     if (finished_) return;
     finished_ = true;
-    out_ << "# end: " << end << "\n";
+    flushCoded();
+    *out_ << "# end: " << end << "\n";
     if (framesAt_ != std::streampos(-1)) {
-        out_.seekp(framesAt_);
-        out_ << std::to_string(frames);
-        out_.seekp(0, std::ios::end);
+        out_->seekp(framesAt_);
+        *out_ << std::to_string(frames);
+        out_->seekp(0, std::ios::end);
     }
-    out_.flush();
-    if (!out_) throw InputError("cannot write the recording " + path_);
+    out_->flush();
+    if (memory_) return;
+    auto& file = static_cast<std::ofstream&>(*out_);
+    const bool written = static_cast<bool>(file);
+    file.close();
+    if (!written) throw InputError("cannot write the recording " + partPath_);
+    std::error_code ec;
+    std::filesystem::rename(partPath_, path_, ec);
+    if (ec)
+        throw InputError("cannot put the recording in place as " + path_ + " (it is in " + partPath_ +
+                         "): " + ec.message());
+}
+
+std::string Recorder::snapshot(int64_t frames, const std::string& end, int64_t from) {
+    // The frames so far go into a line of their own; the next frames start another.
+    flushCoded();
+    std::string text = memory_ ? memory_->str() : std::string();
+    if (framesAt_ != std::streampos(-1) && static_cast<size_t>(framesAt_) + kFramesField <= text.size())
+        text.replace(static_cast<size_t>(framesAt_), std::to_string(frames).size(), std::to_string(frames));
+    return text + "# watch from: " + std::to_string(from) + "\n# end: " + end + "\n";
+}
+
+namespace {
+
+// Two paths that name the same file: the same file when both exist, else the same absolute
+// path once every link and dot of the part that exists is resolved.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) {
+        const bool same = fs::equivalent(a, b, ec);
+        return !ec && same;
+    }
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
+
+}  // namespace
+
+void checkRecordTarget(const std::string& recordPath, const std::vector<std::pair<std::string, std::string>>& inputs) {
+    if (recordPath.empty()) return;
+    for (const auto& [what, path] : inputs) {
+        if (path.empty() || path == "-") continue;
+        if (sameFile(recordPath, path))
+            throw InputError("--record " + recordPath + " names the " + what + " " + path +
+                             ": the recording would replace it; record to another file");
+    }
 }
 
 }  // namespace zy::app

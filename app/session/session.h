@@ -25,6 +25,7 @@
 
 namespace zy::app {
 
+class BestRunStore;
 class Recorder;
 class TimelinePlayer;
 
@@ -50,6 +51,9 @@ struct SessionDesc {
     bool devKeys = false;   // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
     // The screen the canvases lay out in (the window; the simulator's --size and --safe-area).
     UiScreen screen;
+    // Where the best run is kept (the browser's page storage); unset: "best-run.tl" beside the
+    // preferences file, none without one.
+    std::function<std::unique_ptr<BestRunStore>()> bestRunStorage;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -89,16 +93,34 @@ public:
     // at the first. Throws InputError when the recording could not be written.
     void finish();
 
-    Engine& engine() { return *engine_; }
+    // The engine the player sees: the game's, or the playback's while a best run is watched.
+    Engine& engine() { return watch_ && watchShown_ ? watch_->engine() : *engine_; }
     int64_t frameIndex() const { return frame_; }  // the frame that frame() runs next
     uint64_t seed() const { return seed_; }
+    const std::string& build() const { return build_; }
+    BestRunStore* bestRunStore() { return bestRun_.get(); }
     bool mute() const { return desc_.mute; }
-    void setAudioBackend(AudioBackend* backend) { engine_->setAudioBackend(backend); }
+    void setAudioBackend(AudioBackend* backend);
     // The screen's size in pixels (a window resized, a phone turned) and its safe area: the
-    // insets a device keeps for itself, in the same pixels. The canvases lay out inside.
+    // insets a device keeps for itself, in the same pixels. The canvases lay out inside (the
+    // playback's too).
     void setScreenSize(float w, float h);
     void setSafeArea(SafeArea safe);
+    void setScreen(const UiScreen& screen);
     const UiScreen& screen() const { return engine_->screen(); }
+    // Changes whenever the scene the player sees is another one (a scene load, or the playback's
+    // engine coming or going): what a renderer's caches of the scene go by.
+    int sceneGeneration();
+
+    // --- the best run ---------------------------------------------------------------------------
+    // Plays a recording in the game itself, from the start of the run it ends with: drawn and
+    // heard as played, on a copy of the store it began with (nothing is written); the game's own
+    // engine waits meanwhile. Throws InputError (nothing changes) for a recording this build
+    // cannot replay exactly or that is no timeline. `label` names it in messages.
+    void watch(const std::string& text, const std::string& label);
+    bool watching() const { return watch_ != nullptr; }
+    // Ends the playback at the end of the coming frame: back to the game as it was.
+    void endWatch() { endWatch_ = true; }
 
     // --- inputs -----------------------------------------------------------------------------
     // A key's state from now on (timelines, the autopilot).
@@ -127,13 +149,34 @@ public:
     void adsAnswer(bool ready);
 
 private:
-    friend class TimelinePlayer;
     SessionDesc desc_;
     uint64_t seed_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<TimelinePlayer> player_;
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<Recorder> recorder_;
+    // The best run: every run recorded in memory, kept when the results store a new record.
+    std::unique_ptr<Recorder> memory_;
+    std::unique_ptr<BestRunStore> bestRun_;
+    std::string build_;     // the game's build, as recordings name it
+    double dtCarry_ = 0.0;  // real frame times on the recording's grid: the rounding carried over
+    int32_t rekorBefore_ = 0;
+    std::optional<std::string> bestRunText_;  // the best run that İzle plays
+    bool replaying_ = false;                  // the timeline is a recording: it says what is watchable
+    int loadsSeen_ = 0;
+    int64_t runFrom_ = 0;  // the first frame of the scene now loaded
+    // The playback: a session of its own on the recording.
+    std::unique_ptr<Session> watch_;
+    bool watchShown_ = false;  // caught up to the watched run's start: drawn and heard
+    bool watchHeld_ = false;   // the viewer paused it (P)
+    bool watchAway_ = false;   // the window is away: held until it comes back
+    bool endWatch_ = false;
+    bool holdTime_ = false;  // (the playback's session) the recording is over: no more frames
+    int64_t watchFrom_ = 0, watchEnd_ = 0, watchBegan_ = 0;
+    int64_t skipUntil_ = -1;  // a replayed `watched` line: the game's engine waits until then
+    AudioBackend* audio_ = nullptr;
+    const Engine* generationEngine_ = nullptr;
+    int generationLoads_ = -1, generation_ = 0;
     std::unique_ptr<PointerInput> pointers_;
     std::vector<Action> startLines_;  // the timeline's startint and startstr lines
     std::vector<Key> downThisFrame_, upAfterFrame_;
@@ -141,7 +184,13 @@ private:
     bool finished_ = false;
 
     void record(const std::string& action);  // an input of the coming frame
-    std::string endOfRun();                  // frames, game time and state digest
+    void keepIfRecord();                     // the results stored a new record: keep the run
+    void setAvailable(bool available);       // a best run can be watched (recorded: `bestrun`)
+    void watchFrame();                       // a frame of the player's while the playback runs
+    void finishWatch();
+    bool watchControl(SceneObject& control);  // Geç or Hızlı of the playback: handled here
+    friend class TimelinePlayer;
+    std::string endOfRun();  // frames, game time and state digest
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
 };
 

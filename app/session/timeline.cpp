@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/frame_code.h"
 #include "app/session/option_number.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/input.h"
@@ -66,11 +67,11 @@ struct Shape {
 
 const std::map<std::string, Shape>& shapes() {
     static const std::map<std::string, Shape> m = {
-        {"dt", {1, 1}},         {"click", {1, 1}}, {"press", {1, 1}}, {"release", {1, 2}}, {"keydown", {1, 1}},
-        {"keyup", {1, 1}},      {"tap", {1, 1}},   {"blur", {0, 0}},  {"focus", {0, 0}},   {"setint", {2, 2}},
-        {"setstr", {2, 2}},     {"set", {2, 2}},   {"call", {1, 1}},  {"move", {4, 4}},    {"activate", {1, 1}},
-        {"deactivate", {1, 1}}, {"ads", {1, 1}},   {"print", {1, 1}}, {"seed", {1, 1}},    {"startint", {2, 2}},
-        {"startstr", {2, 2}},
+        {"dt", {1, 1}},         {"click", {1, 1}},  {"press", {1, 1}},  {"release", {1, 2}}, {"keydown", {1, 1}},
+        {"keyup", {1, 1}},      {"tap", {1, 1}},    {"blur", {0, 0}},   {"focus", {0, 0}},   {"setint", {2, 2}},
+        {"setstr", {2, 2}},     {"set", {2, 2}},    {"call", {1, 1}},   {"move", {4, 4}},    {"activate", {1, 1}},
+        {"deactivate", {1, 1}}, {"ads", {1, 1}},    {"print", {1, 1}},  {"seed", {1, 1}},    {"startint", {2, 2}},
+        {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 2}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
     };
     return m;
 }
@@ -86,7 +87,7 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
     if ((v == "setint" || v == "startint") && !readNumber(a.args[1], i))
         fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
     // The seed and the starting store are read before the scene loads, ahead of frame 0.
-    if ((v == "seed" || v == "startint" || v == "startstr") && a.frame != 0)
+    if ((v == "seed" || v == "startint" || v == "startstr" || v == "device") && a.frame != 0)
         fail("'" + v + "' applies before the scene loads: write it at frame 0");
     if (v == "seed" && !readNumber(a.args[0], u))
         fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
@@ -98,6 +99,15 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
                 fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
     if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
         fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P, Escape or Enter)");
+    if (v == "frames" && (!numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f) || !decodeFrames(f, a.args[1])))
+        fail("'frames' needs a frame time in seconds from 0 to 1000 and the frames' code");
+    if (v == "device" &&
+        ((a.args[0] != "keyboard" && a.args[0] != "touch") || (a.args[1] != "quit" && a.args[1] != "noquit")))
+        fail("'device' takes keyboard or touch, then quit or noquit; not '" + a.args[0] + " " + a.args[1] + "'");
+    if (v == "bestrun" && a.args[0] != "yes" && a.args[0] != "no")
+        fail("'bestrun' takes yes or no, not '" + a.args[0] + "'");
+    if (v == "watched" && (!readNumber(a.args[0], i) || i < 1))
+        fail("'watched' needs a number of frames (1 or more), not '" + a.args[0] + "'");
     if (v == "ads" && a.args[0] != "ready" && a.args[0] != "notready")
         fail("'ads' takes ready or notready, not '" + a.args[0] + "'");
 }
@@ -179,24 +189,26 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
     return out;
 }
 
-std::vector<Action> readTimeline(const std::string& path) {
-    std::string text, label = path;
+std::string readTimelineText(const std::string& path) {
     if (path == "-") {
         std::stringstream buf;
         buf << std::cin.rdbuf();
-        text = buf.str();
-        label = "(stdin)";
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec))
-            throw InputError("cannot read the timeline " + path + ": it is a directory");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw InputError("cannot read the timeline " + path);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        text = buf.str();
+        return buf.str();
     }
-    return parseTimeline(text, label);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw InputError("cannot read the timeline " + path + ": it is a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError("cannot read the timeline " + path);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+std::string timelineLabel(const std::string& path) { return path == "-" ? "(stdin)" : path; }
+
+std::vector<Action> readTimeline(const std::string& path) {
+    return parseTimeline(readTimelineText(path), timelineLabel(path));
 }
 
 std::optional<std::string> quoteArgument(const std::string& text) {

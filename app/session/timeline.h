@@ -13,7 +13,9 @@ struct Action {
     int64_t frame = 0;
     std::string verb;               // dt, click, press, release, keydown, keyup, tap, blur, focus,
                                     // setint, setstr, set, call, move, activate, deactivate, ads,
-                                    // print; before the scene loads: seed, startint, startstr
+                                    // print, frames (frame_code.h), bestrun, watched; before
+                                    // the scene loads:
+                                    // seed, startint, startstr, device
     std::vector<std::string> args;  // quotes removed, except inside dotted paths (see splitPath)
     int line = 0;                   // 1-based line in the file
     std::string text;               // the line as written, for messages
@@ -35,6 +37,9 @@ std::vector<std::string> splitPath(const std::string& path);
 
 // Reads and parses a timeline file ("-": standard input). Throws InputError.
 std::vector<Action> readTimeline(const std::string& path);
+// The same in two steps: the text (throws InputError), and the name messages give the file.
+std::string readTimelineText(const std::string& path);
+std::string timelineLabel(const std::string& path);
 
 // Writes a text as one timeline argument: in double quotes when it holds a space or a '#', or is
 // empty. nullopt when no timeline line can hold it (a double quote or a line break in it).

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/session/probe.h"
+#include "app/session/recorder.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/number_text.h"  // numbers read the same whatever the locale
@@ -68,7 +69,26 @@ std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control) 
 
 TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt)
     : session_(session), actions_(std::move(actions)), dt_(dt) {
-    for (const Action& a : actions_) byFrame_[a.frame].push_back(&a);
+    for (const Action& a : actions_) {
+        if (a.verb == "frames")
+            coded_[a.frame] = *decodeFrames(number<float>(a.args[0]), a.args[1]);  // checked by the parser
+        else
+            byFrame_[a.frame].push_back(&a);
+    }
+}
+
+// A `frames` line's frame: its duration, and its key changes before the frame's other lines.
+void TimelinePlayer::applyCoded(int64_t frame) {
+    auto it = coded_.upper_bound(frame);
+    if (it == coded_.begin()) return;
+    --it;
+    const auto at = static_cast<size_t>(frame - it->first);
+    if (at >= it->second.size()) return;
+    const CodedFrame& f = it->second[at];
+    dt_ = f.dt;
+    static constexpr Key kCoded[kCodedKeyCount] = {Key::Left, Key::Right, Key::Space};
+    for (int k = 0; k < kCodedKeyCount; ++k)
+        if (f.toggles & (1 << k)) session_.setKey(kCoded[k], !session_.engine().input().raw(kCoded[k]));
 }
 
 void TimelinePlayer::fail(const Action& a, const std::string& why) const {
@@ -85,6 +105,7 @@ void TimelinePlayer::beforeFrame(int64_t frame) {
     for (Key k : tapsToRelease_) session_.setKey(k, false);
     tapsToRelease_.clear();
     prints_.clear();
+    applyCoded(frame);
     if (auto it = byFrame_.find(frame); it != byFrame_.end())
         for (const Action* a : it->second) apply(*a);
 }
@@ -147,12 +168,26 @@ bool TimelinePlayer::applyInput(const Action& a) {
 
 void TimelinePlayer::apply(const Action& a) {
     const std::string& v = a.verb;
-    if (v == "seed" || v == "startint" || v == "startstr") return;  // read before the scene loaded
+    if (v == "seed" || v == "startint" || v == "startstr" || v == "device") return;  // read before the scene loaded
     if (v == "dt") {
         dt_ = number<float>(a.args[0]);
         return;
     }
     if (applyInput(a)) return;
+    if (v == "bestrun") {
+        // What the recorded game offered to watch; this session watches nothing of its own.
+        session_.engine_->playback().setAvailable(a.args[0] == "yes");
+        session_.record(afterFrameNumber(a.text));
+        return;
+    }
+    if (v == "watched") {
+        // The recorded game waited these frames while a best run was watched; the line is
+        // recorded again when the wait is over (as a live session records it).
+        session_.skipUntil_ = a.frame + number<int32_t>(a.args[0]);
+        for (Recorder* r : {session_.recorder_.get(), session_.memory_.get()})
+            if (r) r->action(a.frame, afterFrameNumber(a.text));
+        return;
+    }
     Engine& engine = session_.engine();
     if (v == "setint")
         engine.prefs().setInt(a.args[0], number<int32_t>(a.args[1]));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/frame_code.h"
 #include "app/session/timeline.h"
 #include "platform/foundation/input.h"
 
@@ -35,11 +36,13 @@ private:
     Session& session_;
     std::vector<Action> actions_;
     std::map<int64_t, std::vector<const Action*>> byFrame_;
+    std::map<int64_t, std::vector<CodedFrame>> coded_;  // `frames` lines by their first frame
     std::vector<Key> tapsToRelease_;
     std::vector<const Action*> prints_;
     float dt_;
 
     void apply(const Action& a);
+    void applyCoded(int64_t frame);
     bool applyInput(const Action& a);
     bool reaches(const Action& a, SceneObject& control);
     [[noreturn]] void fail(const Action& a, const std::string& why) const;

@@ -3,7 +3,10 @@
 
 #include <ostream>
 
+#include "app/session/best_run.h"
+#include "app/session/build_id.h"
 #include "app/session/option_number.h"
+#include "app/session/recorder.h"
 #include "app/session/screen_option.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
@@ -29,14 +32,17 @@ std::string usage() {
            "  --decimal C      decimal separator for number texts (default .)\n"
            "  --record FILE    write what the run received (its seed, the store it started with, every\n"
            "                   frame's duration, every input) as a timeline; zirhli-sim --timeline FILE\n"
-           "                   replays it to the same log and preferences (its first lines tell how)\n"
+           "                   replays it to the same log and preferences (its first lines tell how); it\n"
+           "                   is written to FILE.part and renamed to FILE when the run ends, and FILE\n"
+           "                   may not be the scene, the preferences file or the timeline\n"
            "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
-           "setstr, set, call, move, activate, deactivate, ads, print; and at frame 0, before the scene\n"
-           "loads: seed N, startint KEY N, startstr KEY TEXT. Keys: Left, Right, Space, Enter, P, Escape\n"
-           "and the developer keys, always on here: S (lays the road sign further ahead), K (held: the\n"
-           "collapsing road pieces' wreck look), L (held: the roadside characters drift), G (hides the\n"
-           "roadside banners). Probes: frame, time, timeScale, paused, muted, adCard, ui.minTextCap,\n"
-           "ui.minControl, ui.outside, int:KEY, str:KEY and the fields and\n"
+           "setstr, set, call, move, activate, deactivate, ads, print; in recordings frames, bestrun,\n"
+           "watched; and at frame 0, before the scene loads: seed N, startint KEY N, startstr KEY TEXT,\n"
+           "device. Keys: Left, Right, Space, Enter, P, Escape and the developer keys, always on here:\n"
+           "S (lays the road sign further ahead), K (held: the collapsing road pieces' wreck look), L\n"
+           "(held: the roadside characters drift), G (hides the roadside banners). Probes: frame, time,\n"
+           "timeScale, paused, muted, watching, adCard, ui.minTextCap, ui.minControl, ui.outside,\n"
+           "int:KEY, str:KEY and the fields and\n"
            "components of objects (<object>.position, <object>.audio.playing, ...). The game is the\n"
            "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n"
            "Exit: 0, or 2 for a bad argument, scene or timeline line. Every action, probe and output\n"
@@ -111,7 +117,16 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.canQuit = true;
     desc.devKeys = true;  // its timelines use the developer keys
     try {
-        if (!opts.timeline.empty()) desc.timeline = app::readTimeline(opts.timeline);
+        app::checkRecordTarget(opts.record, {{"scene", opts.scene},
+                                             {"preferences file", opts.prefs},
+                                             {"timeline", opts.timeline},
+                                             {"best run", opts.prefs.empty() ? "" : app::bestRunPathFor(opts.prefs)}});
+        if (!opts.timeline.empty()) {
+            // A recording of another build would play wrong: it is refused, and left as it is.
+            const std::string text = app::readTimelineText(opts.timeline);
+            app::checkRecordingBuild(text, app::timelineLabel(opts.timeline), app::buildId(opts.scene));
+            desc.timeline = app::parseTimeline(text, app::timelineLabel(opts.timeline));
+        }
         app::Session session(std::move(desc));
         session.start();
         session.run(opts.frames);

@@ -17,6 +17,7 @@
 #include "app/session/option_number.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
+#include "app/web/web_best_run.h"
 #include "app/web/web_prefs.h"
 #include "platform/audio/voice_mixer.h"
 #include "platform/foundation/errors.h"
@@ -140,6 +141,7 @@ bool WebGame::start(const Options& opts) {
     app::SessionDesc d;
     d.buildScenes = {"/scene/main.scene.json"};
     d.prefsStorage = [] { return std::make_unique<LocalStoragePrefs>(); };
+    d.bestRunStorage = makeLocalStorageBestRun;
     d.seed =
         opts.seed ? *opts.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     d.decimalSeparator = '.';
@@ -153,6 +155,7 @@ bool WebGame::start(const Options& opts) {
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
         session_->start();
+        setBestRunSession(session_.get());
     } catch (const InputError& e) {
         showFault(e.what());
         return false;
@@ -201,7 +204,7 @@ bool WebGame::start(const Options& opts) {
         session_->setAudioBackend(mixer_.get());
         device_->prepare(engine.scene(), log);
     }
-    preparedLoads_ = engine.sceneLoads();
+    preparedLoads_ = session_->sceneGeneration();
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -255,7 +258,6 @@ void WebGame::frame() {
     last_ = now;
     fitCanvas();
     applyScreen();
-    Engine& engine = session_->engine();
     try {
         session_->frame(dt);
     } catch (const InputError& e) {
@@ -263,8 +265,10 @@ void WebGame::frame() {
         showFault(e.what());
         return;
     }
-    if (device_ && engine.sceneLoads() != preparedLoads_) {
-        preparedLoads_ = engine.sceneLoads();
+    Engine& engine = session_->engine();  // the playback's while a best run is watched
+    const int generation = session_->sceneGeneration();
+    if (device_ && generation != preparedLoads_) {
+        preparedLoads_ = generation;
         device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
     }
     const app::FrameOutput out = session_->output();

@@ -219,6 +219,14 @@ void Engine::loadPending() {
     }
 }
 
+void Engine::holdSounds() {
+    if (!scene_) return;
+    const bool was = paused_;
+    paused_ = true;
+    syncAudio(0.0f);
+    paused_ = was;
+}
+
 void Engine::syncAudio(float realDt) {
     // Held sources stand still in the model too, so they start again from where they were.
     auto& sources = scene_->registry<AudioSource>();

@@ -21,6 +21,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/services/playback.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
 
@@ -88,6 +89,7 @@ public:
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
     const AdService& ads() const { return ads_; }
+    Playback& playback() { return playback_; }  // a recorded run's playback (the front end's)
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
@@ -132,6 +134,9 @@ public:
         m.held = heldBack();
         return m;
     }
+    // Holds every sound where it is without running a frame (a front end that stops calling
+    // frame() for a while: a playback on hold); the next frame sounds them as the game has them.
+    void holdSounds();
 
     // Quitting: a script asks, the front end honours it where the platform allows (canQuit).
     bool canQuit() const { return desc_.canQuit; }
@@ -167,6 +172,7 @@ private:
     NumberFormat numbers_;
     AdService ads_;
     ScreenControls controls_{log_};
+    Playback playback_;
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
     UiScreen screen_;

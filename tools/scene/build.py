@@ -19,6 +19,7 @@ import common as c  # noqa: E402
 import feedback  # noqa: E402
 import hazards  # noqa: E402
 import hud  # noqa: E402
+import izle  # noqa: E402
 import road  # noqa: E402
 import vehicle  # noqa: E402
 import world  # noqa: E402
@@ -69,6 +70,7 @@ def scene():
     vid = vehicle.VEHICLE_ID
     groups = [
         ("hud.py", hud.objects(vid)),
+        ("izle.py", izle.objects()),
         ("vehicle.py", vehicle.objects()),
         ("audio.py", audio.objects(vid)),
         ("world.py", world.objects(vid)),

@@ -137,10 +137,11 @@ TEST(Desktop, an_autopilot_run_recorded_on_real_frame_times_replays_in_the_simul
     EXPECT_NE(recording.find("# What one run of zirhli received"), std::string::npos);
     EXPECT_NE(recording.find("\n0 seed "), std::string::npos);
     EXPECT_NE(recording.find(" click Start\n"), std::string::npos) << "the autopilot's taps are recorded";
-    EXPECT_NE(recording.find(" keydown "), std::string::npos) << "and its keys";
-    size_t frameTimes = 0;
-    for (size_t at = recording.find(" dt "); at != std::string::npos; at = recording.find(" dt ", at + 1)) ++frameTimes;
-    EXPECT_GT(frameTimes, 100u) << "real frame times, one line each time one differs";
+    // Real frame times and the autopilot's keys go in `frames` lines of 600 frames at most.
+    size_t frameLines = 0;
+    for (size_t at = recording.find(" frames "); at != std::string::npos; at = recording.find(" frames ", at + 1))
+        ++frameLines;
+    EXPECT_GE(frameLines, 3u);
 
     const SimResult sim =
         runCommand(std::string(ZY_SIM_BINARY) + " --timeline " + shellQuote(rec.string()) + " --frames 1500 --prefs " +
@@ -174,6 +175,9 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         {"--scene /no/such/scene.json", "/no/such/scene.json: cannot read the scene file"},
         {"--scene " + shellQuote(kScene) + " --timeline /no/such/timeline",
          "cannot read the timeline /no/such/timeline"},
+        // A recording never replaces what the run reads.
+        {"--scene " + shellQuote(kScene) + " --record " + shellQuote(kScene),
+         "--record " + kScene + " names the scene " + kScene},
     };
     for (const Case& c : cases) {
         const GameRun r = runGame("env -u DISPLAY", c.args);
@@ -249,6 +253,48 @@ TEST(Desktop, ending_the_game_during_the_count_up_keeps_the_record_and_replays_t
         EXPECT_EQ(recordingEnd(readFile(again)), recordingEnd(recording)) << "the same final state";
         fs::remove_all(dir);
     }
+}
+
+}  // namespace
+}  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+// zirhli --watch plays a best run the simulator kept (any device's file plays): drawn, with its
+// playback controls, then the game goes on; another build's recording is refused and kept.
+TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = tempPath("desk-watch");
+    fs::create_directories(dir / "game");
+    ASSERT_EQ(runSim("--frames 700 --quiet --prefs " + shellQuote((dir / "p.json").string()),
+                     "10 click Start\n300 set tankfbx.SürüsYap.Can 0\n")
+                  .code,
+              0);
+    const fs::path best = dir / "best-run.tl";
+    ASSERT_TRUE(fs::exists(best));
+    std::ofstream(dir / "t.tl") << "100 print watching\n100 print İzleme.canvas.enabled\n"
+                                   "620 print Results.RestartKanvası.kupa.enabled\n";
+    const GameRun g =
+        runGame("xvfb-run -a -s \"-screen 0 1280x720x24\"",
+                "--mute --frames 621 --watch " + shellQuote(best.string()) + " --timeline " +
+                    shellQuote((dir / "t.tl").string()) + " --prefs " + shellQuote((dir / "game" / "p.json").string()));
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_NE(g.out.find("watching = true"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find("İzleme.canvas.enabled = true"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find("Results.RestartKanvası.kupa.enabled = true"), std::string::npos) << g.out;
+    EXPECT_EQ(readFile(dir / "game" / "p.json").find("Rekor"), std::string::npos)
+        << "the record the playback shows is not the game's";
+
+    std::string other = readFile(best);
+    other.replace(other.find(" build ") + 7, 4, "ffff");
+    std::ofstream(dir / "other.tl") << other;
+    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()));
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("a recording this game cannot replay exactly"), std::string::npos) << o.err;
+    EXPECT_EQ(readFile(dir / "other.tl"), other);
+    fs::remove_all(dir);
 }
 
 }  // namespace

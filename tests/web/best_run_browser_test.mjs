@@ -1,0 +1,136 @@
+// The best run in the page (headless Chromium, driven by Playwright): a run that sets the record
+// leaves its recording in localStorage, and that recording replays in the native simulator to the
+// same final state; after a reload İzle plays it in the game to its results, Escape ends it and
+// the store stays as it was; the page offers it as a download, and takes a recording to watch by
+// file choice (one of another build is refused, with a note, and nothing plays).
+//
+// node best_run_browser_test.mjs SITE_DIR NATIVE_ZIRHLI_SIM
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize, resolve } from "node:path";
+
+const site = resolve(process.argv[2] || "build/web/site");
+const sim = resolve(process.argv[3] || "build/native-debug/zirhli-sim");
+if (!existsSync(join(site, "index.html")) || !existsSync(sim)) {
+  console.error("best run browser test: needs the site and the native simulator");
+  process.exit(2);
+}
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+const server = createServer((req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+  const file = join(site, path === "/" ? "index.html" : path);
+  if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+  createReadStream(file).pipe(res);
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+const work = mkdtempSync(join(tmpdir(), "zy-best-run-"));
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+const endLine = (text) => (text.match(/^# end: .*$/m) || [""])[0];
+const framesOf = (text) => (endLine(text).match(/^# end: (\d+) frames/) || [])[1];
+
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await chromium.launch({ executablePath, args });
+const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
+const probe = (page, expr) => page.evaluate((e) => Module.ccall("zy_probe", "string", ["string"], [e]), expr);
+const until = (page, expr, value, timeout) =>
+  page.waitForFunction(([e, v]) => Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value],
+                       { timeout, polling: 100 });
+async function click(page, name) {
+  const r = await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name);
+  if (!r) throw new Error(`the control ${name} is not on the screen`);
+  const [x, y, w, h] = r.split(" ").map(Number);
+  await page.mouse.click(x + w / 2, y + h / 2);
+}
+async function open(page, query = "") {
+  await page.goto(base + query);
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+}
+const item = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
+
+try {
+  const page = await context.newPage();
+  await open(page, "?seed=2&mute");
+  check((await item(page, "zirhli-yol/best-run")) === null, "a new page keeps no best run");
+  check((await probe(page, "İzleKanvası.canvas.enabled")) === "false", "so İzle does not show");
+  await click(page, "Start");
+  // Driving straight on, the run ends at a hazard; the results store its total as the record.
+  await page.waitForFunction(() => Number(Module.ccall("zy_probe", "string", ["string"], ["int:Rekor"])) > 0, null,
+                             { timeout: 120000, polling: 250 });
+  const kept = await item(page, "zirhli-yol/best-run");
+  check(kept !== null && kept.startsWith("# zirhli-yol recording 2 build "), "the record's run is kept in the page");
+  check((await page.locator("#best-run-save").isHidden()) === false, "and offered for download");
+  writeFileSync(join(work, "page.tl"), kept || "");
+  execFileSync(sim, ["--quiet", "--timeline", join(work, "page.tl"), "--frames", framesOf(kept || "") || "1",
+                     "--record", join(work, "again.tl")]);
+  const again = readFileSync(join(work, "again.tl"), "utf8");
+  check(endLine(kept || "") !== "" && endLine(again) === endLine(kept),
+        `the page's best run replays natively to the same state (${endLine(again)})`);
+
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#best-run-save")]);
+  await download.saveAs(join(work, "download.tl"));
+  check(readFileSync(join(work, "download.tl"), "utf8") === kept, "the download is the kept recording");
+
+  // Watched after a reload: in the game, to its results, on a copy of the store.
+  await open(page, "?mute");
+  const prefs = await item(page, "zirhli-yol/prefs");
+  check((await probe(page, "İzleKanvası.canvas.enabled")) === "true", "İzle shows with a best run kept");
+  await click(page, "İzle");
+  await until(page, "watching", "true", 5000);
+  check(true, "İzle plays the best run");
+  await until(page, "İzleme.canvas.enabled", "true", 5000);
+  await click(page, "Hızlı");
+  await click(page, "Hızlı");
+  await until(page, "İzleme.İzlemePaneli.HızYazı.text", "HIZLI ×4", 5000).catch(() => {});
+  check((await probe(page, "İzleme.İzlemePaneli.HızYazı.text")) === "HIZLI ×4", "Hızlı: four times as fast");
+  await until(page, "Results.RestartKanvası.kupa.enabled", "true", 60000);
+  check(true, "it ends on its results, with the record's trophy");
+  await page.keyboard.press("Escape");
+  await until(page, "watching", "false", 5000);
+  check((await probe(page, "Start.active")) === "true", "Escape ends it: back on the start screen");
+  check((await item(page, "zirhli-yol/prefs")) === prefs, "watching wrote nothing to the store");
+  check((await item(page, "zirhli-yol/best-run")) === kept, "and the best run is as it was");
+
+  // A recording by file choice: the native simulator's best run plays; another build's is refused.
+  execFileSync(sim, ["--quiet", "--frames", "700", "--prefs", join(work, "p.json"), "--timeline", "-"],
+               { input: "10 click Start\n300 set tankfbx.SürüsYap.Can 0\n" });
+  await page.setInputFiles("#best-run-file", join(work, "best-run.tl"));
+  await until(page, "watching", "true", 5000);
+  check(true, "a chosen file (the native simulator's best run) plays in the page");
+  await until(page, "İzleme.canvas.enabled", "true", 5000);
+  await click(page, "Geç");
+  await until(page, "watching", "false", 5000);
+  check(true, "Geç ends it");
+  const other = readFileSync(join(work, "best-run.tl"), "utf8").replace(/ build (\w{4})/, " build ffff");
+  writeFileSync(join(work, "other.tl"), other);
+  await page.setInputFiles("#best-run-file", join(work, "other.tl"));
+  await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
+  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another build's is refused");
+  check((await probe(page, "watching")) === "false", "and nothing plays");
+} catch (e) {
+  check(false, `the test ran to its end (${e.message})`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.log(`${failures.length} failed`);
+  process.exit(1);
+}

@@ -6,6 +6,7 @@
 #include "game/flow/duraklatma.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
+#include "game/flow/titresim.h"
 #include "game/hazards/barrels.h"
 #include "game/hazards/explosions.h"
 #include "game/hazards/missiles.h"
@@ -43,6 +44,7 @@ void registerScripts(Registry& r) {
     // Pause, the sound switch, the best total and the controls' looks
     r.add<Duraklatma>("Duraklatma");
     r.add<SesDüğmesi>("SesDüğmesi");
+    r.add<TitreşimDüğmesi>("TitreşimDüğmesi");
     r.add<RekorYazısı>("RekorYazısı");
     r.add<RestartDüğmesi>("RestartDüğmesi");
     r.add<Klavyeİpucu>("Klavyeİpucu");

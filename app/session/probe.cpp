@@ -129,6 +129,8 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "timeScale") return formatFloat(e.timeScale());
     if (expr == "paused") return boolText(e.paused());  // by the player or by a lost focus
     if (expr == "muted") return boolText(e.muted());    // the sound switch, or the front end's mute
+    if (expr == "vibrations") return std::to_string(e.device().vibrationsAsked());
+    if (expr == "keepAwake") return boolText(e.device().keepAwake());
     if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
     if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
     const std::vector<std::string> p = splitPath(expr);

@@ -52,6 +52,8 @@ void Duraklatma::show() {
     Panel->setEnabled(paused);
     Ses->setActive(paused || (!koşu && prefs().getInt(keys::Yürü) == 0 && !Sonuç->live()));
     Çıkış->setActive(engine().canQuit());
+    // A run that plays needs no hand on the screen for a while: keep it from going dark.
+    engine().device().setKeepAwake(koşu && !paused);
 }
 
 void SesDüğmesi::onSceneStart() {

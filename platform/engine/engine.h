@@ -20,6 +20,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/services/device_requests.h"
 
 namespace zy {
 
@@ -79,6 +80,7 @@ public:
     Random& random() { return random_; }
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
+    DeviceRequests& device() { return device_; }  // vibrations, a wakeful screen
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
@@ -156,6 +158,7 @@ private:
     Random random_;
     NumberFormat numbers_;
     AdService ads_;
+    DeviceRequests device_;
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
 

@@ -8,6 +8,7 @@ Every canvas scales by the screen's short side (see build.py), so the layout kee
 square of 720 reference pixels around its anchors: it then fits a phone held either way."""
 
 import common as c
+import titresim
 
 BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm on a phone
 GAUGE = 190  # gauge length: leaves the run clock room between the gauges and the score upright
@@ -116,6 +117,7 @@ def objects(vehicle_id):
         control("Ses", "ses", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -183], [300, 96]), "#37474f", "SES: AÇIK", 36,
                 "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
     ])
+    titresim.beside_sound(sound)
 
     def steer(name, cls, right):
         anchor = [1, 0] if right else [0, 0]

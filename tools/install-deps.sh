@@ -14,6 +14,9 @@ packages=(
   libbullet-dev
   # The browser build (tools/web.sh) and its tests: the compiler, the font cutter, headless Chromium.
   emscripten python3-fonttools chromium chromium-driver
+  # The site's server (tools/web.sh: nginx with its brotli module beside the built-in gzip one)
+  # and the icons' scaling (Pillow).
+  nginx libnginx-mod-http-brotli-static python3-pil
 )
 # emscripten runs on node; the browser test's Playwright comes from npm. Debian's own nodejs
 # and npm only where there is no node yet (a newer node already installed is kept).

@@ -58,6 +58,28 @@ struct GlRenderer::Uniforms {
 
 GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
     : font_(font), errors_(std::move(errors)), u_(std::make_unique<Uniforms>()) {
+    createResources();
+}
+
+GlRenderer::~GlRenderer() { releaseResources(); }
+
+void GlRenderer::contextRestored() {
+    // The old names died with the old context: deleting them only raises errors, which are
+    // cleared before the set-up checks its own.
+    releaseResources();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (Mesh* list : {meshes_, coarse_})
+        for (int s = 0; s < kShapeCount; ++s) list[s] = Mesh{};
+    fontTexture_ = 0;
+    quadIndexCapacity_ = 0;
+    shadowKey_ = 0;  // the shadow map is drawn again
+    framesSinceShadow_ = 0;
+    sceneLoads_ = -1;  // the sprites' pictures are made again
+    createResources();
+}
+
+void GlRenderer::createResources() {
     meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);  // uEye, uSky in both stages
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
@@ -194,7 +216,7 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     if (!err.empty()) throw std::runtime_error("setting up the renderer failed: " + err);
 }
 
-GlRenderer::~GlRenderer() {
+void GlRenderer::releaseResources() {
     forgetSprites();
     for (Mesh* list : {meshes_, coarse_})
         for (int s = 0; s < kShapeCount; ++s) {

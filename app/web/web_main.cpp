@@ -387,7 +387,7 @@ EM_BOOL WebGame::onFocus(int type, const EmscriptenFocusEvent*, void* self) {
 // (EM_TRUE: the event's default prevented) is what lets the browser give it back.
 EM_BOOL WebGame::onContextLost(int, const void*, void* self) {
     auto& g = *static_cast<WebGame*>(self);
-    std::cerr << "zirhli: the WebGL context was lost; the run waits for it" << std::endl;
+    std::cout << "zirhli: the WebGL context was lost; the run waits for it" << std::endl;
     g.contextLost_ = true;
     g.setAway();
     g.phoneRequests();
@@ -410,7 +410,7 @@ void WebGame::contextRestored() {
         showFault(std::string("Grafikler yeniden kurulamadı; sayfayı yenileyin. (") + e.what() + ")");
         return;
     }
-    std::cerr << "zirhli: the WebGL context is back; every picture is made again" << std::endl;
+    std::cout << "zirhli: the WebGL context is back; every picture is made again" << std::endl;
     contextLost_ = false;
     setAway();
     EM_ASM({

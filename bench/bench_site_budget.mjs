@@ -62,6 +62,9 @@ async function visit(context) {
   await page.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null,
                              { timeout: 120000, polling: 50 });
   const ms = await page.evaluate(() => performance.getEntriesByName("zirhli-first-frame")[0].startTime);
+  const at = await page.evaluate(() => ["zirhli-downloaded", "zirhli-instantiated", "zirhli-started"].map((n) =>
+    Math.round(performance.getEntriesByName(n)[0].startTime)));
+  phases.push(`downloaded ${at[0]} ms, instantiated ${at[1]} ms, set up ${at[2]} ms, first frame ${Math.round(ms)} ms`);
   // The worker's precache after the first frame: wait until it has everything.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
@@ -70,6 +73,7 @@ async function visit(context) {
 }
 
 const rows = [];
+const phases = [];
 try {
   for (let i = 0; i < runs; i++) {
     const profile = mkdtempSync(join(tmpdir(), "zirhli-budget-"));
@@ -85,6 +89,7 @@ try {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
     rows.push({ coldBytes, coldMs, warmMs, warmBytes });
+    console.log(`  cold: ${phases[phases.length - 2]}; second: ${phases[phases.length - 1]}`);
     console.log(`run ${i + 1}: cold ${(coldBytes / 1000).toFixed(1)} KB, first frame ${(coldMs / 1000).toFixed(2)} s; ` +
                 `second visit ${(warmBytes / 1000).toFixed(1)} KB, first frame ${(warmMs / 1000).toFixed(2)} s`);
   }

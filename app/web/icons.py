@@ -1,7 +1,7 @@
 """The site's icons from a square frame of the game (the vehicle on the road), with Debian's Pillow:
 icon-192.png and icon-512.png (rounded corners), icon-maskable-512.png (the whole square: a
 launcher cuts its own shape from the middle) and apple-touch-icon.png (180 px, opaque, as iOS
-wants it). Each is reduced to a palette of at most 96 colours (libimagequant), which the game's flat
+wants it). Each is reduced to a palette of at most 64 colours (libimagequant), which the game's flat
 colours keep without visible loss and which keeps the first visit's download small.
 
     python3 icons.py FRAME.png OUT_DIR BACKGROUND_HEX
@@ -12,7 +12,7 @@ import sys
 
 from PIL import Image, ImageDraw
 
-COLOURS = 96
+COLOURS = 64
 
 
 def rounded(img, radius):

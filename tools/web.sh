@@ -7,22 +7,28 @@
 #   tools/web.sh --build-only         build only
 #   tools/web.sh --port N             serve on port N (1024 to 65535)
 #   tools/web.sh --serve-only         serve the site already built (the tests and the bench do)
+#   tools/web.sh --site DIR           serve another folder in its place (a test's second build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=1
 serve=1
+site_arg=
 port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve=0 ;;
     --serve-only) build=0 ;;
+    --site)
+      [ $# -ge 2 ] || { echo "web.sh: --site needs a folder" >&2; exit 2; }
+      site_arg=$2
+      shift ;;
     --port)
       [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }
       port=$2
       shift ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "web.sh: unknown option '$1' (--build-only, --serve-only, --port N)" >&2; exit 2 ;;
+    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option '$1' (--build-only, --serve-only, --port N, --site DIR)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -32,6 +38,13 @@ if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1024 ] || [ "$port" -gt 6553
 fi
 
 site=$root/build/web/site
+if [ -n "${site_arg:-}" ]; then
+  # The folder's path goes into nginx's configuration: plain path characters only.
+  if ! site=$(cd "$site_arg" 2>/dev/null && pwd) || ! [[ "$site" =~ ^[A-Za-z0-9._/-]+$ ]]; then
+    echo "web.sh: --site takes an existing folder whose path has only letters, digits and . _ - /, not '$site_arg'" >&2
+    exit 2
+  fi
+fi
 if [ "$build" -eq 1 ]; then
   bash tools/install-deps.sh
   # The site's tools (Workbox, Playwright for the icons' picture), as package-lock.json pins them.

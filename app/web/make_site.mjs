@@ -145,8 +145,9 @@ writeFileSync(join(site, "manifest.webmanifest"), JSON.stringify(manifest, null,
 writeIndex({ icon: icons["icon-192.png"], apple: icons["apple-touch-icon.png"] });
 
 // --- the service worker --------------------------------------------------------------------------
-// Precaches every file; a new build's worker waits until the page, at its next load, hands over to
-// it (index.html), so one page never mixes two builds; the old build's files and caches go then.
+// Precaches every file. A new build's worker takes over once it has cached all of the new build
+// (index.html registers it after the first frame, when the page holds its files); the old
+// build's files and caches go then, and the next load is the new build.
 const { count, size, warnings } = await generateSW({
   globDirectory: site,
   globPatterns: ["**/*"],
@@ -158,7 +159,7 @@ const { count, size, warnings } = await generateSW({
   cacheId: "zirhli-yol",
   cleanupOutdatedCaches: true,
   clientsClaim: true,
-  skipWaiting: false,
+  skipWaiting: true,
   navigateFallback: "index.html",
   ignoreURLParametersMatching: [/.*/],  // ?seed=7, ?autopilot ... are the same page
   dontCacheBustURLsMatching: HASHED,

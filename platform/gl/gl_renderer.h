@@ -117,6 +117,7 @@ private:
     void ensureSceneTarget(int w, int h);
     void createResources();   // what the constructor makes, in the current context
     void releaseResources();  // what the destructor deletes
+    bool namesLost_ = false;  // while releasing after a lost context: forget the names, delete nothing
     void upscale(GLuint to, int width, int height);
     void passDone(RenderStats::Pass p, double& since);
 

@@ -3,18 +3,19 @@
 // normal (persistent) Chromium profile on a phone-sized touch screen at pixel ratio 3, the page is
 // installable, its canvas is drawn at twice the CSS size at most, a run holds a screen wake lock
 // that a pause lets go, a lost and restored WebGL context pauses the run and draws again, and the
-// run goes on; then, with the server stopped, a reload reaches the start screen from the service
-// worker's cache and a run starts. Nothing is written on the console as an error.
+// run goes on; a new build on the server is taken whole at the next load, the old build's files
+// leaving the cache; then, with the server stopped, a reload reaches the start screen from the
+// service worker's cache and a run starts. Nothing is written on the console as an error.
 //
 // node phone_test.mjs SITE_DIR     (the repository's tools/web.sh serves it; nginx is stopped at the end)
 import { chromium } from "playwright-core";
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { get } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { brotliDecompressSync } from "node:zlib";
+import { brotliCompressSync, brotliDecompressSync, gzipSync } from "node:zlib";
 
 const here = new URL(".", import.meta.url).pathname;
 const repo = resolve(here, "../..");
@@ -51,8 +52,8 @@ function head(path, headers = {}) {
     req.on("error", fail);
   });
 }
-async function startServer() {
-  server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(port)],
+async function startServer(folder = site) {
+  server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(port), "--site", folder],
                  { stdio: ["ignore", "inherit", "inherit"] });
   const exited = new Promise((ok) => server.once("exit", ok));
   for (let i = 0; i < 100; i++) {
@@ -72,6 +73,26 @@ async function stopServer() {
 }
 
 const profile = mkdtempSync(join(tmpdir(), "zirhli-phone-"));
+// A second build of the site: its page carries a mark, and its worker's list has the new page's
+// revision and no longer the apple-touch icon.
+const siteB = mkdtempSync(join(tmpdir(), "zirhli-site-b-"));
+function writeSiteB() {
+  cpSync(site, siteB, { recursive: true });
+  const put = (name, text) => {
+    writeFileSync(join(siteB, name), text);
+    writeFileSync(join(siteB, name + ".br"), brotliCompressSync(Buffer.from(text)));
+    writeFileSync(join(siteB, name + ".gz"), gzipSync(Buffer.from(text)));
+  };
+  put("index.html", readFileSync(join(site, "index.html"), "utf8").replace("<title>", '<meta name="zirhli-build" content="B">\n<title>'));
+  const apple = readdirSync(site).find((f) => f.startsWith("apple-touch-icon."));
+  let sw = readFileSync(join(site, "sw.js"), "utf8");
+  const list = sw.length;
+  sw = sw.replace(/url:"index\.html",revision:"[0-9a-f]+"/, 'url:"index.html",revision:"b0000000000000000000000000000000"')
+         .replace(new RegExp(`\\{url:"${apple.replace(/\./g, "\\.")}",revision:null\\},?`), "");
+  if (sw.length === list || !sw.includes('revision:"b000')) throw new Error("sw.js: its precache list is not where the test looks");
+  put("sw.js", sw);
+  return apple;
+}
 let context = null;
 try {
   await startServer();
@@ -122,7 +143,11 @@ try {
     Object.defineProperty(Navigator.prototype, "wakeLock", { configurable: true, get: () => wakeLock });
   });
   const page = context.pages()[0] || await context.newPage();
-  page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+  const glWarnings = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") consoleErrors.push(m.text());
+    if (/WebGL: /.test(m.text())) glWarnings.push(m.text());
+  });
   page.on("pageerror", (e) => consoleErrors.push(e.message));
   const probe = (e) => page.evaluate((x) => Module.ccall("zy_probe", "string", ["string"], [x]), e);
   const until = (expr, value, timeout = 15000) => page.waitForFunction(([e, v]) =>
@@ -185,6 +210,7 @@ try {
   const drawn = await colours();
   check(drawn > 20000, `the restored context draws the game again (a ${drawn}-byte picture)`);
   check((await probe("paused")) === "true" && (await probe("int:Yürü")) === "1", "the same run waits, paused");
+  check(glWarnings.length === 0, `and WebGL has nothing to complain of (${glWarnings.length} warnings: ${glWarnings[0] || "none"})`);
   await tap("Devam");
   await until("paused", "false");
   await page.waitForTimeout(1000);
@@ -192,6 +218,32 @@ try {
   check(after > before.time && (await probe("int:Yürü")) === "1",
         `Devam goes on with the run (game time ${before.time} -> ${after}, score ${before.score} -> ${await probe("Puan2.text.text")})`);
   check((await page.evaluate(() => window.__wake.held)) === 1, "and holds the screen awake again");
+
+  // A new build on the server: the load that finds it still plays the build it has, all of it;
+  // the new worker takes over once it has the new build, and the next load plays it.
+  const apple = writeSiteB();
+  await stopServer();
+  await startServer(siteB);
+  await page.reload();
+  await firstFrame();
+  const buildMark = () => page.evaluate(() => (document.querySelector('meta[name="zirhli-build"]') || {}).content || "A");
+  check((await buildMark()) === "A", "the load that finds a new build plays the build it had");
+  const newWorker = () => page.evaluate(async (icon) => {
+    for (const key of await caches.keys())
+      for (const r of await (await caches.open(key)).keys()) if (r.url.includes(icon)) return false;
+    return true;
+  }, apple);
+  for (let i = 0; i < 100 && !(await newWorker()); i++) await page.waitForTimeout(200);
+  await page.reload();
+  await firstFrame();
+  check((await buildMark()) === "B", "the next load plays the new build");
+  const cached = await page.evaluate(async () => {
+    const urls = [];
+    for (const key of await caches.keys()) for (const r of await (await caches.open(key)).keys()) urls.push(new URL(r.url).pathname);
+    return urls;
+  });
+  check(!cached.some((u) => u.includes(apple)) && cached.filter((u) => u.includes("index.html")).length === 1,
+        `the old build's files left the cache (${cached.length} files cached)`);
 
   // No network at all: the server stops; a reload comes from the worker's cache and plays.
   check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker controls the page");
@@ -213,6 +265,7 @@ try {
   if (context) await context.close();
   await stopServer();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(siteB, { recursive: true, force: true });
 }
 
 for (const e of consoleErrors) failures.push(`console error: ${e}`);

@@ -58,7 +58,7 @@ async function visit(context) {
   await cdp.send("Network.emulateNetworkConditions", {
     offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  await page.goto(url + "?mute", { waitUntil: "commit" });
+  await page.goto(url, { waitUntil: "commit" });
   await page.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null,
                              { timeout: 120000, polling: 50 });
   const ms = await page.evaluate(() => performance.getEntriesByName("zirhli-first-frame")[0].startTime);

@@ -201,12 +201,9 @@ bool WebGame::start(const Options& opts) {
         device_ = OpenAlDevice::open(why);
         if (!device_) std::cerr << "zirhli: " << why << "; playing without sound" << std::endl;
     }
-    if (device_) {
-        mixer_ = std::make_unique<VoiceMixer>(*device_);
-        session_->setAudioBackend(mixer_.get());
-        device_->prepare(engine.scene(), log);
-    }
-    preparedLoads_ = engine.sceneLoads();
+    // The sounds are made after the first frame (see frame()): synthesising them takes a phone
+    // longer than everything else the start needs.
+    if (device_) mixer_ = std::make_unique<VoiceMixer>(*device_);
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -263,7 +260,10 @@ void WebGame::frame() {
         showFault(e.what());
         return;
     }
-    if (device_ && engine.sceneLoads() != preparedLoads_) {
+    if (device_ && drawn_ && engine.sceneLoads() != preparedLoads_) {
+        // The first time, the game has been seen and not yet heard: from now on the mixer follows
+        // the sounds, those already playing (the engine's hum) from where they have got to.
+        if (preparedLoads_ < 0) session_->setAudioBackend(mixer_.get());
         preparedLoads_ = engine.sceneLoads();
         device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
     }

@@ -84,7 +84,12 @@ async function gameFrame(out) {
     createReadStream(file).pipe(res);
   });
   await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  let executablePath = "";
+  try {
+    executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  } catch {
+    throw new Error("make_site: chromium is missing (the icons are drawn by it): run tools/install-deps.sh");
+  }
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");

@@ -8,6 +8,7 @@
 #include "game/flow/izle.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
+#include "game/flow/titresim.h"
 #include "game/hazards/barrels.h"
 #include "game/hazards/explosions.h"
 #include "game/hazards/missiles.h"
@@ -49,6 +50,7 @@ void registerScripts(Registry& r) {
     r.add<Gösterge_İzi>("Gösterge_İzi");
     r.add<AnaDüğme>("AnaDüğme");
     r.add<SesDüğmesi>("SesDüğmesi");
+    r.add<TitreşimDüğmesi>("TitreşimDüğmesi");
     r.add<RekorYazısı>("RekorYazısı");
     r.add<RestartDüğmesi>("RestartDüğmesi");
     r.add<Klavyeİpucu>("Klavyeİpucu");

@@ -30,6 +30,9 @@ web=(
   cmake ninja-build python3
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   emscripten python3-fonttools chromium chromium-driver
+  # The site's server (tools/web.sh: nginx with its brotli module beside the built-in gzip one)
+  # and the icons' scaling (Pillow).
+  nginx libnginx-mod-http-brotli-static python3-pil
 )
 
 packages=()

@@ -19,6 +19,7 @@ bash tools/fuzz.sh 20
 # The browser build: its simulator under node must write the native simulator's log, and the page
 # must play in headless Chromium (the system's, driven by the pinned Playwright in tests/web).
 export NODE_PATH=/usr/share/nodejs
+(cd app/web && npm ci --no-audit --no-fund --loglevel=error)  # the site's tools: Workbox, Playwright
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 bash tests/web/same_log_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
@@ -26,3 +27,6 @@ bash tests/web/best_run_test.sh build/native-debug/zirhli-sim build/web/zirhli-s
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/browser_test.mjs build/web/site
 node tests/web/best_run_browser_test.mjs build/web/site build/native-debug/zirhli-sim
+# The site from tools/web.sh's nginx (started and stopped by the test): headers, install,
+# offline play, a lost WebGL context, the pixel-ratio cap, the wake lock.
+node tests/web/phone_test.mjs build/web/site

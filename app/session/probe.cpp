@@ -137,6 +137,8 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "ui.minTextCap") return formatFloat(measureUi(e).minTextCap);
     if (expr == "ui.minControl") return formatFloat(measureUi(e).minControl);
     if (expr == "ui.outside") return std::to_string(measureUi(e).outside);
+    if (expr == "vibrations") return std::to_string(e.device().vibrationsAsked());
+    if (expr == "keepAwake") return boolText(e.device().keepAwake());
     if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
     if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
     const std::vector<std::string> p = splitPath(expr);

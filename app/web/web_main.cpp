@@ -1,7 +1,10 @@
 // The browser game: the session under the browser's animation frames, drawn with WebGL2 on the
 // page's canvas, sounding through emscripten's OpenAL, played by touch (every finger its own
 // pointer), mouse and keys. The page (index.html) sizes the canvas and passes the URL's
-// parameters as arguments: --autopilot, --seed N, --mute, --render-scale S|auto, --dev.
+// parameters as arguments: --autopilot, --seed N, --mute, --render-scale S|auto, --dev, --dpr N.
+// A phone's life is met here too: a lost WebGL context pauses the run and is rebuilt when the
+// browser gives it back; the page's phone services (phone.js) hold the screen awake, vibrate and
+// unlock the sound at the first gesture.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,6 +20,7 @@
 #include "app/session/option_number.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
+#include "app/web/phone.h"
 #include "app/web/web_best_run.h"
 #include "app/web/web_prefs.h"
 #include "platform/audio/voice_mixer.h"
@@ -40,6 +44,9 @@ struct Options {
     bool dev = false;              // the developer keys S, K, L, G reach the game
     std::optional<uint64_t> seed;  // default: from the clock
     RenderSettings render;         // the 3D pass's scale: auto unless the page asks for one
+    // The drawing buffer's pixels per CSS pixel at most: a phone's 3 would draw every frame at
+    // more than twice the pixels of 2 for little to see.
+    double maxPixelRatio = 2.0;
 };
 
 Options parseArgs(int argc, char** argv) {
@@ -61,6 +68,9 @@ Options parseArgs(int argc, char** argv) {
             o.seed = app::optionNumber<uint64_t>("seed", value());
         else if (a == "--render-scale") {
             parseRenderScale(value(), "render-scale", o.render);
+        } else if (a == "--dpr") {
+            o.maxPixelRatio = app::optionNumber<double>("dpr", value());
+            if (!(o.maxPixelRatio >= 0.5 && o.maxPixelRatio <= 8.0)) throw InputError("dpr must be 0.5 to 8");
         } else
             throw InputError("unknown parameter '" + a + "'");
     }
@@ -118,13 +128,20 @@ private:
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlRenderer> renderer_;
     int width_ = 1, height_ = 1;  // the canvas's drawing buffer, device pixels
-    double ratio_ = 1.0;          // device pixels per CSS pixel
+    double ratio_ = 1.0;          // drawing-buffer pixels per CSS pixel
+    double maxRatio_ = 2.0;       // ratio_ at most (--dpr)
     SafeArea cssSafe_;            // the insets, CSS pixels
     double last_ = 0.0;
     int preparedLoads_ = -1;
     bool hidden_ = false;
-    bool devKeys_ = false;  // ?dev: S, K, L, G reach the game; otherwise the page keeps them
+    bool devKeys_ = false;      // ?dev: S, K, L, G reach the game; otherwise the page keeps them
+    bool contextLost_ = false;  // the browser took the WebGL context away
+    bool drawn_ = false;        // the first frame is drawn
+    bool awake_ = false;        // the screen's wake lock is asked for
 
+    void setAway();  // pauses or resumes for a hidden page or lost graphics
+    void contextRestored();
+    void phoneRequests();
     void fitCanvas();
     void applyScreen();  // the drawing buffer's size and the insets in its pixels, to the session
     void setHidden(bool hidden);
@@ -135,6 +152,7 @@ private:
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* e, void* self);
     static EM_BOOL onContextLost(int type, const void* reserved, void* self);
+    static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
 };
 
 bool WebGame::start(const Options& opts) {
@@ -177,6 +195,7 @@ bool WebGame::start(const Options& opts) {
         return false;
     }
     emscripten_webgl_make_context_current(gl);
+    maxRatio_ = opts.maxPixelRatio;
     fitCanvas();
 
     try {
@@ -199,12 +218,9 @@ bool WebGame::start(const Options& opts) {
         device_ = OpenAlDevice::open(why);
         if (!device_) std::cerr << "zirhli: " << why << "; playing without sound" << std::endl;
     }
-    if (device_) {
-        mixer_ = std::make_unique<VoiceMixer>(*device_);
-        session_->setAudioBackend(mixer_.get());
-        device_->prepare(engine.scene(), log);
-    }
-    preparedLoads_ = session_->sceneGeneration();
+    // The sounds are made after the first frame (see frame()): synthesising them takes a phone
+    // longer than everything else the start needs.
+    if (device_) mixer_ = std::make_unique<VoiceMixer>(*device_);
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -219,6 +235,9 @@ bool WebGame::start(const Options& opts) {
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
                                              reinterpret_cast<em_webgl_context_callback>(onContextLost));
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE,
+                                                 reinterpret_cast<em_webgl_context_callback>(onContextRestored));
+    zy_phone_listen_for_sound_unlock();
     // `pagehide` is the last event a page surely gets (a closed tab, a phone's browser killed in the
     // background after it); emscripten has no callback for it.
     EM_ASM({
@@ -229,11 +248,12 @@ bool WebGame::start(const Options& opts) {
     return true;
 }
 
-// The canvas keeps the size the page gives it (CSS pixels) times the device's pixel ratio.
+// The canvas keeps the size the page gives it (CSS pixels) times the device's pixel ratio, up to
+// the cap; the texts and controls are drawn at that size, so they stay sharp.
 void WebGame::fitCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    ratio_ = std::max(emscripten_get_device_pixel_ratio(), 0.5);
+    ratio_ = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, maxRatio_);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
     if (w != width_ || h != height_) {
@@ -267,12 +287,35 @@ void WebGame::frame() {
     }
     Engine& engine = session_->engine();  // the playback's while a best run is watched
     const int generation = session_->sceneGeneration();
-    if (device_ && generation != preparedLoads_) {
+    if (device_ && drawn_ && generation != preparedLoads_) {
+        // The first time, the game has been seen and not yet heard: from now on the mixer follows
+        // the sounds, those already playing (the engine's hum) from where they have got to.
+        if (preparedLoads_ < 0) session_->setAudioBackend(mixer_.get());
         preparedLoads_ = generation;
         device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
     }
+    phoneRequests();
+    if (contextLost_) return;  // nothing to draw into until the browser gives the context back
     const app::FrameOutput out = session_->output();
     renderer_->render(*out.scene, out.time, out.sceneLoads, width_, height_, out.overlay);
+    if (!drawn_) {
+        drawn_ = true;
+        EM_ASM({
+            if (Module.firstFrame) Module.firstFrame();
+        });
+    }
+}
+
+// What the game asks of the device: its vibrations, and the wake lock while it wants the screen
+// awake and the page can show the game.
+void WebGame::phoneRequests() {
+    DeviceRequests& device = session_->engine().device();
+    for (int ms : device.takeVibrations()) zy_phone_vibrate(ms);
+    const bool awake = device.keepAwake() && !hidden_ && !contextLost_;
+    if (awake != awake_) {
+        awake_ = awake;
+        zy_phone_keep_awake(awake);
+    }
 }
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
@@ -341,11 +384,18 @@ EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
 void WebGame::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    if (hidden)
+    setAway();
+    if (device_) device_->setOutputPaused(hidden);
+}
+
+// A hidden page and lost graphics both take the game from the player's eyes: the run pauses (and
+// stays paused until the player says `Devam`).
+void WebGame::setAway() {
+    const bool away = hidden_ || contextLost_;
+    if (away)
         session_->focusLost();
     else
         session_->focusGained();
-    if (device_) device_->setOutputPaused(hidden);
 }
 
 EM_BOOL WebGame::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -358,10 +408,39 @@ EM_BOOL WebGame::onFocus(int type, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
-EM_BOOL WebGame::onContextLost(int, const void*, void*) {
-    emscripten_cancel_main_loop();
-    showFault("the graphics were lost; reload the page to play on");
+// The browser took the WebGL context (a phone short of memory, a driver reset). Saying so
+// (EM_TRUE: the event's default prevented) is what lets the browser give it back.
+EM_BOOL WebGame::onContextLost(int, const void*, void* self) {
+    auto& g = *static_cast<WebGame*>(self);
+    std::cout << "zirhli: the WebGL context was lost; the run waits for it" << std::endl;
+    g.contextLost_ = true;
+    g.setAway();
+    g.phoneRequests();
+    EM_ASM({
+        if (Module.graphicsLost) Module.graphicsLost();
+    });
     return EM_TRUE;
+}
+
+EM_BOOL WebGame::onContextRestored(int, const void*, void* self) {
+    static_cast<WebGame*>(self)->contextRestored();
+    return EM_TRUE;
+}
+
+void WebGame::contextRestored() {
+    try {
+        renderer_->contextRestored();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        showFault(std::string("Grafikler yeniden kurulamadı; sayfayı yenileyin. (") + e.what() + ")");
+        return;
+    }
+    std::cout << "zirhli: the WebGL context is back; every picture is made again" << std::endl;
+    contextLost_ = false;
+    setAway();
+    EM_ASM({
+        if (Module.graphicsBack) Module.graphicsBack();
+    });
 }
 
 WebGame* game = nullptr;

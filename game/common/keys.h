@@ -5,13 +5,14 @@
 
 namespace zy::game::keys {
 
-inline const std::string Yürü = "Yürü";            // run flag: 1 while a run goes on
-inline const std::string Koruma = "Koruma";        // shield mode when non-zero (nothing writes it)
-inline const std::string RESET = "RESET";          // position resets when 1 (nothing writes it)
-inline const std::string tags = "tags";            // tag a missile last struck, "1" at a missile's start
-inline const std::string YOL = "YOL";              // index of the next segment of the list generator
-inline const std::string Onay = "Onay";            // written 1 by each segment at its start
-inline const std::string Rekor = "Rekor";          // best total
-inline const std::string SesKapalı = "SesKapalı";  // 1: the player turned the sound off (missing: on)
+inline const std::string Yürü = "Yürü";                      // run flag: 1 while a run goes on
+inline const std::string Koruma = "Koruma";                  // shield mode when non-zero (nothing writes it)
+inline const std::string RESET = "RESET";                    // position resets when 1 (nothing writes it)
+inline const std::string tags = "tags";                      // tag a missile last struck, "1" at a missile's start
+inline const std::string YOL = "YOL";                        // index of the next segment of the list generator
+inline const std::string Onay = "Onay";                      // written 1 by each segment at its start
+inline const std::string Rekor = "Rekor";                    // best total
+inline const std::string SesKapalı = "SesKapalı";            // 1: the player turned the sound off (missing: on)
+inline const std::string TitreşimKapalı = "TitreşimKapalı";  // 1: vibrations off, 0: on (missing: on)
 
 }  // namespace zy::game::keys

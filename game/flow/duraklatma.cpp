@@ -97,6 +97,8 @@ void Duraklatma::show() {
     Ses->setActive(panel || startScreen);
     Çıkış->setActive(engine().canQuit() && !counting);
     for (auto& c : Kontroller) c->setActive(!startScreen);
+    // A run that plays needs no hand on the screen for a while: keep it from going dark.
+    engine().device().setKeepAwake(koşu && !paused);
 }
 
 void SesDüğmesi::onSceneStart() {

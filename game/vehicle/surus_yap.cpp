@@ -7,6 +7,7 @@
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/hud/gostergeler.h"
+#include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/prefs.h"
 
@@ -79,6 +80,7 @@ void SürüsYap::onFrame() {
 
     // Death rule.
     if (Can <= 0) {
+        if (!durPending_) engine().device().vibrate(kCrashVibrationMs);
         prefs().setInt(keys::Yürü, 0);
         Sürtünme->stop();
         scheduleStop();
@@ -183,6 +185,7 @@ void SürüsYap::onContactEnd(const ContactHit& hit) {
 void SürüsYap::onTriggerEntry(const TriggerHit& hit) {
     const std::string& tag = hit.object.tag();
     if (tag == "varil" && prefs().getInt(keys::Koruma) == 0) {
+        engine().device().vibrate(kHitVibrationMs);
         Göstergeler& g = hud();
         if (Zırh >= 26) {
             Can -= 25;
@@ -201,6 +204,7 @@ void SürüsYap::onTriggerEntry(const TriggerHit& hit) {
         g.varils += 5.0f;
     }
     if (tag == "Roket" && prefs().getInt(keys::Koruma) == 0) {
+        engine().device().vibrate(kHitVibrationMs);
         Göstergeler& g = hud();
         if (Zırh >= 201) {
             Can -= 200;

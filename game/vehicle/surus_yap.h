@@ -31,6 +31,9 @@ struct SürüsYap : Script {
     static constexpr float kShieldRampStep = 0.005f;
     static constexpr float kFullTimeScale = 1.25f;
     static constexpr int32_t kMaxCan = 2000;
+    // Vibrations, in ms, where the device has them: a knock for a hit, a longer one for the crash.
+    static constexpr int kHitVibrationMs = 40;
+    static constexpr int kCrashVibrationMs = 220;
     static constexpr int32_t kMaxZırh = 1000;
     static constexpr int32_t kMaxCephane = 5;
 

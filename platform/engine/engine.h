@@ -21,6 +21,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/services/device_requests.h"
 #include "platform/services/playback.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui.h"
@@ -89,7 +90,8 @@ public:
     NumberFormat& numbers() { return numbers_; }
     AdService& ads() { return ads_; }
     const AdService& ads() const { return ads_; }
-    Playback& playback() { return playback_; }  // a recorded run's playback (the front end's)
+    Playback& playback() { return playback_; }    // a recorded run's playback (the front end's)
+    DeviceRequests& device() { return device_; }  // vibrations, a wakeful screen
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
@@ -173,6 +175,7 @@ private:
     AdService ads_;
     ScreenControls controls_{log_};
     Playback playback_;
+    DeviceRequests device_;
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;
     UiScreen screen_;

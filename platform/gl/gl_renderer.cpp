@@ -58,6 +58,29 @@ struct GlRenderer::Uniforms {
 
 GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors)
     : font_(font), errors_(std::move(errors)), u_(std::make_unique<Uniforms>()) {
+    createResources();
+}
+
+GlRenderer::~GlRenderer() { releaseResources(); }
+
+void GlRenderer::contextRestored() {
+    // The old names died with the old context: they are forgotten, not deleted.
+    namesLost_ = true;
+    releaseResources();
+    namesLost_ = false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (Mesh* list : {meshes_, coarse_})
+        for (int s = 0; s < kShapeCount; ++s) list[s] = Mesh{};
+    fontTexture_ = 0;
+    quadIndexCapacity_ = 0;
+    shadowKey_ = 0;  // the shadow map is drawn again
+    framesSinceShadow_ = 0;
+    sceneLoads_ = -1;  // the sprites' pictures are made again
+    createResources();
+}
+
+void GlRenderer::createResources() {
     meshProgram_ = gl::program("mesh", kMeshVs, std::string(kFog) + kMeshFs);  // uEye, uSky in both stages
     skyProgram_ = gl::program("sky", kSkyVs, kSkyFs);
     billboardProgram_ = gl::program("billboard", kBillboardVs, std::string(kFog) + kBillboardFs);
@@ -194,8 +217,10 @@ GlRenderer::GlRenderer(const FontAtlas* font, std::function<void(const std::stri
     if (!err.empty()) throw std::runtime_error("setting up the renderer failed: " + err);
 }
 
-GlRenderer::~GlRenderer() {
+void GlRenderer::releaseResources() {
     forgetSprites();
+    ensureSceneTarget(0, 0);
+    if (namesLost_) return;
     for (Mesh* list : {meshes_, coarse_})
         for (int s = 0; s < kShapeCount; ++s) {
             Mesh& m = list[s];
@@ -212,17 +237,18 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(3, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteSamplers(1, &flatSampler_);
-    ensureSceneTarget(0, 0);
     for (GLuint p : {meshProgram_, skyProgram_, billboardProgram_, shadowProgram_, upscaleProgram_}) glDeleteProgram(p);
     for (GLuint p : uiPrograms_) glDeleteProgram(p);
 }
 
 void GlRenderer::forgetSprites() {
-    for (auto& [r, t] : texturesByRecipe_) glDeleteTextures(1, &t);
+    if (!namesLost_)
+        for (auto& [r, t] : texturesByRecipe_) glDeleteTextures(1, &t);
     texturesByRecipe_.clear();
     spriteRecipes_.clear();
     recipes_.clear();
-    if (!atlasTextures_.empty()) glDeleteTextures(static_cast<GLsizei>(atlasTextures_.size()), atlasTextures_.data());
+    if (!atlasTextures_.empty() && !namesLost_)
+        glDeleteTextures(static_cast<GLsizei>(atlasTextures_.size()), atlasTextures_.data());
     atlasTextures_.clear();
     atlas_.clear();
 }
@@ -318,9 +344,11 @@ float GlRenderer::frameScale(double startMs) {
 void GlRenderer::ensureSceneTarget(int w, int h) {
     if (w == sceneW_ && h == sceneH_) return;
     if (sceneFbo_) {
-        glDeleteFramebuffers(1, &sceneFbo_);
-        glDeleteTextures(1, &sceneColor_);
-        glDeleteRenderbuffers(1, &sceneDepth_);
+        if (!namesLost_) {
+            glDeleteFramebuffers(1, &sceneFbo_);
+            glDeleteTextures(1, &sceneColor_);
+            glDeleteRenderbuffers(1, &sceneDepth_);
+        }
         sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
     }
     sceneW_ = w;

@@ -44,6 +44,10 @@ public:
     void setShadows(bool on) { settings_.shadows = on; }
     // Times each pass with glFinish after it (slower: for finding where the time goes).
     void setProfiling(bool on) { profiling_ = on; }
+    // The context was lost and is back (a browser may take a page's away): every buffer,
+    // texture, shader, the shadow map and the render-scale target are made again in it.
+    // Throws std::runtime_error as the constructor does.
+    void contextRestored();
 
 private:
     struct Mesh {
@@ -103,6 +107,9 @@ private:
     int sceneW_ = 0, sceneH_ = 0;
     float frameScale(double startMs);
     void ensureSceneTarget(int w, int h);
+    void createResources();   // what the constructor makes, in the current context
+    void releaseResources();  // what the destructor deletes
+    bool namesLost_ = false;  // while releasing after a lost context: forget the names, delete nothing
     void upscale(GLuint to, int width, int height);
     void passDone(RenderStats::Pass p, double& since);
 

@@ -3,7 +3,7 @@
 // one finger holds a steering control while another taps fire, the run goes, the record is stored
 // when the page goes away during the results' count-up and kept across a reload (and through a full
 // storage), the restart's advertisement card shows its words, a hidden tab stops the sound and
-// pauses the run, a corrupt stored value (a lone UTF-16 surrogate included) gives a clean start; on
+// pauses the run, a suspended sound starts again at a later tap, a corrupt stored value (a lone UTF-16 surrogate included) gives a clean start; on
 // a desktop-sized page the mouse and the keys play, the developer keys only with ?dev; nothing is
 // written on the console as an error.
 //
@@ -211,6 +211,25 @@ try {
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
                              { timeout: 8000 });
   check(true, "the resume control goes on with the run");
+
+  // A context the phone suspends (a call, another app's sound) starts again at the next gesture,
+  // not only the first one; a gesture while the tab is hidden leaves it held.
+  await page.evaluate(() => Promise.all(window.__audioContexts.map((c) => c.suspend())));
+  await setHidden(true);
+  await page.touchscreen.tap(195, 70);  // the clock's text: no control there
+  await page.waitForTimeout(300);
+  const soundHiddenTap = await audioState(page);
+  await setHidden(false);
+  await page.waitForTimeout(300);
+  await page.evaluate(() => Promise.all(window.__audioContexts.map((c) => c.suspend())));
+  await page.touchscreen.tap(195, 70);
+  await page.waitForFunction(() => window.__audioContexts.every((c) => c.state === "running"), null, { timeout: 5000 })
+    .catch(() => {});
+  check(soundHiddenTap === "suspended" && (await audioState(page)) === "running",
+        `a later tap starts a suspended sound again (${await audioState(page)}; while hidden: ${soundHiddenTap})`);
+  if ((await probe(page, "paused")) === "true") await page.touchscreen.tap(resume.x, resume.y);
+  await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "false", null,
+                             { timeout: 5000 });
 
   // The run ends by itself without a player. The page goes away (`pagehide`) while the results
   // still count up: the record is in the page's storage at once. The page may come back from the

@@ -9,6 +9,7 @@ square of 720 reference pixels around its anchors: it then fits a phone held eit
 
 import common as c
 import layout as L
+import titresim
 
 # Behind labels over the 3D view: black at 90 %, so light letters (white, and the score's yellow of
 # luminance 0.76) keep a contrast of 4.5:1 or more whatever shows behind them, even pure white:
@@ -142,6 +143,7 @@ def objects(vehicle_id):
         control("Ses", "ses", L.menu_slot("Ses"), "#37474f", "SES: AÇIK", 36,
                 "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
     ])
+    titresim.beside_sound(sound)
 
     def steer(name, cls, right):
         anchor = [1, 0] if right else [0, 0]

@@ -36,9 +36,17 @@ def column(n, size, anchor, top_y, gap=GAP):
 
 
 # The secondary controls of the start screen and the pause panel, shared by both (one sound
-# switch serves the two): a row at the bottom of a wide screen, a column under the vehicle upright.
+# switch serves the two): beside the vehicle at the bottom of a wide screen, a column under it
+# upright.
 SECONDARY = ["Ses", "Titreşim", "İzle"]
-_WIDE_ROW = row(len(SECONDARY), SLOT, [0.5, 0], 60 + SLOT[1] / 2)
+# Wide: beside the vehicle, not under it: the sound and vibration switches at its left and right,
+# İzle (the start screen's only) above the sound switch, each clear of the vehicle's 100 reference
+# pixels either side of the centre and within the 720 square.
+_WIDE_SLOT = [260, SLOT[1]]
+_WIDE_X = 100 + _WIDE_SLOT[0] / 2
+_WIDE_Y = 60 + SLOT[1] / 2
+_WIDE_ROW = [c.ui_rect([0.5, 0], [0.5, 0.5], [x, y], _WIDE_SLOT)
+             for x, y in ((-_WIDE_X, _WIDE_Y), (_WIDE_X, _WIDE_Y), (-_WIDE_X, _WIDE_Y + SLOT[1] + GAP))]
 _TALL_COLUMN = column(len(SECONDARY), SLOT, [0.5, 0.5], -190)
 
 # The main controls: the title, the best total and the big control, above the vehicle.

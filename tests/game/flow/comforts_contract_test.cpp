@@ -1,6 +1,7 @@
 // The player's comforts through the simulator's contract: the probes `paused` and `muted`, the
 // timeline's blur and focus, `audio.playing` while sound is held back, and the sound switch
-// stored in the preferences file across program starts.
+// stored in the preferences file across program starts; the vibration switch and the requests for
+// vibrations and a wakeful screen (the probes `vibrations` and `keepAwake`).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -78,6 +79,45 @@ TEST(ComfortsContract, the_sound_switch_is_stored_and_read_back_by_the_next_prog
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(answers(next.out),
               (std::vector<std::string>{"muted = true", "Ses.SesDüğmesi.Yazı.text = SES: KAPALI", "muted = false"}));
+    fs::remove(prefs);
+}
+
+TEST(ComfortsContract, hits_ask_for_vibrations_unless_the_switch_is_off_and_a_playing_run_keeps_the_screen_awake) {
+    const fs::path prefs = fs::temp_directory_path() / ("zy-vibration-" + std::to_string(::getpid()) + ".json");
+    fs::remove(prefs);
+    const std::string args = "--frames 3001 --quiet --seed 1 --prefs " + shellQuote(prefs.string());
+    // Nobody steers: the vehicle runs into what the road brings until the run ends.
+    const std::string run =
+        "10 click Start\n30 print keepAwake\n40 tap P\n42 print keepAwake\n"
+        "44 tap P\n230 print keepAwake\n3000 print vibrations\n3000 print Results.canvas.enabled\n"
+        "3000 print keepAwake\n";
+    const SimResult on = runSim(args, "0 print Titreşim.TitreşimDüğmesi.Yazı.text\n0 print keepAwake\n" + run);
+    ASSERT_EQ(on.code, 0) << on.err;
+    const std::vector<std::string> a = answers(on.out);
+    ASSERT_EQ(a.size(), 8u) << on.out;
+    EXPECT_EQ(a[0], "Titreşim.TitreşimDüğmesi.Yazı.text = TİTREŞİM: AÇIK");
+    EXPECT_EQ(a[1], "keepAwake = false") << "the start screen lets the screen sleep";
+    EXPECT_EQ(a[2], "keepAwake = true") << "a playing run does not";
+    EXPECT_EQ(a[3], "keepAwake = false") << "a paused one does";
+    EXPECT_EQ(a[4], "keepAwake = true") << "and the resumed one not";
+    EXPECT_NE(a[5], "vibrations = 0") << "the hits ask for vibrations";
+    EXPECT_EQ(a[6], "Results.canvas.enabled = true");
+    EXPECT_EQ(a[7], "keepAwake = false") << "the results let the screen sleep";
+
+    // The switch turned off on the start screen: stored as 1, no vibration asked for, and read
+    // back by the next program start.
+    const SimResult off = runSim(args, "0 print keepAwake\n5 click Titreşim\n6 print int:TitreşimKapalı\n" + run);
+    ASSERT_EQ(off.code, 0) << off.err;
+    const std::vector<std::string> b = answers(off.out);
+    ASSERT_EQ(b.size(), 8u) << off.out;
+    EXPECT_EQ(b[1], "int:TitreşimKapalı = 1");
+    EXPECT_EQ(b[5], "vibrations = 0");
+    const SimResult next = runSim("--frames 20 --quiet --prefs " + shellQuote(prefs.string()),
+                                  "0 print Titreşim.TitreşimDüğmesi.Yazı.text\n5 click Titreşim\n"
+                                  "6 print int:TitreşimKapalı\n");
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(answers(next.out), (std::vector<std::string>{"Titreşim.TitreşimDüğmesi.Yazı.text = TİTREŞİM: KAPALI",
+                                                           "int:TitreşimKapalı = 0"}));
     fs::remove(prefs);
 }
 

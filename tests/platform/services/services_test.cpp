@@ -1,7 +1,8 @@
-// The engine's service components: advertisements and the object pool.
+// The engine's service components: advertisements, the object pool and the device's requests.
 #include <gtest/gtest.h>
 
 #include "platform/services/ads.h"
+#include "platform/services/device_requests.h"
 #include "platform/services/object_pool.h"
 #include "tests/support/recorder.h"
 
@@ -53,6 +54,27 @@ TEST(ObjectPool, hands_out_free_copies_then_grows_only_when_allowed) {
         a->setActive(false);
         EXPECT_EQ(p.take(Vec3(1, 1, 1), identityQuat()), a);  // a freed member is taken again
     }
+}
+
+TEST(DeviceRequests, vibrations_wait_for_the_front_end_in_order_cut_to_a_second_and_the_switch_drops_them) {
+    DeviceRequests d;
+    d.vibrate(40);
+    d.vibrate(5000);
+    d.vibrate(0);  // nothing to feel
+    EXPECT_EQ(d.takeVibrations(), (std::vector<int>{40, DeviceRequests::kMaxVibrationMs}));
+    EXPECT_TRUE(d.takeVibrations().empty());
+    for (int i = 1; i <= 20; ++i) d.vibrate(i);  // a front end that takes none keeps the latest few
+    const std::vector<int> kept = d.takeVibrations();
+    ASSERT_EQ(kept.size(), DeviceRequests::kMaxPending);
+    EXPECT_EQ(kept.back(), 20);
+    d.vibrate(30);
+    d.setVibrationOn(false);
+    d.vibrate(30);
+    EXPECT_TRUE(d.takeVibrations().empty());
+    EXPECT_EQ(d.vibrationsAsked(), 23);
+    d.setVibrationOn(true);
+    d.vibrate(30);
+    EXPECT_EQ(d.takeVibrations(), std::vector<int>{30});
 }
 
 }  // namespace

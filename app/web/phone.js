@@ -1,0 +1,52 @@
+// The page's phone services for web_main.cpp (declared in phone.h): the screen's wake lock, short
+// vibrations, and the sound's unlock at a user gesture. Linked into zirhli.js with --js-library.
+mergeInto(LibraryManager.library, {
+  $ZyWake: { lock: null, want: false, asking: false },
+
+  zy_phone_keep_awake__deps: ['$ZyWake'],
+  zy_phone_keep_awake: function (on) {
+    var w = ZyWake;
+    w.want = !!on;
+    if (!navigator.wakeLock) return;
+    if (!w.want) {
+      if (w.lock) {
+        var held = w.lock;
+        w.lock = null;
+        held.release().catch(function () {});
+      }
+      return;
+    }
+    if (w.lock || w.asking) return;
+    w.asking = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      w.asking = false;
+      lock.addEventListener('release', function () { if (w.lock === lock) w.lock = null; });
+      if (w.want) w.lock = lock;
+      else lock.release().catch(function () {});  // let go while it was being granted
+    }, function (e) {
+      w.asking = false;  // refused (no permission, a hidden page): the screen may sleep
+      console.log('zirhli: the screen wake lock was refused (' + e.name + ')');
+    });
+  },
+
+  zy_phone_vibrate: function (ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  },
+
+  // emscripten's own unlock listens to touchstart, which a browser does not count as a gesture
+  // that may start sound, and gives up after the first event. These are the events that count;
+  // they stay, so a context a phone suspends (a call, another app's sound) starts again too.
+  zy_phone_listen_for_sound_unlock__deps: ['$AL'],
+  zy_phone_listen_for_sound_unlock: function () {
+    var unlock = function () {
+      if (AL.paused) return;  // the page holds its sound (hidden): it comes back with the page
+      for (var id in AL.contexts) {
+        var ctx = AL.contexts[id].audioCtx;
+        if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(function () {});
+      }
+    };
+    ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, unlock, { capture: true, passive: true });
+    });
+  },
+});

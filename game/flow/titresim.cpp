@@ -1,0 +1,24 @@
+// The vibration switch.
+#include "game/flow/titresim.h"
+
+#include "game/common/keys.h"
+#include "platform/engine/engine.h"
+#include "platform/foundation/prefs.h"
+
+namespace zy::game {
+
+void TitreşimDüğmesi::onSceneStart() {
+    engine().device().setVibrationOn(prefs().getInt(keys::TitreşimKapalı) != 1);
+    show();
+}
+
+void TitreşimDüğmesi::Değiştir() {
+    const bool on = !engine().device().vibrationOn();
+    engine().device().setVibrationOn(on);
+    prefs().setInt(keys::TitreşimKapalı, on ? 0 : 1);
+    show();
+}
+
+void TitreşimDüğmesi::show() { Yazı->text = engine().device().vibrationOn() ? "TİTREŞİM: AÇIK" : "TİTREŞİM: KAPALI"; }
+
+}  // namespace zy::game

@@ -1,0 +1,40 @@
+// DeviceRequests: what the game asks of the device beyond the screen and the speakers: short
+// vibrations (a knock, a crash) and keeping the screen awake while the player needs no hand on
+// it. The requests are only wishes: a front end whose device can honour them takes them each
+// frame (the browser page on a phone); the others let them be. It lives across scene reloads.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace zy {
+
+class DeviceRequests {
+public:
+    // The longest vibration one request may ask for; longer ones are cut to it.
+    static constexpr int kMaxVibrationMs = 1000;
+    // At most this many vibrations wait for a front end that takes none (the oldest go first).
+    static constexpr std::size_t kMaxPending = 8;
+
+    // A vibration of `ms` milliseconds (1 to kMaxVibrationMs), unless vibrations are off.
+    void vibrate(int ms);
+    // The player's switch: off drops the vibrations that wait, and asks for none until on.
+    void setVibrationOn(bool on);
+    bool vibrationOn() const { return vibrationOn_; }
+    // The vibrations asked for since the last take, oldest first; the list is then empty.
+    std::vector<int> takeVibrations();
+    // How many vibrations were asked for (and not refused by the switch) since the start.
+    int vibrationsAsked() const { return asked_; }
+
+    // The screen stays awake while this is true.
+    void setKeepAwake(bool awake) { keepAwake_ = awake; }
+    bool keepAwake() const { return keepAwake_; }
+
+private:
+    std::vector<int> vibrations_;
+    bool vibrationOn_ = true;
+    int asked_ = 0;
+    bool keepAwake_ = false;
+};
+
+}  // namespace zy

@@ -1,0 +1,277 @@
+// The site as a phone gets it from tools/web.sh's nginx: the hashed files come back brotli-encoded
+// with a year's immutable cache (index.html, the manifest and the worker with no-cache); in a
+// normal (persistent) Chromium profile on a phone-sized touch screen at pixel ratio 3, the page is
+// installable, its canvas is drawn at twice the CSS size at most, a run holds a screen wake lock
+// that a pause lets go, a lost and restored WebGL context pauses the run and draws again, and the
+// run goes on; a new build on the server is taken whole at the next load, the old build's files
+// leaving the cache; then, with the server stopped, a reload reaches the start screen from the
+// service worker's cache and a run starts. Nothing is written on the console as an error.
+//
+// node phone_test.mjs SITE_DIR     (the repository's tools/web.sh serves it; nginx is stopped at the end)
+import { chromium } from "playwright-core";
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { get } from "node:http";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { brotliCompressSync, brotliDecompressSync, gzipSync } from "node:zlib";
+
+const here = new URL(".", import.meta.url).pathname;
+const repo = resolve(here, "../..");
+const site = resolve(process.argv[2] || join(repo, "build/web/site"));
+if (!existsSync(join(site, "sw.js"))) {
+  console.error(`phone test: no site at ${site} (build the web preset first)`);
+  process.exit(2);
+}
+if (site !== join(repo, "build/web/site")) {
+  console.error(`phone test: tools/web.sh serves ${join(repo, "build/web/site")}, not ${site}`);
+  process.exit(2);
+}
+
+const failures = [];
+const consoleErrors = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// --- tools/web.sh's nginx on a free loopback port ---------------------------------------------
+const port = await new Promise((ok) => {
+  const s = createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
+});
+const base = `http://127.0.0.1:${port}/`;
+let server = null;
+function head(path, headers = {}) {
+  return new Promise((ok, fail) => {
+    const req = get(base + path, { headers }, (res) => {
+      const parts = [];
+      res.on("data", (d) => parts.push(d));
+      res.on("end", () => ok({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    });
+    req.on("error", fail);
+  });
+}
+async function startServer(folder = site) {
+  server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(port), "--site", folder],
+                 { stdio: ["ignore", "inherit", "inherit"] });
+  const exited = new Promise((ok) => server.once("exit", ok));
+  for (let i = 0; i < 100; i++) {
+    if (await head("").then(() => true, () => false)) return;
+    if (server.exitCode !== null) break;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  server.kill("SIGTERM");
+  await exited;
+  throw new Error("tools/web.sh did not serve");
+}
+async function stopServer() {
+  if (!server || server.exitCode !== null) return;
+  const exited = new Promise((ok) => server.once("exit", ok));
+  server.kill("SIGTERM");
+  await exited;
+}
+
+const profile = mkdtempSync(join(tmpdir(), "zirhli-phone-"));
+// A second build of the site: its page carries a mark, and its worker's list has the new page's
+// revision and no longer the apple-touch icon.
+const siteB = mkdtempSync(join(tmpdir(), "zirhli-site-b-"));
+function writeSiteB() {
+  cpSync(site, siteB, { recursive: true });
+  const put = (name, text) => {
+    writeFileSync(join(siteB, name), text);
+    writeFileSync(join(siteB, name + ".br"), brotliCompressSync(Buffer.from(text)));
+    writeFileSync(join(siteB, name + ".gz"), gzipSync(Buffer.from(text)));
+  };
+  put("index.html", readFileSync(join(site, "index.html"), "utf8").replace("<title>", '<meta name="zirhli-build" content="B">\n<title>'));
+  const apple = readdirSync(site).find((f) => f.startsWith("apple-touch-icon."));
+  let sw = readFileSync(join(site, "sw.js"), "utf8");
+  const list = sw.length;
+  sw = sw.replace(/url:"index\.html",revision:"[0-9a-f]+"/, 'url:"index.html",revision:"b0000000000000000000000000000000"')
+         .replace(new RegExp(`\\{url:"${apple.replace(/\./g, "\\.")}",revision:null\\},?`), "");
+  if (sw.length === list || !sw.includes('revision:"b000')) throw new Error("sw.js: its precache list is not where the test looks");
+  put("sw.js", sw);
+  return apple;
+}
+let context = null;
+try {
+  await startServer();
+
+  // --- what the server sends ----------------------------------------------------------------------
+  const hashed = readdirSync(site).filter((f) => /\.[0-9a-f]{10}\.[a-z]+$/.test(f));
+  check(hashed.filter((f) => /^zirhli\..*\.(js|wasm|data)$/.test(f)).length === 3 && hashed.some((f) => /^icon-/.test(f)),
+        `the game's files and icons have hashed names (${hashed.length})`);
+  const types = { js: "text/javascript", wasm: "application/wasm", data: "application/octet-stream", png: "image/png" };
+  for (const f of hashed) {
+    const r = await head(f, { "Accept-Encoding": "gzip, deflate, br" });
+    const ext = f.split(".").pop();
+    const compressible = ext !== "png";
+    const same = compressible ? brotliDecompressSync(r.body).equals(readFileSync(join(site, f))) : r.body.equals(readFileSync(join(site, f)));
+    check(r.status === 200 && (r.headers["content-type"] || "").startsWith(types[ext]) &&
+          (!compressible || (r.headers["content-encoding"] === "br" && /accept-encoding/i.test(r.headers.vary || ""))) &&
+          r.headers["cache-control"] === "public, max-age=31536000, immutable" && same,
+          `${f}: ${r.headers["content-type"]}, ${r.headers["content-encoding"] || "as it is"}, ` +
+          `Vary ${r.headers.vary}, ${r.headers["cache-control"]}`);
+  }
+  const gz = await head(hashed.find((f) => f.endsWith(".wasm")), { "Accept-Encoding": "gzip" });
+  check(gz.headers["content-encoding"] === "gzip", "a browser without brotli gets the gzip copy");
+  for (const f of ["", "index.html", "manifest.webmanifest", "sw.js"]) {
+    const r = await head(f, { "Accept-Encoding": "br" });
+    check(r.status === 200 && r.headers["cache-control"] === "no-cache" && r.headers["content-encoding"] === "br",
+          `/${f}: ${r.headers["content-type"]}, ${r.headers["content-encoding"]}, ${r.headers["cache-control"]}`);
+  }
+
+  // --- the page in a normal profile on a phone ---------------------------------------------------------
+  const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath, args, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  // The wake lock as a phone gives it (headless Chromium has no screen to keep awake).
+  await context.addInitScript(() => {
+    window.__wake = { requests: 0, held: 0 };
+    const wakeLock = {
+      request: async (type) => {
+        window.__wake.requests++;
+        window.__wake.held++;
+        const listeners = [];
+        return { type, released: false, addEventListener: (n, f) => listeners.push(f),
+                 async release() { if (this.released) return; this.released = true; window.__wake.held--; listeners.forEach((f) => f()); } };
+      },
+    };
+    Object.defineProperty(Navigator.prototype, "wakeLock", { configurable: true, get: () => wakeLock });
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const glWarnings = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") consoleErrors.push(m.text());
+    if (/WebGL: /.test(m.text())) glWarnings.push(m.text());
+  });
+  page.on("pageerror", (e) => consoleErrors.push(e.message));
+  const probe = (e) => page.evaluate((x) => Module.ccall("zy_probe", "string", ["string"], [x]), e);
+  const until = (expr, value, timeout = 15000) => page.waitForFunction(([e, v]) =>
+    Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value], { timeout, polling: 50 });
+  const firstFrame = () => page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 90000 });
+  async function tap(name) {
+    const r = await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name);
+    if (!r) throw new Error(`the control ${name} is not on the screen`);
+    const [x, y, w, h] = r.split(" ").map(Number);
+    await page.touchscreen.tap(x + w / 2, y + h / 2);
+  }
+  const colours = async () => {
+    const png = await page.screenshot({ type: "jpeg", quality: 90 });
+    return png.length;  // a blank or one-colour canvas compresses to a few kilobytes
+  };
+
+  await page.goto(base + "?seed=7");
+  await firstFrame();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const installability = await cdp.send("Page.getInstallabilityErrors");
+  check(installability.installabilityErrors.length === 0,
+        `the page is installable (errors: ${JSON.stringify(installability.installabilityErrors)})`);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: window.devicePixelRatio };
+  });
+  check(canvas.ratio === 3 && canvas.w <= 2 * canvas.cssW && canvas.h <= 2 * canvas.cssH && canvas.w >= 2 * canvas.cssW - 1,
+        `at pixel ratio ${canvas.ratio} the canvas is ${canvas.w} x ${canvas.h} for ${canvas.cssW} x ${canvas.cssH} CSS px`);
+
+  // A run holds the screen awake; the pause lets it go, Devam takes it again.
+  check((await page.evaluate(() => window.__wake.requests)) === 0, "no wake lock on the start screen");
+  await tap("Start");
+  await until("int:Yürü", "1");
+  await page.waitForFunction(() => window.__wake.held === 1, null, { timeout: 5000 }).catch(() => {});
+  check((await page.evaluate(() => window.__wake.held)) === 1, "a run holds a screen wake lock");
+  await tap("Duraklat");
+  await until("paused", "true");
+  await page.waitForFunction(() => window.__wake.held === 0, null, { timeout: 5000 }).catch(() => {});
+  check((await page.evaluate(() => window.__wake.held)) === 0, "the pause lets it go");
+  await tap("Devam");
+  await until("paused", "false");
+
+  // The WebGL context lost mid-run and given back: the run waits, the game draws again, Devam goes on.
+  await page.waitForTimeout(500);
+  const before = { time: Number(await probe("time")), score: await probe("Puan2.text.text") };
+  await page.evaluate(() => {
+    window.__lose = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.__lose.loseContext();
+  });
+  await until("paused", "true");
+  const message = await page.evaluate(() => !document.getElementById("lost").hidden && document.getElementById("lost").textContent);
+  check(/Grafikler kayboldu/.test(message || ""), `a lost context pauses the run and says so ("${(message || "").trim().split("\n").pop().trim()}")`);
+  check((await page.evaluate(() => window.__wake.held)) === 0, "and lets the screen sleep");
+  await page.waitForTimeout(300);
+  await page.evaluate(() => window.__lose.restoreContext());
+  await page.waitForFunction(() => document.getElementById("lost").hidden, null, { timeout: 10000 });
+  const f0 = Number(await probe("frame"));
+  await page.waitForFunction((f) => Number(Module.ccall("zy_probe", "string", ["string"], ["frame"])) > f + 5, f0, { timeout: 10000 });
+  const drawn = await colours();
+  check(drawn > 20000, `the restored context draws the game again (a ${drawn}-byte picture)`);
+  check((await probe("paused")) === "true" && (await probe("int:Yürü")) === "1", "the same run waits, paused");
+  check(glWarnings.length === 0, `and WebGL has nothing to complain of (${glWarnings.length} warnings: ${glWarnings[0] || "none"})`);
+  await tap("Devam");
+  await until("paused", "false");
+  await page.waitForTimeout(1000);
+  const after = Number(await probe("time"));
+  check(after > before.time && (await probe("int:Yürü")) === "1",
+        `Devam goes on with the run (game time ${before.time} -> ${after}, score ${before.score} -> ${await probe("Puan2.text.text")})`);
+  check((await page.evaluate(() => window.__wake.held)) === 1, "and holds the screen awake again");
+
+  // A new build on the server: the load that finds it still plays the build it has, all of it;
+  // the new worker takes over once it has the new build, and the next load plays it.
+  const apple = writeSiteB();
+  await stopServer();
+  await startServer(siteB);
+  await page.reload();
+  await firstFrame();
+  const buildMark = () => page.evaluate(() => (document.querySelector('meta[name="zirhli-build"]') || {}).content || "A");
+  check((await buildMark()) === "A", "the load that finds a new build plays the build it had");
+  const newWorker = () => page.evaluate(async (icon) => {
+    for (const key of await caches.keys())
+      for (const r of await (await caches.open(key)).keys()) if (r.url.includes(icon)) return false;
+    return true;
+  }, apple);
+  for (let i = 0; i < 100 && !(await newWorker()); i++) await page.waitForTimeout(200);
+  await page.reload();
+  await firstFrame();
+  check((await buildMark()) === "B", "the next load plays the new build");
+  const cached = await page.evaluate(async () => {
+    const urls = [];
+    for (const key of await caches.keys()) for (const r of await (await caches.open(key)).keys()) urls.push(new URL(r.url).pathname);
+    return urls;
+  });
+  check(!cached.some((u) => u.includes(apple)) && cached.filter((u) => u.includes("index.html")).length === 1,
+        `the old build's files left the cache (${cached.length} files cached)`);
+
+  // No network at all: the server stops; a reload comes from the worker's cache and plays.
+  check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker controls the page");
+  await stopServer();
+  check(!(await head("").then(() => true, () => false)), "the server is stopped");
+  await page.reload();
+  await firstFrame();
+  check((await probe("int:Yürü")) === "0" && (await page.evaluate(() => Module.ccall("zy_control_rect", "string", ["string"], ["Start"]))) !== "",
+        "offline, a reload reaches the start screen");
+  await tap("Start");
+  await until("int:Yürü", "1");
+  const t0 = Number(await probe("time"));
+  await page.waitForTimeout(800);
+  check(Number(await probe("time")) > t0, "and a run starts and goes on");
+} catch (e) {
+  failures.push(String((e && e.stack) || e));
+  console.log("FAIL " + e);
+} finally {
+  if (context) await context.close();
+  await stopServer();
+  rmSync(profile, { recursive: true, force: true });
+  rmSync(siteB, { recursive: true, force: true });
+}
+
+for (const e of consoleErrors) failures.push(`console error: ${e}`);
+if (failures.length) {
+  console.error(`phone test: ${failures.length} failure(s)`);
+  for (const f of failures) console.error("  " + f);
+  process.exit(1);
+}
+console.log("phone test: all passed");

@@ -3,10 +3,10 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/session/session.h"
+#include "app/web/page_storage.h"
 #include "platform/foundation/errors.h"
 
 namespace zy::web {
@@ -16,65 +16,23 @@ namespace {
 constexpr const char* kItem = "zirhli-yol/best-run";
 app::Session* session = nullptr;
 
-// clang-format off (the bodies are JavaScript)
-// The item's text in *value (malloc'd; null when there is none); the browser's reason when the
-// storage cannot be read (malloc'd), else null.
-EM_JS(char*, zy_best_run_get, (const char* item, char** value), {
-    function c(s) {
-        var n = lengthBytesUTF8(s) + 1;
-        var p = _malloc(n);
-        stringToUTF8(s, p, n);
-        return p;
-    }
-    HEAPU32[value >> 2] = 0;
-    try {
-        var v = window.localStorage.getItem(UTF8ToString(item));
-        if (v != null) HEAPU32[value >> 2] = c(v);
-        return 0;
-    } catch (e) {
-        return c(e.name + (e.message ? ": " + e.message : ""));
-    }
-});
-
-// Replaces the item whole; on failure (the quota) it stays as it was and the reason comes back.
-EM_JS(char*, zy_best_run_set, (const char* item, const char* text), {
-    try {
-        window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
-        if (Module.bestRunChanged) Module.bestRunChanged();
-        return 0;
-    } catch (e) {
-        var why = e.name + (e.message ? ": " + e.message : "");
-        var n = lengthBytesUTF8(why) + 1;
-        var p = _malloc(n);
-        stringToUTF8(why, p, n);
-        return p;
-    }
+// clang-format off (the body is JavaScript)
+EM_JS(void, zy_best_run_changed, (), {
+    if (Module.bestRunChanged) Module.bestRunChanged();
 });
 // clang-format on
-
-std::string take(char* p) {
-    std::string s = p ? p : "";
-    std::free(p);
-    return s;
-}
 
 class LocalStorageBestRun final : public app::BestRunStore {
 public:
     std::string label() const override { return std::string("the page's ") + kItem; }
     std::optional<std::string> load(std::string& why) override {
-        char* value = nullptr;
-        if (char* fault = zy_best_run_get(kItem, &value)) {
-            why = take(fault);
-            return std::nullopt;
-        }
-        if (!value) return std::nullopt;
-        return take(value);
+        std::string text;
+        if (storageGet(kItem, text, why) != StorageRead::Found) return std::nullopt;
+        return text;
     }
     bool save(const std::string& text, std::string& why) override {
-        if (char* fault = zy_best_run_set(kItem, text.c_str())) {
-            why = take(fault);
-            return false;
-        }
+        if (!storageSet(kItem, text, why)) return false;
+        zy_best_run_changed();
         return true;
     }
 };

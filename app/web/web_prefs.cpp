@@ -1,132 +1,32 @@
 // The browser's preferences item in the page's localStorage.
 #include "app/web/web_prefs.h"
 
-#include <emscripten.h>
-
-#include <cstdlib>
+#include "app/web/page_storage.h"
 
 namespace zy::web {
 
-namespace {
-
-// clang-format off (the bodies are JavaScript)
-// The item's text in *value (malloc'd), or none when there is no item. A storage that cannot be
-// read (switched off, not allowed) gives the browser's reason back (malloc'd); otherwise null.
-EM_JS(char*, zy_prefs_get, (const char* item, char** value), {
-    // The text's UTF-8, with a lone UTF-16 surrogate kept as the three bytes it would take (bytes
-    // no UTF-8 reader accepts): a document holding one is foreign here as a file holding those
-    // bytes is natively, and is set aside whole. (Emscripten's own conversion pairs a lone
-    // surrogate with whatever follows it: "Rek", a lone D800 and "or" came out as "Rek", U+1006F, "r".)
-    function c(s) {
-        var b = [];
-        for (var i = 0; i < s.length; ++i) {
-            var u = s.charCodeAt(i);
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.length) {
-                var low = s.charCodeAt(i + 1);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-                    ++i;
-                }
-            }
-            if (u < 0x80)
-                b.push(u);
-            else if (u < 0x800)
-                b.push(0xC0 | (u >> 6), 0x80 | (u & 63));
-            else if (u < 0x10000)
-                b.push(0xE0 | (u >> 12), 0x80 | ((u >> 6) & 63), 0x80 | (u & 63));
-            else
-                b.push(0xF0 | (u >> 18), 0x80 | ((u >> 12) & 63), 0x80 | ((u >> 6) & 63), 0x80 | (u & 63));
-        }
-        var p = _malloc(b.length + 1);
-        HEAPU8.set(b, p);
-        HEAPU8[p + b.length] = 0;
-        return p;
-    }
-    HEAPU32[value >> 2] = 0;
-    try {
-        var v = window.localStorage.getItem(UTF8ToString(item));
-        if (v != null) HEAPU32[value >> 2] = c(v);
-        return 0;
-    } catch (e) {
-        return c(e.name + (e.message ? ": " + e.message : ""));
-    }
-});
-
-// Replaces the item; on failure (the quota) the item stays as it was and the reason comes back.
-EM_JS(char*, zy_prefs_set, (const char* item, const char* text), {
-    try {
-        window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
-        return 0;
-    } catch (e) {
-        var why = e.name + (e.message ? ": " + e.message : "");
-        var n = lengthBytesUTF8(why) + 1;
-        var p = _malloc(n);
-        stringToUTF8(why, p, n);
-        return p;
-    }
-});
-
-// Copies the item's value to `aside` (replacing an older one there), then clears the item; on
-// failure nothing is removed and the reason comes back.
-EM_JS(char*, zy_prefs_move, (const char* item, const char* aside), {
-    try {
-        var s = window.localStorage;
-        var v = s.getItem(UTF8ToString(item));
-        if (v != null) s.setItem(UTF8ToString(aside), v);
-        s.removeItem(UTF8ToString(item));
-        return 0;
-    } catch (e) {
-        var why = e.name + (e.message ? ": " + e.message : "");
-        var n = lengthBytesUTF8(why) + 1;
-        var p = _malloc(n);
-        stringToUTF8(why, p, n);
-        return p;
-    }
-});
-
-EM_JS(void, zy_prefs_warn, (const char* line), { console.warn(UTF8ToString(line)); });
-// clang-format on
-
-// Takes a text malloc'd by the page.
-std::string take(char* p) {
-    std::string s = p ? p : "";
-    std::free(p);
-    return s;
-}
-
-}  // namespace
-
 PrefsStorage::Loaded LocalStoragePrefs::load() {
     Loaded out;
-    char* value = nullptr;
-    if (char* why = zy_prefs_get(kItem, &value)) {
-        out.status = Loaded::Blocked;
-        out.reason = take(why);
-        return out;
+    switch (storageGet(kItem, out.text, out.reason)) {
+        case StorageRead::Blocked:
+            out.status = Loaded::Blocked;
+            break;
+        case StorageRead::Found:
+            out.status = Loaded::Found;
+            break;
+        case StorageRead::Missing:
+            break;
     }
-    if (!value) return out;
-    out.status = Loaded::Found;
-    out.text = take(value);
     return out;
 }
 
-bool LocalStoragePrefs::save(const std::string& text, std::string& why) {
-    if (char* reason = zy_prefs_set(kItem, text.c_str())) {
-        why = take(reason);
-        return false;
-    }
-    return true;
-}
+bool LocalStoragePrefs::save(const std::string& text, std::string& why) { return storageSet(kItem, text, why); }
 
 bool LocalStoragePrefs::setAside(std::string& where, std::string& why) {
     where = kAside;
-    if (char* reason = zy_prefs_move(kItem, kAside)) {
-        why = take(reason);
-        return false;
-    }
-    return true;
+    return storageMove(kItem, kAside, why);
 }
 
-void LocalStoragePrefs::notice(const std::string& line) { zy_prefs_warn(line.c_str()); }
+void LocalStoragePrefs::notice(const std::string& line) { consoleWarn(line); }
 
 }  // namespace zy::web

@@ -377,8 +377,11 @@ try {
   check(true, "a mouse click on start starts the run");
   const side2 = async () => Number((await probe(page2, "tankfbx.position")).slice(1, -1).split(",")[2]);
   const z0 = await side2();
+  // Held until the vehicle has moved (a few frames; a loaded machine draws few of them a second).
   await page2.keyboard.down("ArrowLeft");
-  await page2.waitForTimeout(1500);
+  await page2.waitForFunction((z) => Number(Module.ccall("zy_probe", "string", ["string"], ["tankfbx.position"])
+                                               .slice(1, -1).split(",")[2]) !== z, z0, { timeout: 15000 })
+    .catch(() => {});
   await page2.keyboard.up("ArrowLeft");
   const z1 = await side2();
   check(z1 !== z0, `the left arrow key steers (sideways ${z0} -> ${z1})`);

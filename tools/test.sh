@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test web
 bash tools/check-sources.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset native-debug >/dev/null
+# The benchmarks are built against the debug layers (that they build is what is checked here).
+cmake --preset native-debug -DZY_BENCH_O2=OFF >/dev/null
 cmake --build --preset native-debug -j "$jobs"
 ctest --preset native-debug -j "$jobs"
 # The same tests built with AddressSanitizer + UndefinedBehaviorSanitizer (no benchmarks).

@@ -14,7 +14,7 @@ struct Sesler : Script {
     static constexpr float kPitchTimeScaleRef = 1.25f;
     static constexpr float kPitchWeight = 0.5f;
 
-    // Fields, in the game's declaration order.
+    // Settings from the scene and run state (describe() names them for the loader and the probes).
     Ref<AudioSource> AS;    // the source on this object (scene start)
     Ref<AudioClip> Marş;    // starter
     Ref<AudioClip> Motor;   // engine loop

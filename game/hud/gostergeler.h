@@ -13,7 +13,7 @@
 namespace zy::game {
 
 struct Göstergeler : Script {
-    // Fields, in the game's declaration order.
+    // Settings from the scene and run state (describe() names them for the loader and the probes).
     float Süre = 0.0f;               // run time in game seconds (private)
     Ref<Text> Puan;                  // shows the run time
     Ref<Text> Puan2;                 // shows the total score

@@ -1,6 +1,6 @@
-// How the road tells its segments apart: by the first letter of the object's name, counted as
-// the original tooling did, in UTF-16 code units ('P' a piece, 'x' the empty segment, 'İ' the
-// item rows, ...).
+// How the road tells its segments apart: by the first UTF-16 code unit of the object's name ('P' a
+// piece, 'x' the empty segment, 'İ' the item rows, ...); a letter outside the Basic Multilingual
+// Plane gives its high surrogate, a broken UTF-8 start U+FFFD.
 #pragma once
 
 #include "platform/scene/scene_object.h"

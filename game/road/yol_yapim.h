@@ -28,7 +28,7 @@ struct Yol_Yapım : Script {
     // list (it only gets there when the list lacks most candidates; see memberDraw).
     static constexpr int kMaxMemberDraws = 1000;
 
-    // Fields, in the game's declaration order.
+    // Settings from the scene and run state (describe() names them for the loader and the probes).
     List Yollar;  // the road queue, in road order; Yollar[0..6] are laid, Yollar[7] is next
     List BosYollar, DoluYollar, Tanklar, Füzeler, Parçalar;  // catalogue lists
     Ref<SceneObject> odak;                                   // the segment laid out last

@@ -11,7 +11,7 @@
 namespace zy::game {
 
 struct Yol_Yapım_List : Script {
-    // Fields, in the game's declaration order.
+    // Settings from the scene and run state (describe() names them for the loader and the probes).
     std::vector<Ref<SceneObject>> Yollar;  // its own list (private); may hold a segment many times
     Ref<SceneObject> tank;                 // the player's vehicle (per-frame rule only)
     int32_t yol_sayısı = 6;                // never changed, only logged

@@ -37,7 +37,7 @@ struct SürüsYap : Script {
     static constexpr int32_t kMaxZırh = 1000;
     static constexpr int32_t kMaxCephane = 5;
 
-    // Fields, in the game's declaration order.
+    // Settings from the scene and run state (describe() names them for the loader and the probes).
     Ref<RigidBody> rg;                // the body on this object (scene start)
     Ref<SceneObject> İtem_sesler;     // object carrying İtem_Sesler
     Ref<SceneObject> Sesler;          // object carrying the engine sound Sesler

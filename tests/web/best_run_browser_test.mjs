@@ -7,10 +7,10 @@
 // node best_run_browser_test.mjs SITE_DIR NATIVE_ZIRHLI_SIM
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
-import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize, resolve } from "node:path";
+import { join, resolve } from "node:path";
+import { serveSite } from "./static_server.mjs";
 
 const site = resolve(process.argv[2] || "build/web/site");
 const sim = resolve(process.argv[3] || "build/native-debug/zirhli-sim");
@@ -18,20 +18,8 @@ if (!existsSync(join(site, "index.html")) || !existsSync(sim)) {
   console.error("best run browser test: needs the site and the native simulator");
   process.exit(2);
 }
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-  const file = join(site, path === "/" ? "index.html" : path);
-  if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-  createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
+// A static server of the site on a free local port.
+const { server, base } = await serveSite(site);
 const work = mkdtempSync(join(tmpdir(), "zy-best-run-"));
 
 const failures = [];

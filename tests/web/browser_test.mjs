@@ -10,10 +10,10 @@
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
-import { createReadStream, existsSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import { extname, join, normalize, resolve } from "node:path";
+import { existsSync } from "node:fs";
+import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
+import { serveSite } from "./static_server.mjs";
 
 const site = resolve(process.argv[2] || "build/web/site");
 if (!existsSync(join(site, "index.html"))) {
@@ -21,21 +21,8 @@ if (!existsSync(join(site, "index.html"))) {
   process.exit(2);
 }
 
-// --- a static server on a free local port ---------------------------------------------------
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-  const file = join(site, path === "/" ? "index.html" : path);
-  if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-  createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
+// A static server of the site on a free local port.
+const { server, base } = await serveSite(site);
 
 // --- the smallest PNG reader the check needs (8-bit RGB or RGBA, not interlaced) -------------
 function pngPixels(buf) {

@@ -6,15 +6,19 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test web
 bash tools/check-sources.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-# The benchmarks are built against the debug layers (that they build is what is checked here).
-cmake --preset native-debug -DZY_BENCH_O2=OFF >/dev/null
-cmake --build --preset native-debug -j "$jobs"
-ctest --preset native-debug -j "$jobs"
-# The same tests built with AddressSanitizer + UndefinedBehaviorSanitizer (no benchmarks).
+# The tests run once, in the clang build with AddressSanitizer + UndefinedBehaviorSanitizer: every
+# test, the desktop game's under Xvfb and the include rules included.
 cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j "$jobs"
 ctest --preset native-asan -j "$jobs"
-# Each fuzz target for 20 s (about a minute in all); a finding fails the run.
+# The default compiler (g++, what tools/play.sh builds with) builds the game, the simulator and the
+# benchmarks (against the debug layers: that they build is what is checked); its simulator is the
+# native side of the browser build's checks below. In a folder of its own, so that the
+# native-debug preset keeps its tests.
+check=build/check-gcc
+cmake --preset native-debug -B "$check" -DZY_BUILD_TESTS=OFF -DZY_BENCH_O2=OFF >/dev/null
+cmake --build "$check" -j "$jobs"
+# Each fuzz target for 20 s, side by side; a finding fails the run.
 bash tools/fuzz.sh 20
 
 # The browser build: its simulator under node must write the native simulator's log, and the page
@@ -23,11 +27,11 @@ export NODE_PATH=/usr/share/nodejs
 (cd app/web && npm ci --no-audit --no-fund --loglevel=error)  # the site's tools: Workbox, Playwright
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-bash tests/web/same_log_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
-bash tests/web/best_run_test.sh build/native-debug/zirhli-sim build/web/zirhli-sim.js
+bash tests/web/same_log_test.sh "$check"/zirhli-sim build/web/zirhli-sim.js
+bash tests/web/best_run_test.sh "$check"/zirhli-sim build/web/zirhli-sim.js
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/browser_test.mjs build/web/site
-node tests/web/best_run_browser_test.mjs build/web/site build/native-debug/zirhli-sim
+node tests/web/best_run_browser_test.mjs build/web/site "$check"/zirhli-sim
 # The site from tools/web.sh's nginx (started and stopped by the test): headers, install,
 # offline play, a lost WebGL context, the pixel-ratio cap, the wake lock.
 node tests/web/phone_test.mjs build/web/site

@@ -18,9 +18,14 @@ for ((f = 0; f < frames; f += 100)); do
 done > "$work/probes.tl"
 status=0
 for seed in 1 2 3 4; do
-  "$native" --autopilot --frames "$frames" --seed "$seed" --timeline "$work/probes.tl" > "$work/native-$seed.log"
+  # The two simulators of a seed run side by side.
+  "$native" --autopilot --frames "$frames" --seed "$seed" --timeline "$work/probes.tl" > "$work/native-$seed.log" &
+  native_run=$!
   (cd "$(dirname "$web")" && node --no-experimental-fetch "$(basename "$web")" --autopilot --frames "$frames" \
-    --seed "$seed" --timeline "$work/probes.tl") > "$work/web-$seed.log"
+    --seed "$seed" --timeline "$work/probes.tl") > "$work/web-$seed.log" &
+  web_run=$!
+  wait "$native_run" || { echo "FAIL seed $seed: the native simulator failed"; status=1; }
+  wait "$web_run" || { echo "FAIL seed $seed: the node simulator failed"; status=1; }
   lines=$(wc -l < "$work/native-$seed.log")
   if cmp -s "$work/native-$seed.log" "$work/web-$seed.log"; then
     echo "ok   seed $seed: the same $lines lines"

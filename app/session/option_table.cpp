@@ -31,6 +31,18 @@ void framesFrom(OptionValues& o, const std::string& option, const std::string& v
     o.frames = n;
 }
 
+// An option whose value is kept as it is (a file's name).
+template <auto field>
+void text(OptionValues& o, const std::string&, const std::string& v) {
+    o.*field = v;
+}
+
+// A switch.
+template <auto field>
+void on(OptionValues& o, const std::string&, const std::string&) {
+    o.*field = true;
+}
+
 // The table. byFront: {desktop, simulator, page}.
 const std::vector<OptionSpec> kTable = {
     {"scene",
@@ -38,19 +50,19 @@ const std::vector<OptionSpec> kTable = {
      kDesktop | kSimulator,
      "the scene to play",
      {"default: the shipped main scene", "default: the shipped main scene", nullptr},
-     [](OptionValues& o, const std::string&, const std::string& v) { o.scene = v; }},
+     text<&OptionValues::scene>},
     {"prefs",
      "FILE",
      kDesktop | kSimulator,
      "the preferences file, written as the game writes its store",
      {"default: the user's own", "default: kept in memory, nothing written", nullptr},
-     [](OptionValues& o, const std::string&, const std::string& v) { o.prefs = v; }},
+     text<&OptionValues::prefs>},
     {"timeline",
      "FILE|-",
      kDesktop | kSimulator,
      "actions and probes by frame, one per line: <frame> <action> [args]; - reads standard input",
      {"its frames then last 1/60 s each, or what its dt lines say", nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string& v) { o.timeline = v; }},
+     text<&OptionValues::timeline>},
     {"frames",
      "N",
      kDesktop,
@@ -91,19 +103,19 @@ const std::vector<OptionSpec> kTable = {
      kDesktop | kSimulator | kPage,
      "the built-in player plays: it starts, steers around what is ahead, fires at enemy tanks and restarts",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.autopilot = true; }},
+     on<&OptionValues::autopilot>},
     {"quiet",
      nullptr,
      kSimulator,
      "leave the engine log out; probe answers still print",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.quiet = true; }},
+     on<&OptionValues::quiet>},
     {"screenshot",
      "FILE",
      kDesktop,
      "run --frames frames of 1/60 s each, write the last one as a PNG and exit",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string& v) { o.screenshot = v; }},
+     text<&OptionValues::screenshot>},
     {"size",
      "WxH",
      kDesktop | kSimulator,
@@ -119,8 +131,9 @@ const std::vector<OptionSpec> kTable = {
      "T,R,B,L",
      kDesktop | kSimulator | kPage,
      "insets of the screen's edges in pixels, each 0 to 4096 (a notch, a home bar): the on-screen controls and "
-     "texts keep inside, and each pair must leave half the screen",
-     {"default 0,0,0,0", "default 0,0,0,0", "CSS pixels in place of the device's env(safe-area-inset-*)"},
+     "texts keep inside",
+     {"each pair must leave half the screen; default 0,0,0,0", "each pair must leave half the screen; default 0,0,0,0",
+      "CSS pixels in place of the device's env(safe-area-inset-*)"},
      [](OptionValues& o, const std::string& a, const std::string& v) { o.safe = safeAreaOption(a, v); }},
     {"msaa",
      "N",
@@ -137,13 +150,13 @@ const std::vector<OptionSpec> kTable = {
      kDesktop,
      "fixed 1/60 s frames without vsync; prints frame times and draw calls at the end",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.bench = true; }},
+     on<&OptionValues::bench>},
     {"passes",
      nullptr,
      kDesktop,
      "with --bench: also time each drawing pass (waits for the GPU after each)",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.passes = true; }},
+     on<&OptionValues::passes>},
     {"decimal",
      "C",
      kDesktop | kSimulator,
@@ -161,26 +174,26 @@ const std::vector<OptionSpec> kTable = {
      "preferences (its first lines tell how). It is written to FILE.part and renamed to FILE when the run "
      "ends; FILE may not be the scene, the preferences file, the timeline or the watched file",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string& v) { o.record = v; }},
+     text<&OptionValues::record>},
     {"watch",
      "FILE",
      kDesktop,
      "play a recorded run (a best-run.tl, from any device) in the game, then play on; Geç or Escape ends it, "
      "Hızlı speeds it up, P holds it",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string& v) { o.watch = v; }},
+     text<&OptionValues::watch>},
     {"mute",
      nullptr,
      kDesktop | kPage,
      "no sound (the game's own sound switch is left as it is)",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.mute = true; }},
+     on<&OptionValues::mute>},
     {"no-shadows",
      nullptr,
      kDesktop,
      "no shadows (faster on a slow machine without a graphics card)",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.noShadows = true; }},
+     on<&OptionValues::noShadows>},
     {"render-scale",
      "S|auto",
      kDesktop | kPage,
@@ -208,19 +221,19 @@ const std::vector<OptionSpec> kTable = {
      kDesktop,
      "start full screen (F11 toggles)",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.fullscreen = true; }},
+     on<&OptionValues::fullscreen>},
     {"dev",
      nullptr,
      kDesktop | kPage,
      "developer mode: the developer keys S, K, L and G reach the game",
      {"off otherwise", nullptr, "without it the page leaves them to the browser"},
-     [](OptionValues& o, const std::string&, const std::string&) { o.dev = true; }},
+     on<&OptionValues::dev>},
     {"help",
      nullptr,
      kDesktop | kSimulator,
      "these options, on stdout; exit 0 (also -h)",
      {nullptr, nullptr, nullptr},
-     [](OptionValues& o, const std::string&, const std::string&) { o.help = true; }},
+     on<&OptionValues::help>},
 };
 
 // `text` wrapped to kHelpWidth, every line after the first indented by `indent` columns; `used`

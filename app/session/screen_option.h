@@ -1,5 +1,5 @@
-// The screen options every front end with a command line takes: --size WxH and --safe-area
-// T,R,B,L, with the messages a person needs when they are wrong.
+// The screen options of the option table (option_table.h): --size WxH and --safe-area T,R,B,L,
+// with the messages a person needs when they are wrong.
 #pragma once
 
 #include <string>
@@ -12,10 +12,10 @@ namespace zy::app {
 // "WIDTHxHEIGHT", each side 16 to 8192 pixels.
 inline void screenSizeOption(const std::string& option, const std::string& v, int& w, int& h) {
     const size_t x = v.find('x');
-    if (x == std::string::npos) throw InputError(option + " takes WIDTHxHEIGHT, such as 1280x720");
-    w = optionNumber<int>(option, v.substr(0, x));
-    h = optionNumber<int>(option, v.substr(x + 1));
-    if (w < 16 || h < 16 || w > 8192 || h > 8192) throw InputError(option + ": each side must be 16 to 8192 pixels");
+    if (x == std::string::npos || !readNumber(v.substr(0, x), w) || !readNumber(v.substr(x + 1), h))
+        throw InputError(option + " takes WIDTHxHEIGHT, such as 1280x720, not '" + v + "'");
+    if (w < 16 || h < 16 || w > 8192 || h > 8192)
+        throw InputError(option + ": each side must be 16 to 8192 pixels, not '" + v + "'");
 }
 
 // "TOP,RIGHT,BOTTOM,LEFT" in pixels, each 0 to 4096.
@@ -25,7 +25,8 @@ inline SafeArea safeAreaOption(const std::string& option, const std::string& v) 
     for (int i = 0; i < 4; ++i) {
         const size_t comma = i < 3 ? v.find(',', from) : std::string::npos;
         if (i < 3 && comma == std::string::npos)
-            throw InputError(option + " takes four insets in pixels, TOP,RIGHT,BOTTOM,LEFT, such as 47,0,34,0");
+            throw InputError(option + " takes four insets in pixels, TOP,RIGHT,BOTTOM,LEFT, such as 47,0,34,0, not '" +
+                             v + "'");
         const std::string part = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         if (!numberWithin(part, 0.0f, 4096.0f, n[i]))
             throw InputError(option + ": each inset must be a number of pixels from 0 to 4096, not '" + part + "'");

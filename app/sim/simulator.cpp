@@ -5,7 +5,7 @@
 
 #include "app/session/best_run.h"
 #include "app/session/build_id.h"
-#include "app/session/option_number.h"
+#include "app/session/option_table.h"
 #include "app/session/recorder.h"
 #include "app/session/screen_option.h"
 #include "app/session/session.h"
@@ -14,27 +14,7 @@
 namespace zy::sim {
 
 std::string usage() {
-    return "usage: zirhli-sim [--scene FILE] [--prefs FILE] [--frames N] [--fps F] [--seed N]\n"
-           "                  [--timeline FILE|-] [--autopilot] [--quiet] [--decimal C] [--record FILE]\n"
-           "                  [--size WxH] [--safe-area T,R,B,L]\n"
-           "  --scene FILE     scene to run (default: the shipped main scene)\n"
-           "  --prefs FILE     preferences file (default: kept in memory, nothing written)\n"
-           "  --frames N       frames to run, 0 to N-1 (default 600)\n"
-           "  --fps F          frames per second, 0.001 to 1000000; each frame lasts 1/F s of real time\n"
-           "                   (default 60)\n"
-           "  --seed N         seed of the random generator (default 1)\n"
-           "  --size WxH       the screen the on-screen controls and texts lay out in (default 1280x720)\n"
-           "  --safe-area T,R,B,L  insets of its edges in pixels (a notch, a home bar; default 0,0,0,0):\n"
-           "                   controls and texts keep inside; probes ui.minTextCap, ui.minControl, ui.outside\n"
-           "  --timeline FILE  actions and probes, one per line: <frame> <action> [args]; - reads stdin\n"
-           "  --autopilot      a built-in player: starts, steers, fires and restarts by itself\n"
-           "  --quiet          leave the engine log out; probe answers still print\n"
-           "  --decimal C      decimal separator for number texts (default .)\n"
-           "  --record FILE    write what the run received (its seed, the store it started with, every\n"
-           "                   frame's duration, every input) as a timeline; zirhli-sim --timeline FILE\n"
-           "                   replays it to the same log and preferences (its first lines tell how); it\n"
-           "                   is written to FILE.part and renamed to FILE when the run ends, and FILE\n"
-           "                   may not be the scene, the preferences file or the timeline\n"
+    return app::optionHelp(app::FrontEnd::simulator, "zirhli-sim") +
            "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
            "setstr, set, call, move, activate, deactivate, ads, print; in recordings frames, bestrun,\n"
            "watched; and at frame 0, before the scene loads: seed N, startint KEY N, startstr KEY TEXT,\n"
@@ -50,50 +30,22 @@ std::string usage() {
 }
 
 Options parseArgs(const std::vector<std::string>& args, bool& help) {
-    using app::optionNumber;
+    const app::OptionValues v = app::readOptions(app::FrontEnd::simulator, args);
     Options o;
-    o.scene = app::defaultScenePath();
-    help = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw InputError(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h")
-            help = true;
-        else if (a == "--scene")
-            o.scene = value();
-        else if (a == "--prefs")
-            o.prefs = value();
-        else if (a == "--frames") {
-            o.frames = optionNumber<int64_t>(a, value());
-            if (o.frames < 0) throw InputError("--frames must be 0 or more");
-        } else if (a == "--fps") {
-            // A frame lasts from a microsecond to 1000 s: beyond that game time loses its meaning.
-            if (!app::numberWithin(value(), app::kMinFps, app::kMaxFps, o.fps))
-                throw InputError("--fps must be a number of frames a second from 0.001 to 1000000");
-        } else if (a == "--seed")
-            o.seed = optionNumber<uint64_t>(a, value());
-        else if (a == "--timeline")
-            o.timeline = value();
-        else if (a == "--autopilot")
-            o.autopilot = true;
-        else if (a == "--record")
-            o.record = value();
-        else if (a == "--quiet")
-            o.quiet = true;
-        else if (a == "--size")
-            app::screenSizeOption(a, value(), o.width, o.height);
-        else if (a == "--safe-area")
-            o.safe = app::safeAreaOption(a, value());
-        else if (a == "--decimal") {
-            const std::string& v = value();
-            if (v.size() != 1) throw InputError("--decimal takes one character, such as . or ,");
-            o.decimal = v[0];
-        } else
-            throw InputError("unknown option '" + a + "'");
-    }
+    help = v.help;
+    o.scene = v.scene.value_or(app::defaultScenePath());
+    o.prefs = v.prefs.value_or("");
+    o.frames = v.frames.value_or(o.frames);
+    o.fps = v.fps.value_or(o.fps);
+    o.seed = v.seed.value_or(o.seed);
+    o.timeline = v.timeline.value_or("");
+    o.autopilot = v.autopilot;
+    o.record = v.record.value_or("");
+    o.quiet = v.quiet;
+    o.decimal = v.decimal.value_or(o.decimal);
+    o.width = v.width.value_or(o.width);
+    o.height = v.height.value_or(o.height);
+    o.safe = v.safe.value_or(o.safe);
     app::checkSafeArea("--safe-area", o.safe, o.width, o.height);
     return o;
 }

@@ -1,7 +1,7 @@
 // The browser game: the session under the browser's animation frames, drawn with WebGL2 on the
 // page's canvas, sounding through emscripten's OpenAL, played by touch (every finger its own
 // pointer), mouse and keys. The page (index.html) sizes the canvas and passes the URL's
-// parameters as arguments: --autopilot, --seed N, --mute, --render-scale S|auto, --dev, --dpr N.
+// parameters as arguments (app/session/option_table.h says which it takes).
 // A phone's life is met here too: a lost WebGL context pauses the run and is rebuilt when the
 // browser gives it back; the page's phone services (phone.js) hold the screen awake, vibrate and
 // unlock the sound at the first gesture.
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session/option_number.h"
+#include "app/session/option_table.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
 #include "app/web/phone.h"
@@ -47,33 +47,24 @@ struct Options {
     // The drawing buffer's pixels per CSS pixel at most: a phone's 3 would draw every frame at
     // more than twice the pixels of 2 for little to see.
     double maxPixelRatio = 2.0;
+    std::optional<SafeArea> safe;  // ?safe-area: CSS pixels in place of the device's insets
 };
 
+// The page passes every URL parameter as "--name value" (see index.html); the table checks them
+// as the desktop game and the simulator check theirs.
 Options parseArgs(int argc, char** argv) {
+    const app::OptionValues v = app::readOptions(app::FrontEnd::page, std::vector<std::string>(argv + 1, argv + argc));
     Options o;
-    o.render.autoScale = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw InputError(a + " needs a value");
-            return argv[++i];
-        };
-        if (a == "--autopilot")
-            o.autopilot = true;
-        else if (a == "--mute")
-            o.mute = true;
-        else if (a == "--dev")
-            o.dev = true;
-        else if (a == "--seed")
-            o.seed = app::optionNumber<uint64_t>("seed", value());
-        else if (a == "--render-scale") {
-            parseRenderScale(value(), "render-scale", o.render);
-        } else if (a == "--dpr") {
-            o.maxPixelRatio = app::optionNumber<double>("dpr", value());
-            if (!(o.maxPixelRatio >= 0.5 && o.maxPixelRatio <= 8.0)) throw InputError("dpr must be 0.5 to 8");
-        } else
-            throw InputError("unknown parameter '" + a + "'");
-    }
+    o.autopilot = v.autopilot;
+    o.mute = v.mute;
+    o.dev = v.dev;
+    o.seed = v.seed;
+    if (v.render)
+        o.render = *v.render;
+    else
+        o.render.autoScale = true;
+    o.maxPixelRatio = v.maxPixelRatio.value_or(o.maxPixelRatio);
+    o.safe = v.safe;
     return o;
 }
 
@@ -114,9 +105,10 @@ public:
     std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
     // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
     bool controlRect(const std::string& name, ScreenRect& out);
-    // The device's safe area in CSS pixels (the page reads env(safe-area-inset-*)).
+    // The device's safe area in CSS pixels (the page reads env(safe-area-inset-*)); ?safe-area
+    // stands in for it when given.
     void setSafeArea(SafeArea css) {
-        cssSafe_ = css;
+        cssSafe_ = safeOverride_ ? *safeOverride_ : css;
         applyScreen();
     }
 
@@ -127,6 +119,8 @@ private:
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlRenderer> renderer_;
+    // ?safe-area's insets in CSS pixels, kept in place of the device's.
+    std::optional<SafeArea> safeOverride_;
     int width_ = 1, height_ = 1;  // the canvas's drawing buffer, device pixels
     double ratio_ = 1.0;          // drawing-buffer pixels per CSS pixel
     double maxRatio_ = 2.0;       // ratio_ at most (--dpr)
@@ -196,6 +190,8 @@ bool WebGame::start(const Options& opts) {
     }
     emscripten_webgl_make_context_current(gl);
     maxRatio_ = opts.maxPixelRatio;
+    safeOverride_ = opts.safe;
+    if (safeOverride_) cssSafe_ = *safeOverride_;
     fitCanvas();
 
     try {
@@ -468,7 +464,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zy_page_hidden() {
     if (zy::web::game) zy::web::game->pageHidden();
 }
 
-// The page's safe area (env(safe-area-inset-*), or the URL's ?safe-area=T,R,B,L), CSS pixels.
+// The page's safe area (env(safe-area-inset-*)), CSS pixels; the URL's ?safe-area stands in for it.
 extern "C" EMSCRIPTEN_KEEPALIVE void zy_set_safe_area(double top, double right, double bottom, double left) {
     auto px = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 4096.0)) : 0.0f; };
     if (zy::web::game) zy::web::game->setSafeArea(zy::SafeArea{px(top), px(right), px(bottom), px(left)});

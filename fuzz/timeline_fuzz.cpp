@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,18 +15,22 @@
 
 namespace {
 
-// A session on the shipped scene, loaded once and again now and then so that runs do not drift
-// too far apart.
+// A session on the shipped scene, made anew every 64 inputs so that runs do not drift too far
+// apart and the session's own recording stays short (watching a best run plays the session from
+// its start first: in a session of a million frames that alone would pass any time limit).
 zy::app::Session& session() {
-    static zy::app::Session s([] {
-        zy::app::SessionDesc d;
-        d.buildScenes = {zy::app::defaultScenePath()};
-        return d;
-    }());
+    static std::unique_ptr<zy::app::Session> s;
     static int uses = 0;
-    if (uses == 0) s.start();
-    if (uses++ % 64 == 63) s.engine().loadBuildScene(0);
-    return s;
+    if (uses++ % 64 == 0) {
+        s.reset();
+        s = std::make_unique<zy::app::Session>([] {
+            zy::app::SessionDesc d;
+            d.buildScenes = {zy::app::defaultScenePath()};
+            return d;
+        }());
+        s->start();
+    }
+    return *s;
 }
 
 constexpr int64_t kMaxFrames = 90;  // frames played per input

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <glm/gtc/matrix_transform.hpp>  // the light's view for the shadow map
 #include <stdexcept>
 #include <tuple>
 
@@ -537,59 +536,22 @@ void GlRenderer::drawShadowMap() {
                      GL_UNSIGNED_INT, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    // The light's view covers the stretch of road ahead of the camera where the play is.
-    const ViewSetup& v = draw_->view;
-    Vec3 ahead(v.forward.x, 0.0f, v.forward.z);
-    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, -1);
-    const Vec3 centre = v.eye + ahead * (kShadowReach * 0.5f);
-    const Vec3 d = draw_->light.direction;
-    const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-    const float r = kShadowReach * 0.6f;
-    glm::mat4 lightView = glm::lookAt(centre - d * 1500.0f, centre, up);
-    // Whole texels only, so edges do not crawl as the camera sways.
-    const float texel = 2.0f * r / static_cast<float>(shadowSize_);
-    glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
-    lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x,
-                                                     std::round(o.y / texel) * texel - o.y, 0.0f)) *
-                lightView;
-    const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 1.0f, 3000.0f);
-    const glm::mat4 lightViewProj = lightProj * lightView;
+    planShadows(*draw_, shadowSize_, kShadowReach, shadowPlan_);
+    const glm::mat4& lightViewProj = shadowPlan_.lightViewProj;
+    const auto& casters = shadowPlan_.casters;
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-
-    // Casters: opaque parts inside the light's box that are not flat. Flat parts (the road's
-    // slabs, the ground) receive shadows; what they would cast is a sliver at their edge, and
-    // leaving them out spares most of the shadow map's fill.
-    casters_.clear();
-    ShadowKey key;
-    key.add(lightViewProj);
-    size_t index = 0;
-    for (size_t k = 0; k < draw_->opaque.size(); ++k) {
-        const int shape = static_cast<int>(k / 2);
-        for (const MeshInstance& i : draw_->opaque[k]) {
-            const size_t at = index++;
-            if (shape == shapeIndex(Shape::Plane)) continue;
-            const glm::mat3 m(i.model);
-            const float a = glm::length(m[0]), b = glm::length(m[1]), c = glm::length(m[2]);
-            if (std::min({a, b, c}) < 0.08f * std::max({a, b, c})) continue;
-            const glm::vec4 p = lightViewProj * glm::vec4(Vec3(i.model[3]), 1.0f);
-            const float reach = primitiveRadius(static_cast<Shape>(shape)) * std::max({a, b, c}) / r;
-            if (p.x < -1.0f - reach || p.x > 1.0f + reach || p.y < -1.0f - reach || p.y > 1.0f + reach) continue;
-            casters_.push_back({shape, at});
-            key.add(shape, i.model, texel);
-        }
-    }
     // The map is drawn again only when a caster moved by a texel or turned, or the light's view
     // moved; and, when asked, at most every shadowEvery-th frame (in between, the last map is
     // used with the light's view it was drawn with, so shadows stay where their casters were).
     ++framesSinceShadow_;
-    const bool same = key.value == shadowKey_;
+    const bool same = shadowPlan_.key == shadowKey_;
     // In auto, at the scale's floor and still over budget, the map is drawn every other frame.
     const int interval = std::max(settings_.shadowInterval, settings_.autoScale && autoScale_.strained() ? 2 : 1);
     if (same || (shadowKey_ != 0 && framesSinceShadow_ < interval)) {
         shadowsOn_ = true;
         return;
     }
-    shadowKey_ = key.value;
+    shadowKey_ = shadowPlan_.key;
     framesSinceShadow_ = 0;
     shadowMatrix_ = bias * lightViewProj;
 
@@ -607,21 +569,21 @@ void GlRenderer::drawShadowMap() {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(u_->shadow.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-    if (!casters_.empty()) {
+    if (!casters.empty()) {
         // The casters' instance data, copied from the frame's and grouped by shape (already in order).
-        shadowScratch_.resize(casters_.size() * kInstanceFloats);
-        for (size_t j = 0; j < casters_.size(); ++j)
-            std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats,
+        shadowScratch_.resize(casters.size() * kInstanceFloats);
+        for (size_t j = 0; j < casters.size(); ++j)
+            std::copy_n(&scratch_[casters[j].second * kInstanceFloats], kInstanceFloats,
                         &shadowScratch_[j * kInstanceFloats]);
         glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowScratch_.size() * sizeof(float)),
                      shadowScratch_.data(), GL_STREAM_DRAW);
     }
     size_t j = 0;
-    while (j < casters_.size()) {
+    while (j < casters.size()) {
         size_t end = j + 1;
-        while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
-        const int shape = casters_[j].first;
+        while (end < casters.size() && casters[end].first == casters[j].first) ++end;
+        const int shape = casters[j].first;
         // The coarse mesh: at a world unit a texel the map cannot tell them apart.
         const Mesh& m = meshFor(shape, true);
         bindInstances(m, j, shadowBuffer_);

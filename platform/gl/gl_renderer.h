@@ -64,7 +64,7 @@ private:
     uint64_t shadowKey_ = 0;  // what the map was drawn from (0: nothing yet)
     std::vector<float> shadowScratch_;
     GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowBuffer_ = 0;
-    std::vector<std::pair<int, size_t>> casters_;  // shape, index into the frame's instances
+    ShadowPlan shadowPlan_;  // this frame's light view, casters and key
     bool shadowsWork_ = false, shadowsOn_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     Mesh meshes_[kShapeCount];

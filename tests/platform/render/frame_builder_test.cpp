@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/render/shadow_key.h"
 #include "platform/scene/scene.h"
 #include "tests/support/recorder.h"
 #include "tests/support/recording_backend.h"
@@ -95,6 +96,31 @@ TEST_F(FrameBuilderTest, a_reloaded_scene_keeps_its_pictures_numbers_and_a_chang
     EXPECT_NE(now, sign) << "the new scene's sign is another picture, wherever its sprite lives";
     EXPECT_EQ(builder.pictures().at(now).recipe, changed["assets"]["sprites"]["sign"]);
     EXPECT_EQ(builder.pictures().at(now).name, "sign");
+}
+
+// The shadow map's casters are the frame's solid parts, not its flat ones (the road's slabs, the
+// ground); its key follows a caster moved by a texel.
+TEST_F(FrameBuilderTest, the_shadow_plan_casts_from_solid_parts_and_its_key_follows_them) {
+    engine.loadSceneFile(kScene);
+    draw();
+    ShadowPlan plan;
+    planShadows(builder.data().world, 512, 420.0f, plan);
+    std::array<size_t, kShapeCount> byShape{};
+    for (const auto& [shape, at] : plan.casters) ++byShape[static_cast<size_t>(shape)];
+    // Box, cylinder, cone, sphere, capsule, plane: the crate, the barrel, the rocket, the ball.
+    EXPECT_EQ(byShape, (std::array<size_t, kShapeCount>{1, 2, 1, 1, 1, 0}));
+    const uint64_t before = plan.key;
+    planShadows(builder.data().world, 512, 420.0f, plan);
+    EXPECT_EQ(plan.key, before) << "the same frame, the same map";
+    SceneObject& crate = *engine.scene().find("Crate");
+    crate.setLocalPosition(crate.localPosition() + Vec3(0.01f, 0, 0));
+    draw();
+    planShadows(builder.data().world, 512, 420.0f, plan);
+    EXPECT_EQ(plan.key, before) << "moved by far less than a texel";
+    crate.setLocalPosition(crate.localPosition() + Vec3(5.0f, 0, 0));
+    draw();
+    planShadows(builder.data().world, 512, 420.0f, plan);
+    EXPECT_NE(plan.key, before);
 }
 
 // A new scene's sprite may live where an old one did: its picture is its recipe's once the scene

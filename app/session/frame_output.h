@@ -16,7 +16,7 @@ namespace zy::app {
 struct FrameOutput {
     const Scene* scene = nullptr;  // null before a scene has loaded: nothing to draw
     double time = 0.0;             // game time
-    int sceneLoads = 0;            // tells a backend of a new scene
+    int sceneLoads = 0;            // the scene's generation: a new scene (its sprites are new objects)
     FrameOverlay overlay;
 };
 

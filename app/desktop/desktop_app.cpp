@@ -95,6 +95,7 @@ private:
     Window& window_;
     Startup& startup_;
     std::unique_ptr<GlRenderer> renderer_;
+    const FontAtlas* font_ = nullptr;  // the texts' layout and the renderer's glyphs
     std::unique_ptr<GlTarget> target_;
     FrameFigures figures_;
     int code_ = 0;
@@ -107,6 +108,7 @@ bool Desktop::makeRenderer(FontAtlas* font, Clock::time_point started) {
     Engine& engine = session_.engine();
     try {
         renderer_ = std::make_unique<GlRenderer>(font, [&engine](const std::string& l) { engine.log().write(l); });
+        font_ = font;
         const int samples = opts_.msaa >= 0 ? opts_.msaa : 4;
         if (screenshotMode()) target_ = std::make_unique<GlTarget>(opts_.width, opts_.height, samples);
         renderer_->setProfiling(opts_.bench && opts_.passes);
@@ -142,8 +144,8 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     }
     // The canvases lay out in what is drawn (the probes of the next frame measure the same).
     session_.setScreenSize(static_cast<float>(fw), static_cast<float>(fh));
-    const app::FrameOutput out = session_.output();
-    renderer_->render(*out.scene, out.time, out.sceneLoads, fw, fh, out.overlay);
+    const FrameData& frame = session_.drawData(fw, fh, font_);
+    renderer_->render(frame);
     if (screenshotMode()) {
         if (!writeScreenshot(opts_.screenshot, *target_, fw, fh)) {
             std::cerr << "zirhli: cannot write the screenshot " << opts_.screenshot << "\n";
@@ -155,7 +157,7 @@ Desktop::Drawn Desktop::draw(Clock::time_point frameStart, double engineMs, Cloc
     if (startup_.firstFrame <= 0) startup_.firstFrame = msSince(started);
     if (opts_.bench) {
         figures_.add(msSince(frameStart), engineMs, msSince(drawStart), renderer_->stats());
-        figures_.addRestart(out.sceneLoads, out.overlay.adShowing);  // the frame as it was drawn
+        figures_.addRestart(frame.sceneLoads, frame.adCard);  // the frame as it was drawn
     }
     return Drawn::Shown;
 }

@@ -24,6 +24,11 @@ FrameOutput frameOutput(Engine& engine, std::vector<const SceneObject*> held) {
     return out;
 }
 
+const FrameData& buildFrame(FrameBuilder& builder, const FrameOutput& out, int width, int height,
+                            const FontAtlas* font) {
+    return builder.build(out.scene, out.time, out.sceneLoads, out.overlay, width, height, font);
+}
+
 std::string adCardWords(const FrameOverlay& overlay) {
     if (!overlay.adShowing) return "";
     return overlay.adText.title + " / " + overlay.adText.line;

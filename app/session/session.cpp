@@ -467,6 +467,10 @@ FrameOutput Session::output() {
     return out;
 }
 
+const FrameData& Session::drawData(int width, int height, const FontAtlas* font) {
+    return buildFrame(frames_, output(), width, height, font);
+}
+
 void Session::focusLost() {
     if (watch_) {
         watchAway_ = true;  // held while the window (or the tab) is away

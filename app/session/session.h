@@ -141,6 +141,10 @@ public:
     std::vector<const SceneObject*> heldControls();  // for drawing them pressed
     // What the front end draws for the frame just run (every front end takes it from here).
     FrameOutput output();
+    // The frame just run as draw data for a backend of width × height pixels, built once here by
+    // the render model; `font` lays out the texts (the one the backend draws them from). Valid
+    // until the next call.
+    const FrameData& drawData(int width, int height, const FontAtlas* font);
     // The window (or the browser tab) loses or regains the focus. Losing it lets go of every
     // key and pointer: their releases do not reach a window that is away.
     void focusLost();
@@ -178,6 +182,7 @@ private:
     const Engine* generationEngine_ = nullptr;
     int generationLoads_ = -1, generation_ = 0;
     std::unique_ptr<PointerInput> pointers_;
+    FrameBuilder frames_;             // the draw data's buffers and the sprites' picture numbers
     std::vector<Action> startLines_;  // the timeline's startint and startstr lines
     std::vector<Key> downThisFrame_, upAfterFrame_;
     int64_t frame_ = 0;

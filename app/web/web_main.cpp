@@ -292,8 +292,7 @@ void WebGame::frame() {
     }
     phoneRequests();
     if (contextLost_) return;  // nothing to draw into until the browser gives the context back
-    const app::FrameOutput out = session_->output();
-    renderer_->render(*out.scene, out.time, out.sceneLoads, width_, height_, out.overlay);
+    renderer_->render(session_->drawData(width_, height_, font_.get()));
     if (!drawn_) {
         drawn_ = true;
         EM_ASM({

@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <glm/gtc/matrix_transform.hpp>  // the light's view for the shadow map
 #include <stdexcept>
 #include <tuple>
 
 #include "platform/gl/gl_shaders.h"
 #include "platform/gl/gl_util.h"
 #include "platform/render/sprite_raster.h"
-#include "platform/scene/scene.h"
 
 namespace zy {
 
@@ -76,7 +74,7 @@ void GlRenderer::contextRestored() {
     quadIndexCapacity_ = 0;
     shadowKey_ = 0;  // the shadow map is drawn again
     framesSinceShadow_ = 0;
-    sceneLoads_ = -1;  // the sprites' pictures are made again
+    book_ = nullptr;  // the sprites' pictures are made again
     createResources();
 }
 
@@ -243,21 +241,21 @@ void GlRenderer::releaseResources() {
 
 void GlRenderer::forgetSprites() {
     if (!namesLost_)
-        for (auto& [r, t] : texturesByRecipe_) glDeleteTextures(1, &t);
-    texturesByRecipe_.clear();
-    spriteRecipes_.clear();
-    recipes_.clear();
+        for (GLuint t : textures_)
+            if (t) glDeleteTextures(1, &t);
+    textures_.clear();
     if (!atlasTextures_.empty() && !namesLost_)
         glDeleteTextures(static_cast<GLsizei>(atlasTextures_.size()), atlasTextures_.data());
     atlasTextures_.clear();
     atlas_.clear();
 }
 
-Bitmap GlRenderer::spritePicture(const Sprite* s) {
+Bitmap GlRenderer::spritePicture(PictureId id) {
+    const Picture& p = book_->at(id);
     try {
-        return rasteriseSprite(s->recipe());
+        return rasteriseSprite(p.recipe);
     } catch (const std::exception& e) {
-        if (errors_) errors_("error: sprite '" + s->name() + "': " + e.what());
+        if (errors_) errors_("error: sprite '" + p.name + "': " + e.what());
         // Drawn in plain magenta so the broken sprite is seen, once reported.
         Bitmap b;
         b.width = b.height = 1;
@@ -266,19 +264,10 @@ Bitmap GlRenderer::spritePicture(const Sprite* s) {
     }
 }
 
-const std::string* GlRenderer::recipeOf(const Sprite* s) {
-    auto it = spriteRecipes_.find(s);
-    if (it != spriteRecipes_.end()) return it->second;
-    const std::string* key = &*recipes_.insert(s->recipe().dump()).first;
-    spriteRecipes_.emplace(s, key);
-    return key;
-}
-
-GLuint GlRenderer::spriteTexture(const Sprite* s) {
-    if (!s) return whiteTexture_;
-    const std::string* key = recipeOf(s);
-    if (auto made = texturesByRecipe_.find(key); made != texturesByRecipe_.end()) return made->second;
-    Bitmap b = spritePicture(s);
+GLuint GlRenderer::spriteTexture(PictureId id) {
+    if (id == 0) return whiteTexture_;
+    if (id < textures_.size() && textures_[id]) return textures_[id];
+    Bitmap b = spritePicture(id);
     // Premultiplied, so filtering never bleeds the colour of transparent pixels into edges.
     for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
         for (size_t c = 0; c < 3; ++c)
@@ -289,7 +278,8 @@ GLuint GlRenderer::spriteTexture(const Sprite* s) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     setSampling(true);
-    texturesByRecipe_.emplace(key, t);
+    if (textures_.size() <= id) textures_.resize(id + 1, 0);
+    textures_[id] = t;
     return t;
 }
 
@@ -398,30 +388,30 @@ void GlRenderer::upscale(GLuint to, int width, int height) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int width, int height,
-                        const FrameOverlay& overlay) {
+void GlRenderer::render(const FrameData& frame) {
     const double start = nowMs();
     stats_ = RenderStats{};
-    if (sceneLoads != sceneLoads_) {
-        spriteRecipes_.clear();  // the pictures stay, by recipe
-        sceneLoads_ = sceneLoads;
+    if (frame.pictures != book_) {
+        forgetSprites();  // numbers of another book
+        book_ = frame.pictures;
     }
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    frame_ = &frame;
+    draw_ = &frame.world;
+    const bool world = frame.drawsWorld;
+    const int width = std::max(frame.width, 1), height = std::max(frame.height, 1);
     const float scale = frameScale(start);
     GLint screenFbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
     double since = profiling_ ? start : 0.0;
-    if (!overlay.adShowing) {
-        gatherScene(scene, time, static_cast<float>(width) / static_cast<float>(height), draw_);
-        stats_.culled = draw_.culled;
+    if (world) {
+        stats_.culled = draw_->culled;
         uploadInstances();
         drawShadowMap();
         passDone(RenderStats::Shadows, since);
     }
     // The 3D pass into its own smaller picture, or straight onto the screen at full scale.
     const int sw = scaledSide(width, scale), sh = scaledSide(height, scale);
-    const bool scaled = !overlay.adShowing && (sw < width || sh < height);
+    const bool scaled = world && (sw < width || sh < height);
     if (scaled) {
         ensureSceneTarget(sw, sh);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -435,7 +425,7 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (!overlay.adShowing) {
+    if (world) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -448,11 +438,11 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawBillboards(draw_.sprites, false);
+        drawBillboards(draw_->sprites, false);
         passDone(RenderStats::Sprites, since);
         drawMeshes(true);
         passDone(RenderStats::Blended, since);
-        drawBillboards(draw_.particles, true);
+        drawBillboards(draw_->particles, true);
         passDone(RenderStats::Particles, since);
         glDepthMask(GL_TRUE);
     }
@@ -461,19 +451,15 @@ void GlRenderer::render(const Scene& scene, double time, int sceneLoads, int wid
         passDone(RenderStats::Upscale, since);
     }
 
-    ui_.clear();
-    const UiScreen screen{static_cast<float>(width), static_cast<float>(height), overlay.safe};
-    if (!overlay.adShowing)
-        drawCanvases(scene, screen, font_, overlay.held, ui_);
-    else
-        drawAdCard(screen, overlay.adProgress, overlay.adText, font_, ui_);
     drawUi(width, height);
     passDone(RenderStats::Ui, since);
     glBindVertexArray(0);
+    frame_ = nullptr;
+    draw_ = nullptr;
 }
 
 void GlRenderer::drawSky() {
-    const ViewSetup& v = draw_.view;
+    const ViewSetup& v = draw_->view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -484,9 +470,9 @@ void GlRenderer::drawSky() {
     glUniformMatrix4fv(u_->sky.invViewProj, 1, GL_FALSE, &inv[0][0]);
     glUniform3fv(u_->sky.eye, 1, &v.eye[0]);
     glUniform3fv(u_->sky.sky, 1, &v.sky[0]);
-    const glm::vec3 sun = -draw_.light.direction;
+    const glm::vec3 sun = -draw_->light.direction;
     glUniform3fv(u_->sky.sunDir, 1, &sun[0]);
-    glUniform3fv(u_->sky.sunColor, 1, &draw_.light.color[0]);
+    glUniform3fv(u_->sky.sunColor, 1, &draw_->light.color[0]);
     glUniform2f(u_->sky.grid, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
@@ -498,11 +484,11 @@ void GlRenderer::drawSky() {
 void GlRenderer::uploadInstances() {
     // Every mesh instance of the frame in one buffer: opaque lists first, then see-through.
     size_t total = 0;
-    for (auto* lists : {&draw_.opaque, &draw_.blended})
+    for (auto* lists : {&draw_->opaque, &draw_->blended})
         for (auto& l : *lists) total += l.size();
     scratch_.resize(total * kInstanceFloats);
     size_t at = 0;
-    for (auto* lists : {&draw_.opaque, &draw_.blended})
+    for (auto* lists : {&draw_->opaque, &draw_->blended})
         for (auto& l : *lists)
             for (const MeshInstance& i : l) {
                 float* f = &scratch_[at * kInstanceFloats];
@@ -538,7 +524,7 @@ void GlRenderer::bindInstances(const Mesh& m, size_t first, GLuint buffer) {
 
 void GlRenderer::drawShadowMap() {
     shadowsOn_ = false;
-    if (!settings_.shadows || !shadowsWork_ || !draw_.view.fromCamera) {
+    if (!settings_.shadows || !shadowsWork_ || !draw_->view.fromCamera) {
         shadowKey_ = 0;  // drawn again when shadows come back
         return;
     }
@@ -550,59 +536,22 @@ void GlRenderer::drawShadowMap() {
                      GL_UNSIGNED_INT, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    // The light's view covers the stretch of road ahead of the camera where the play is.
-    const ViewSetup& v = draw_.view;
-    Vec3 ahead(v.forward.x, 0.0f, v.forward.z);
-    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0, 0, -1);
-    const Vec3 centre = v.eye + ahead * (kShadowReach * 0.5f);
-    const Vec3 d = draw_.light.direction;
-    const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-    const float r = kShadowReach * 0.6f;
-    glm::mat4 lightView = glm::lookAt(centre - d * 1500.0f, centre, up);
-    // Whole texels only, so edges do not crawl as the camera sways.
-    const float texel = 2.0f * r / static_cast<float>(shadowSize_);
-    glm::vec4 o = lightView * glm::vec4(0, 0, 0, 1);
-    lightView = glm::translate(glm::mat4(1.0f), Vec3(std::round(o.x / texel) * texel - o.x,
-                                                     std::round(o.y / texel) * texel - o.y, 0.0f)) *
-                lightView;
-    const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 1.0f, 3000.0f);
-    const glm::mat4 lightViewProj = lightProj * lightView;
+    planShadows(*draw_, shadowSize_, kShadowReach, shadowPlan_);
+    const glm::mat4& lightViewProj = shadowPlan_.lightViewProj;
+    const auto& casters = shadowPlan_.casters;
     const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-
-    // Casters: opaque parts inside the light's box that are not flat. Flat parts (the road's
-    // slabs, the ground) receive shadows; what they would cast is a sliver at their edge, and
-    // leaving them out spares most of the shadow map's fill.
-    casters_.clear();
-    ShadowKey key;
-    key.add(lightViewProj);
-    size_t index = 0;
-    for (size_t k = 0; k < draw_.opaque.size(); ++k) {
-        const int shape = static_cast<int>(k / 2);
-        for (const MeshInstance& i : draw_.opaque[k]) {
-            const size_t at = index++;
-            if (shape == shapeIndex(Shape::Plane)) continue;
-            const glm::mat3 m(i.model);
-            const float a = glm::length(m[0]), b = glm::length(m[1]), c = glm::length(m[2]);
-            if (std::min({a, b, c}) < 0.08f * std::max({a, b, c})) continue;
-            const glm::vec4 p = lightViewProj * glm::vec4(Vec3(i.model[3]), 1.0f);
-            const float reach = primitiveRadius(static_cast<Shape>(shape)) * std::max({a, b, c}) / r;
-            if (p.x < -1.0f - reach || p.x > 1.0f + reach || p.y < -1.0f - reach || p.y > 1.0f + reach) continue;
-            casters_.push_back({shape, at});
-            key.add(shape, i.model, texel);
-        }
-    }
     // The map is drawn again only when a caster moved by a texel or turned, or the light's view
     // moved; and, when asked, at most every shadowEvery-th frame (in between, the last map is
     // used with the light's view it was drawn with, so shadows stay where their casters were).
     ++framesSinceShadow_;
-    const bool same = key.value == shadowKey_;
+    const bool same = shadowPlan_.key == shadowKey_;
     // In auto, at the scale's floor and still over budget, the map is drawn every other frame.
     const int interval = std::max(settings_.shadowInterval, settings_.autoScale && autoScale_.strained() ? 2 : 1);
     if (same || (shadowKey_ != 0 && framesSinceShadow_ < interval)) {
         shadowsOn_ = true;
         return;
     }
-    shadowKey_ = key.value;
+    shadowKey_ = shadowPlan_.key;
     framesSinceShadow_ = 0;
     shadowMatrix_ = bias * lightViewProj;
 
@@ -620,21 +569,21 @@ void GlRenderer::drawShadowMap() {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(u_->shadow.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
-    if (!casters_.empty()) {
+    if (!casters.empty()) {
         // The casters' instance data, copied from the frame's and grouped by shape (already in order).
-        shadowScratch_.resize(casters_.size() * kInstanceFloats);
-        for (size_t j = 0; j < casters_.size(); ++j)
-            std::copy_n(&scratch_[casters_[j].second * kInstanceFloats], kInstanceFloats,
+        shadowScratch_.resize(casters.size() * kInstanceFloats);
+        for (size_t j = 0; j < casters.size(); ++j)
+            std::copy_n(&scratch_[casters[j].second * kInstanceFloats], kInstanceFloats,
                         &shadowScratch_[j * kInstanceFloats]);
         glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowScratch_.size() * sizeof(float)),
                      shadowScratch_.data(), GL_STREAM_DRAW);
     }
     size_t j = 0;
-    while (j < casters_.size()) {
+    while (j < casters.size()) {
         size_t end = j + 1;
-        while (end < casters_.size() && casters_[end].first == casters_[j].first) ++end;
-        const int shape = casters_[j].first;
+        while (end < casters.size() && casters[end].first == casters[j].first) ++end;
+        const int shape = casters[j].first;
         // The coarse mesh: at a world unit a texel the map cannot tell them apart.
         const Mesh& m = meshFor(shape, true);
         bindInstances(m, j, shadowBuffer_);
@@ -649,24 +598,24 @@ void GlRenderer::drawShadowMap() {
 }
 
 void GlRenderer::drawMeshes(bool blended) {
-    auto& lists = blended ? draw_.blended : draw_.opaque;
+    auto& lists = blended ? draw_->blended : draw_->opaque;
     size_t total = 0;
     for (auto& l : lists) total += l.size();
     if (total == 0) return;
     // See-through instances follow the opaque ones in the buffer.
     size_t first = 0;
     if (blended)
-        for (auto& l : draw_.opaque) first += l.size();
+        for (auto& l : draw_->opaque) first += l.size();
 
-    const ViewSetup& v = draw_.view;
+    const ViewSetup& v = draw_->view;
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(u_->mesh.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform3fv(u_->mesh.eye, 1, &v.eye[0]);
     glUniform3fv(u_->mesh.sky, 1, &v.sky[0]);
     glUniform4f(u_->mesh.fog, v.fogStart, v.fogEnd, v.fogBase, v.fogHeight);
-    glUniform3fv(u_->mesh.lightDir, 1, &draw_.light.direction[0]);
-    glUniform3fv(u_->mesh.lightColor, 1, &draw_.light.color[0]);
-    glUniform3fv(u_->mesh.ambient, 1, &draw_.light.ambient[0]);
+    glUniform3fv(u_->mesh.lightDir, 1, &draw_->light.direction[0]);
+    glUniform3fv(u_->mesh.lightColor, 1, &draw_->light.color[0]);
+    glUniform3fv(u_->mesh.ambient, 1, &draw_->light.ambient[0]);
     glUniformMatrix4fv(u_->mesh.shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
     glUniform1f(u_->mesh.shadows, shadowsOn_ ? 1.0f : 0.0f);
     glUniform1i(u_->mesh.shadowMap, 1);
@@ -686,7 +635,7 @@ void GlRenderer::drawMeshes(bool blended) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         // Parts drawn large first with the fine mesh, the small ones after with the coarse.
-        const size_t fine = blended ? n : std::min(n, draw_.opaqueFine[k]);
+        const size_t fine = blended ? n : std::min(n, draw_->opaqueFine[k]);
         for (const auto& [at, count, coarse] : {std::tuple{first, fine, false}, {first + fine, n - fine, true}}) {
             if (count == 0) continue;
             const Mesh& m = meshFor(shape, coarse);
@@ -731,7 +680,7 @@ void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, boo
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_STREAM_DRAW);
     ensureQuadIndices(items.size());
-    const ViewSetup& v = draw_.view;
+    const ViewSetup& v = draw_->view;
     glUseProgram(billboardProgram_);
     glUniformMatrix4fv(u_->board.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform3fv(u_->board.eye, 1, &v.eye[0]);
@@ -745,8 +694,8 @@ void GlRenderer::drawBillboards(const std::vector<BillboardInstance>& items, boo
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
-        while (end < items.size() && items[end].sprite == items[start].sprite) ++end;
-        glBindTexture(GL_TEXTURE_2D, particles ? whiteTexture_ : spriteTexture(items[start].sprite));
+        while (end < items.size() && items[end].picture == items[start].picture) ++end;
+        glBindTexture(GL_TEXTURE_2D, particles ? whiteTexture_ : spriteTexture(items[start].picture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
@@ -775,7 +724,8 @@ void GlRenderer::uploadAtlas() {
 }
 
 void GlRenderer::drawUi(int width, int height) {
-    if (ui_.quads.empty()) return;
+    const UiDrawList& ui = frame_->ui;
+    if (ui.quads.empty()) return;
     // Every quad becomes pieces: images by their sprite's cover (nothing where the picture is
     // empty, no blending where it and the colour are opaque), solid images whole, glyphs whole
     // and blended. A quad's opaque pieces go before its blended ones (they do not overlap), and
@@ -815,15 +765,16 @@ void GlRenderer::drawUi(int width, int height) {
         ++pieces;
     };
     std::vector<UiPiece>& parts = uiPieces_;
-    for (const UiQuad& q : ui_.quads) {
+    for (const UiQuad& q : ui.quads) {
         if (q.texture == UiTexture::Font) {
             emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, false}, q, 1, -1);
-        } else if (q.texture == UiTexture::White || !q.sprite) {
+        } else if (q.texture == UiTexture::White || q.picture == 0) {
             emit(UiPiece{q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, q.color.a >= 1.0f}, q, 0, -1);
         } else {
-            const std::string* key = recipeOf(q.sprite);
+            // Keyed by the picture's number (never 0 here) as the atlas takes its keys.
+            const void* key = reinterpret_cast<const void*>(static_cast<uintptr_t>(q.picture));
             const UiAtlas::Place* place = atlas_.find(key);
-            if (!place) place = &atlas_.add(key, spritePicture(q.sprite));
+            if (!place) place = &atlas_.add(key, spritePicture(q.picture));
             parts.clear();
             piecesOf(q, place->cover, parts);
             // Opaque first, then the blended rest; each mapped into the atlas page.

@@ -1,7 +1,8 @@
-// GL renderer: draws a frame of the scene and its UI on the OpenGL ES 3.0 subset that WebGL2
-// also has (GLSL ES 300; no buffer mapping, no texture swizzles, no desktop-only calls).
-// Mesh parts are drawn instanced, one draw call per shape; sprites, particles and the UI are
-// batched quads. It draws what the engine models and changes none of it.
+// GL renderer: draws a frame's data (the 3D draw list and the UI's, render/frame_data.h) on the
+// OpenGL ES 3.0 subset that WebGL2 also has (GLSL ES 300; no buffer mapping, no texture
+// swizzles, no desktop-only calls). Mesh parts are drawn instanced, one draw call per shape;
+// sprites, particles and the UI are batched quads. It sees nothing of the scene: the render model
+// builds the data, and the pictures it names come from their recipes.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -9,34 +10,31 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "platform/render/frame_data.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/render_scale.h"
 #include "platform/render/render_stats.h"
-#include "platform/render/scene_view.h"
 #include "platform/render/shadow_key.h"
+#include "platform/render/sprite_raster.h"
 #include "platform/render/ui_atlas.h"
 #include "platform/ui/font_atlas.h"
-#include "platform/ui/ui_draw.h"
 
 namespace zy {
 
-class Scene;
-
-class GlRenderer {
+class GlRenderer : public RenderBackend {
 public:
     // Needs a current GL ES 3.0 context. Throws std::runtime_error when a shader fails.
-    // `font` may be null (texts are then left out); `errors` hears one line per bad sprite.
+    // `font` is the one the frames' texts are laid out with (null: there are none); `errors`
+    // hears one line per bad sprite picture.
     GlRenderer(const FontAtlas* font, std::function<void(const std::string&)> errors = {});
-    ~GlRenderer();
+    ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws into the bound framebuffer of width × height pixels. `sceneLoads` tells a new
-    // scene (sprite textures are made again for it).
-    void render(const Scene& scene, double time, int sceneLoads, int width, int height, const FrameOverlay& overlay);
+    // Draws into the bound framebuffer of frame.width × frame.height pixels.
+    void render(const FrameData& frame) override;
     const RenderStats& stats() const { return stats_; }
     void setSettings(const RenderSettings& s);
     const RenderSettings& settings() const { return settings_; }
@@ -66,7 +64,7 @@ private:
     uint64_t shadowKey_ = 0;  // what the map was drawn from (0: nothing yet)
     std::vector<float> shadowScratch_;
     GLuint shadowTexture_ = 0, shadowFbo_ = 0, shadowBuffer_ = 0;
-    std::vector<std::pair<int, size_t>> casters_;  // shape, index into the frame's instances
+    ShadowPlan shadowPlan_;  // this frame's light view, casters and key
     bool shadowsWork_ = false, shadowsOn_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     Mesh meshes_[kShapeCount];
@@ -82,19 +80,16 @@ private:
     GLuint skyVao_ = 0;
     GLuint whiteTexture_ = 0, fontTexture_ = 0;
     GLuint flatSampler_ = 0;  // linear without mipmaps, for UI pictures drawn at their size or larger
-    // Sprite pictures live as long as the renderer, by recipe text: a reloaded scene's sprites are
-    // the same pictures, so a restart draws them without making them again. The scene now showing
-    // finds its sprites' recipes through spriteRecipes_ (cleared at each scene load: a new scene's
-    // sprites are new objects).
-    std::unordered_set<std::string> recipes_;                              // stable addresses: keys below
-    std::unordered_map<const Sprite*, const std::string*> spriteRecipes_;  // this scene's sprites
-    std::unordered_map<const std::string*, GLuint> texturesByRecipe_;      // for sprites in the world
-    UiAtlas atlas_;                                                        // for sprites in the UI, by recipe
-    std::vector<GLuint> atlasTextures_;                                    // one a page
+    // Sprite pictures live as long as the renderer, by their number in the frames' picture book:
+    // a reloaded scene's sprites are the same pictures, so a restart draws them without making
+    // them again. A frame from another book starts them afresh.
+    const PictureBook* book_ = nullptr;
+    std::vector<GLuint> textures_;       // for sprites in the world, by picture number (0: not made)
+    UiAtlas atlas_;                      // for sprites in the UI, keyed by picture number
+    std::vector<GLuint> atlasTextures_;  // one a page
     std::vector<UiPiece> uiPieces_;
-    int sceneLoads_ = -1;
-    SceneDraw draw_;
-    UiDrawList ui_;
+    const FrameData* frame_ = nullptr;  // while a frame is drawn
+    const SceneDraw* draw_ = nullptr;   // its 3D draw list
     std::vector<float> scratch_;
     RenderStats stats_;
     bool profiling_ = false;
@@ -116,8 +111,8 @@ private:
     struct Uniforms;
     std::unique_ptr<Uniforms> u_;
 
-    GLuint spriteTexture(const Sprite* s);
-    Bitmap spritePicture(const Sprite* s);  // magenta, once reported, when the recipe fails
+    GLuint spriteTexture(PictureId id);
+    Bitmap spritePicture(PictureId id);  // magenta, once reported, when the recipe fails
     void uploadAtlas();
     void ensureQuadIndices(size_t quads);
     void drawSky();
@@ -128,7 +123,6 @@ private:
     void drawBillboards(const std::vector<BillboardInstance>& items, bool particles);
     void drawUi(int width, int height);
     void forgetSprites();
-    const std::string* recipeOf(const Sprite* s);
 };
 
 }  // namespace zy

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/shape.h"
 #include "platform/scene/asset.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui.h"
 
 namespace zy {
-
-enum class Shape { Box, Cylinder, Cone, Sphere, Capsule, Plane };
 
 // One primitive of a mesh, placed relative to its object.
 struct MeshPart {

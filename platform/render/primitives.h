@@ -3,10 +3,11 @@
 // renderer uploads them once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/components.h"
+#include "platform/render/shape.h"
 
 namespace zy {
 

@@ -50,6 +50,7 @@ struct Walker {
     double time;
     SceneDraw& out;
     Vec3 spriteRight;
+    ScenePictures* pictures;
 
     void visit(const SceneObject& o, const glm::mat4& parent) {
         if (!o.activeSelf() || o.destroyed()) return;
@@ -95,7 +96,8 @@ struct Walker {
         if (s.color.a <= 0.0f || hw <= 0 || hh <= 0) return;
         if (frustum.outside(centre, std::sqrt(hw * hw + hh * hh))) return;
         // Upright: turned about the world's y to face the camera, so signs and figures stand.
-        out.sprites.push_back(BillboardInstance{centre, spriteRight * hw, Vec3(0, hh, 0), s.color, s.sprite.get(),
+        const PictureId picture = pictures ? pictures->of(s.sprite.get()) : 0;
+        out.sprites.push_back(BillboardInstance{centre, spriteRight * hw, Vec3(0, hh, 0), s.color, picture,
                                                 glm::dot(centre - view.eye, view.forward)});
     }
 
@@ -125,21 +127,20 @@ struct Walker {
             if (frustum.outside(pos, s)) continue;
             // Fire at first, smoke by the end of the burst.
             const float glow = std::clamp(1.0f - along * 1.6f, 0.0f, 1.0f);
-            out.particles.push_back(BillboardInstance{pos, view.right * (s * 0.5f), view.up * (s * 0.5f), colour,
-                                                      nullptr, glm::dot(pos - view.eye, view.forward), glow});
+            out.particles.push_back(BillboardInstance{pos, view.right * (s * 0.5f), view.up * (s * 0.5f), colour, 0,
+                                                      glm::dot(pos - view.eye, view.forward), glow});
         }
     }
 };
 
 }  // namespace
 
-void SceneDraw::clear() {
-    for (auto& v : opaque) v.clear();
-    opaqueFine.fill(0);
-    for (auto& v : blended) v.clear();
-    sprites.clear();
-    particles.clear();
-    culled = 0;
+PictureId ScenePictures::of(const Sprite* sprite) {
+    if (!sprite) return 0;
+    if (auto it = bySprite_.find(sprite); it != bySprite_.end()) return it->second;
+    const PictureId id = book_.add(sprite->recipe().dump(), sprite->recipe(), sprite->name());
+    bySprite_.emplace(sprite, id);
+    return id;
 }
 
 glm::mat4 localMatrix(const SceneObject& o) {
@@ -211,7 +212,7 @@ ViewSetup viewFor(const Scene& scene, float aspect) {
     return v;
 }
 
-void gatherScene(const Scene& scene, double time, float aspect, SceneDraw& out) {
+void gatherScene(const Scene& scene, double time, float aspect, SceneDraw& out, ScenePictures* pictures) {
     out.clear();
     out.view = viewFor(scene, aspect);
     out.light = LightSetup{};
@@ -226,7 +227,7 @@ void gatherScene(const Scene& scene, double time, float aspect, SceneDraw& out) 
     }
     Vec3 right(out.view.right.x, 0, out.view.right.z);
     right = glm::length(right) > 1e-4f ? glm::normalize(right) : out.view.right;
-    Walker w{out.view, Frustum(out.view.viewProj), time, out, right};
+    Walker w{out.view, Frustum(out.view.viewProj), time, out, right, pictures};
     for (const SceneObject* r : scene.roots()) w.visit(*r, glm::mat4(1.0f));
     auto backToFront = [](const BillboardInstance& a, const BillboardInstance& b) { return a.depth > b.depth; };
     std::stable_sort(out.sprites.begin(), out.sprites.end(), backToFront);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/render/sprite_raster.h"
-#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_quad.h"
 
 namespace zy {
 

@@ -9,27 +9,11 @@
 
 #include "platform/ui/font_atlas.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_quad.h"
 
 namespace zy {
 
 class Scene;
-
-enum class UiTexture : uint8_t { White, Font, Sprite };
-
-struct UiQuad {
-    float x0, y0, x1, y1;  // screen pixels, y down from the top-left corner
-    float u0, v0, u1, v1;  // texture coordinates, v down
-    Color color;           // multiplies the texture (straight alpha)
-    Color outline{0.0f};   // font quads: the colour of the glyphs' outline channel
-    UiTexture texture = UiTexture::White;
-    const Sprite* sprite = nullptr;      // for UiTexture::Sprite
-    const UiElement* element = nullptr;  // the element drawn (nullptr for overlays)
-};
-
-struct UiDrawList {
-    std::vector<UiQuad> quads;
-    void clear() { quads.clear(); }
-};
 
 // Appends every shown Image and Text: canvases by order (higher on top), then scene order, then
 // component order on an object. `held` controls draw their image a little darker.

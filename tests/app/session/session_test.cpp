@@ -13,6 +13,7 @@
 #include "app/session/probe.h"
 #include "platform/foundation/errors.h"
 #include "platform/ui/ui.h"
+#include "tests/support/recording_backend.h"
 
 namespace zy::test {
 namespace {
@@ -172,6 +173,22 @@ TEST(Session, the_frame_output_carries_the_advertisement_cards_words_and_the_pro
     EXPECT_FALSE(out.overlay.adText.title.empty());
     EXPECT_FALSE(out.overlay.adText.line.empty());
     EXPECT_EQ(app::evaluate(s.engine(), "adCard"), out.overlay.adText.title + " / " + out.overlay.adText.line);
+
+    // The draw data every backend is handed has the card with its words in place of the world.
+    const std::string path = FontAtlas::defaultFontPath();
+    if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto font = FontAtlas::fromFile(path);
+    RecordingBackend backend;
+    backend.render(s.drawData(390, 844, font.get()));
+    const RecordingBackend::Frame& drawn = backend.frames.back();
+    EXPECT_TRUE(drawn.adCard);
+    EXPECT_FALSE(drawn.world);
+    EXPECT_EQ(drawn.sceneLoads, s.sceneGeneration());
+    UiDrawList wordless;
+    drawAdCard(390, 844, out.overlay.adProgress, AdCardText{}, font.get(), wordless);
+    size_t wordlessGlyphs = 0;
+    for (const UiQuad& q : wordless.quads) wordlessGlyphs += q.texture == UiTexture::Font ? 1 : 0;
+    EXPECT_GT(drawn.fontQuads, wordlessGlyphs + 10) << "the title's and the line's letters";
 }
 
 TEST(Session, bad_lines_of_the_new_actions_name_the_line) {

@@ -771,6 +771,18 @@ def loading_canvas():
         c.obj("Yazı", components=[ui_text("Yükleniyor…", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [600, 80]), 48)])])
 
 
+def wreck_explosion():
+    """The crash's explosion: Enkaz_Patlaması takes it to the vehicle the frame its health is gone
+    and sets it off once: a large burst, smoke rising from the wreck for as long as it takes the
+    results to come up, the sound, and a strong shake of the camera that holds on the wreck."""
+    sid = "hz_enkaz"
+    return c.obj("Kaza Patlaması", id=sid, position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z], components=[
+        audio("hz_patlama", volume=1.0),
+        particles(80, 42, 7.0, "#ffb040", "#30303000", 1.5, -30),
+    ], scripts=[c.script("Enkaz_Patlaması", {"Tank": c.ref("tank")}), explosion_scripts(sid, 0.8)],
+        children=[c.obj("Duman", components=[particles(40, 16, 11.0, "#34322ff0", "#26262600", 1.6, 14)])])
+
+
 def scene_objects():
     return [
         missile_template(),
@@ -779,6 +791,7 @@ def scene_objects():
               components=[c.box_collider([10, 200, 800], trigger=True)]),
         # The reference Yok_Ol measures against: at the vehicle's place on the road.
         c.obj("Füze", position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z]),
+        wreck_explosion(),
         c.obj("Reset", id="hz_reset", scripts=[c.script("Reset", {"g": c.ref("ambiyans"), "load": c.ref("hz_loading"),
                                                                "sonuç": c.ref("results")})]),
         control_canvas(),

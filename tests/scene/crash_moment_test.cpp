@@ -2,7 +2,7 @@
 // camera holds on the wreck (it and the wreck's explosion stay inside the view, held either way)
 // and shakes until the results come up; by then the shake is over and the camera is back where it
 // held. The results still come 1.5 game seconds after the crash. A fall holds the camera too, and
-// the vehicle drops out of the view into the hole.
+// the vehicle drops out of the view into the hole, whose dark floor lies over the ground.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,6 +128,17 @@ TEST_F(CrashMoment, a_fall_holds_the_camera_and_the_vehicle_drops_out_of_the_vie
         gone = gone || !any;
     }
     EXPECT_TRUE(gone) << "the vehicle drops out of the view before the results";
+    // Where the road gives way the hole shows: every pit's floor lies over the ground (which runs
+    // on under the road, and would hide anything deeper) and under the road's top.
+    const float ground = obj("Arazi").position().y, roadTop = -39.71f;
+    int pits = 0;
+    for (SceneObject* o : engine.scene().objects())
+        if (o->name() == "Çukur") {
+            ++pits;
+            EXPECT_GT(o->position().y, ground) << o->parent()->name();
+            EXPECT_LT(o->position().y, roadTop - 1.0f) << o->parent()->name();
+        }
+    EXPECT_GT(pits, 0);
     EXPECT_GT(vehicle.get<game::SürüsYap>()->Can, 0);
     EXPECT_EQ(obj("Kaza Patlaması").get<ParticleSystem>()->playCount(), 0u) << "a fall is no crash";
 }

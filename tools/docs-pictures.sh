@@ -46,8 +46,8 @@ desktop() {
     shot "docs/start-$size.png" "$size" 30 '0 setint Rekor 178\n'
     shot "docs/run-$size.png" "$size" 300 '0 setint Rekor 178\n10 click Start\n'
     shot "docs/pause-$size.png" "$size" 230 '0 setint Rekor 178\n10 click Start\n200 click Duraklat\n'
-    # A crash at 10 s, half a second on: the camera holds on the wreck.
-    shot "docs/crash-$size.png" "$size" 630 '0 setint Rekor 178\n10 click Start\n600 call tankfbx.SürüsYap.Çarpma\n'
+    # A crash at 10 s, a fifth of a second on: the wreck's explosion as the camera flies on to it.
+    shot "docs/crash-$size.png" "$size" 612 '0 setint Rekor 178\n10 click Start\n600 call tankfbx.SürüsYap.Çarpma\n'
     # A run that ends in a crash at 20 s; its results counted up.
     shot "docs/results-$size.png" "$size" 1500 '0 setint Rekor 178\n10 click Start\n1200 call tankfbx.SürüsYap.Çarpma\n'
   done

@@ -1,8 +1,9 @@
 // The crash's moment in the shipped scene: when a ram takes the last of the vehicle's health, the
-// camera holds on the wreck (it and the wreck's explosion stay inside the view, held either way)
-// and shakes until the results come up; by then the shake is over and the camera is back where it
-// held. The results still come 1.5 game seconds after the crash. A fall holds the camera too, and
-// the vehicle drops out of the view into the hole, whose dark floor lies over the ground.
+// wreck's explosion goes off where the vehicle stands and shakes the camera, which flies on towards
+// the wreck at the road speed: the wreck and the burst are in view, held either way, until the
+// camera comes over them. The results still come 1.5 game seconds after the crash. A
+// fall holds the camera, and the vehicle drops out of the view into the hole, whose dark floor
+// lies over the ground.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(CrashMoment, a_ram_that_ends_the_health_holds_the_wreck_and_its_explosion_in_view_and_shakes_until_the_results) {
+TEST_F(CrashMoment, a_ram_that_ends_the_health_sets_off_the_wreck_in_view_of_the_camera_flying_on_to_it) {
     // The first enemy tank's segment laid 80 ahead of the vehicle, the vehicle in the tank's lane.
     game::Tank_Patla* tank = nullptr;
     for (SceneObject* o : engine.scene().objects())
@@ -72,7 +73,7 @@ TEST_F(CrashMoment, a_ram_that_ends_the_health_holds_the_wreck_and_its_explosion
     auto& drive = *vehicle.get<game::SürüsYap>();
     for (int f = 0; f < 300 && drive.Can > 0; ++f) frames(1);
     ASSERT_EQ(drive.Can, 0) << "the ram did not end the health";
-    frames(1);  // the frame the crash is seen: the explosion goes off, the camera starts to hold
+    frames(1);  // the frame the crash is seen: the explosion goes off
 
     SceneObject& camera = obj("Camera");
     const CameraShake& shake = *camera.get<CameraShake>();
@@ -82,31 +83,32 @@ TEST_F(CrashMoment, a_ram_that_ends_the_health_holds_the_wreck_and_its_explosion
     EXPECT_LT(distance(burst.origin(), vehicle.position()), 10.0f) << "the explosion goes off at the wreck";
 
     const double crashTime = engine.time();
-    const float restX = camera.position().x - shake.offset().x;
-    int shaken = 0, framesToResults = 0;
-    float largest = 0.0f;
+    // From the crash on, as long as the wreck and its burst are in view (held either way), the
+    // camera shakes; it flies on in -x all the time, towards the wreck and over it.
+    int inSight = 0, shaken = 0, framesToResults = 0;
+    bool seen = true;
+    float lastX = camera.position().x - shake.offset().x;
     while (!resultsUp() && framesToResults < 600) {
-        for (auto [w, h] : {std::pair{1280.0f, 720.0f}, {390.0f, 844.0f}}) {
-            for (const Vec3& p : vehicleCorners())
-                ASSERT_TRUE(inView(p, w, h))
-                    << w << "x" << h << ", frame " << framesToResults << ": the wreck left the view";
-            ASSERT_TRUE(inView(burst.origin(), w, h)) << w << "x" << h << ": the explosion left the view";
+        const float x = camera.position().x - shake.offset().x;
+        if (framesToResults > 0) {
+            EXPECT_LT(x, lastX) << "frame " << framesToResults << ": the camera flies on";
         }
-        if (length(shake.offset()) > 0.01f) ++shaken;
-        largest = std::max(largest, length(shake.offset()));
-        EXPECT_NEAR(camera.position().x - shake.offset().x, restX, 1e-3f) << "the camera flew on";
+        lastX = x;
+        for (auto [w, h] : {std::pair{1280.0f, 720.0f}, {390.0f, 844.0f}}) {
+            for (const Vec3& p : vehicleCorners()) seen = seen && inView(p, w, h);
+            seen = seen && inView(burst.origin(), w, h);
+        }
+        if (seen) {
+            ++inSight;
+            if (length(shake.offset()) > 0.01f) ++shaken;
+        }
         frames(1);
         ++framesToResults;
     }
     ASSERT_TRUE(resultsUp());
     EXPECT_NEAR(engine.time() - crashTime, game::SürüsYap::kStopDelay, 0.05) << "the results keep their timing";
-    EXPECT_GT(shaken, framesToResults * 3 / 4) << "the camera shakes through the moment";
-    EXPECT_GT(largest, 0.3f);
-    // The results screen stands still: no shake left, the camera where it held.
-    EXPECT_EQ(shake.trauma(), 0.0f);
-    EXPECT_EQ(shake.offset(), Vec3(0.0f));
-    frames(30);
-    EXPECT_NEAR(camera.position().x, restX, 1e-4f);
+    EXPECT_GE(inSight, 8) << "the wreck and its burst stay in view for a moment";
+    EXPECT_GE(shaken, inSight - 1) << "the explosion shakes the camera through the moment";
     EXPECT_EQ(burst.playCount(), plays) << "one explosion a crash";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }

@@ -777,7 +777,7 @@ def loading_canvas():
 def wreck_explosion():
     """The crash's explosion: Enkaz_Patlaması takes it to the vehicle the frame its health is gone
     and sets it off once: a large burst, smoke rising from the wreck for as long as it takes the
-    results to come up, the sound, and a strong shake of the camera that holds on the wreck."""
+    results to come up, the sound, and a strong shake of the camera flying on over the wreck."""
     sid = "hz_enkaz"
     return c.obj("Kaza Patlaması", id=sid, position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z], components=[
         audio("hz_patlama", volume=1.0),

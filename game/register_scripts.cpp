@@ -79,6 +79,7 @@ void registerScripts(Registry& r) {
     r.add<Bariyer_Reset>("Bariyer_Reset");
     // Explosions and camera shake
     r.add<TraumaInducer>("TraumaInducer");
+    r.add<Enkaz_Patlaması>("Enkaz_Patlaması");
     r.add<Patlama>("Patlama");
     // Player missiles in flight
     r.add<Füze_Uçuş>("Füze_Uçuş");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/ again. It REWRITES the committed PNGs there (check them with
 # `git diff --stat docs/` and commit the ones that changed for a reason):
-#   desktop  docs/screenshot.png, docs/{start,run,pause,results}-{1280x720,390x844,844x390}.png,
+#   desktop  docs/screenshot.png, docs/{start,run,pause,crash,results}-{1280x720,390x844,844x390}.png,
 #            docs/render-scale-{1,0.75,0.5}.png: the desktop game (native-release) under Xvfb
 #            with Mesa's software renderer, frames of 1/60 s, so the same build gives the same
 #            pictures
@@ -46,6 +46,8 @@ desktop() {
     shot "docs/start-$size.png" "$size" 30 '0 setint Rekor 178\n'
     shot "docs/run-$size.png" "$size" 300 '0 setint Rekor 178\n10 click Start\n'
     shot "docs/pause-$size.png" "$size" 230 '0 setint Rekor 178\n10 click Start\n200 click Duraklat\n'
+    # A crash at 10 s, a fifth of a second on: the wreck's explosion as the camera flies on to it.
+    shot "docs/crash-$size.png" "$size" 612 '0 setint Rekor 178\n10 click Start\n600 call tankfbx.SürüsYap.Çarpma\n'
     # A run that ends in a crash at 20 s; its results counted up.
     shot "docs/results-$size.png" "$size" 1500 '0 setint Rekor 178\n10 click Start\n1200 call tankfbx.SürüsYap.Çarpma\n'
   done

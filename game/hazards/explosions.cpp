@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/common/lookup.h"
+#include "game/vehicle/surus_yap.h"
 #include "platform/engine/camera_shake.h"
 #include "platform/foundation/input.h"
 #include "platform/render/components.h"
@@ -73,6 +74,15 @@ void TraumaInducer::PlayParticles() {
     }
     for (ParticleSystem* p : systems) p->play();
     if (ParticleSystem* own = object().get<ParticleSystem>()) own->play();
+}
+
+void Enkaz_Patlaması::onFrame() {
+    if (patladı || need<SürüsYap>(*Tank, "SürüsYap").Can > 0) return;
+    patladı = true;
+    object().setPosition(Tank->position() + Vec3(0.0f, Üstü, 0.0f));
+    TraumaInducer& explosion = need<TraumaInducer>(object(), "TraumaInducer");
+    explosion.Patla();
+    explosion.AS->play();
 }
 
 void Patlama::onSceneStart() { rgd = object().get<RigidBody>(); }

@@ -1,5 +1,6 @@
 // Explosions: particles, a sound and a camera shake whose stress falls off with distance, set off
-// by what enters the exploding object; and a debug script that drops a body while K is held.
+// by what enters the exploding object; the wreck's explosion when the vehicle's health runs out;
+// and a debug script that drops a body while K is held.
 // The shake itself is the engine's CameraShake receiver; an explosion only hands out stress.
 #pragma once
 
@@ -29,6 +30,24 @@ struct TraumaInducer : Script {
 
 private:
     void PlayParticles();
+};
+
+// The wreck's explosion: the frame the vehicle's health is gone, this object goes to the vehicle
+// (at `Üstü` above its origin) and its TraumaInducer goes off once, with its sound: the crash's
+// burst and smoke where the camera holds, and a shake. Once a scene: a new run loads the scene anew.
+struct Enkaz_Patlaması : Script {
+    Ref<SceneObject> Tank;  // the vehicle carrying SürüsYap
+    float Üstü = 6.0f;
+
+    static void describe(ClassBuilder<Enkaz_Patlaması>& c) {
+        c.setting("Tank", &Enkaz_Patlaması::Tank)
+            .setting("Üstü", &Enkaz_Patlaması::Üstü)
+            .state("patladı", &Enkaz_Patlaması::patladı);
+    }
+    void onFrame() override;
+
+private:
+    bool patladı = false;
 };
 
 struct Patlama : Script {

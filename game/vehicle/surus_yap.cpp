@@ -80,7 +80,9 @@ void SürüsYap::onFrame() {
 
     // Death rule.
     if (Can <= 0) {
-        if (!durPending_) engine().device().vibrate(kCrashVibrationMs);
+        // One vibration for the crash: the stop is scheduled again once Dur has run, the crash is not.
+        if (!crashed_) engine().device().vibrate(kCrashVibrationMs);
+        crashed_ = true;
         prefs().setInt(keys::Yürü, 0);
         Sürtünme->stop();
         scheduleStop();

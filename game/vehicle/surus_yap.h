@@ -76,6 +76,7 @@ private:
     Göstergeler& hud() const;
     void scheduleStop();  // callLater "Dur", unless one is still pending
     bool durPending_ = false;
+    bool crashed_ = false;  // health has run out this run (the crash's vibration is asked for)
 };
 
 // Marker script without fields or behaviour.

@@ -1,5 +1,6 @@
-// Font atlas: baking with stb_truetype's packer (2 × 1 oversampling for smooth horizontal
-// placement), layout with its packed quads and kerning.
+// Font atlas: baking with stb_truetype's packer, one band of the atlas per baked size, at one texel
+// a pixel (every glyph is placed on whole pixels, so its texels meet the screen's), and layout with
+// its packed quads and kerning.
 #include "platform/ui/font_atlas.h"
 
 #include <algorithm>
@@ -30,17 +31,62 @@ constexpr int kSymbols[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x20
                             0x2190, 0x2191, 0x2192, 0x2193, 0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2605, 0x2665};
 constexpr int kSymbolCount = static_cast<int>(sizeof(kSymbols) / sizeof(kSymbols[0]));
 constexpr char32_t kReplacement = U'?';
+// The sizes baked: every whole size from 8 to 24 px (where a shrunk glyph blurs the most), then
+// steps of about 10 % up to 48. A text is at most about 6 % off the size it was rasterised at up
+// to 24 px, and about 5 % above.
+constexpr float kLadder[] = {8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                             21, 22, 23, 24, 26, 28, 30, 32, 36, 40, 44, 48};
+
+// Grows the coverage of rows [y0, y1) by rx texels across and ry down into `out` (a separable
+// maximum; rows outside the band are neither read nor written).
+void grow(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int side, int y0, int y1, int rx, int ry) {
+    std::vector<uint8_t> across(static_cast<size_t>(side) * static_cast<size_t>(y1 - y0), 0);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = &in[static_cast<size_t>(y) * side];
+        uint8_t* o = &across[static_cast<size_t>(y - y0) * side];
+        for (int x = 0; x < side; ++x) {
+            uint8_t m = 0;
+            for (int d = std::max(0, x - rx); d <= std::min(side - 1, x + rx); ++d) m = std::max(m, row[d]);
+            o[x] = m;
+        }
+    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t m = 0;
+            for (int d = std::max(y0, y - ry); d <= std::min(y1 - 1, y + ry); ++d)
+                m = std::max(m, across[static_cast<size_t>(d - y0) * side + static_cast<size_t>(x)]);
+            out[static_cast<size_t>(y) * side + static_cast<size_t>(x)] = m;
+        }
+}
 
 }  // namespace
 
 struct FontAtlas::Impl {
+    struct Bake {
+        float px = 0.0f;
+        int outline = 1;                         // outline width in baked pixels
+        float scale = 1.0f;                      // font units to baked pixels
+        std::vector<stbtt_packedchar> chars[3];  // the two ranges, then the symbols
+    };
     std::vector<uint8_t> ttf;
     stbtt_fontinfo info{};
-    std::vector<stbtt_packedchar> chars[3];  // the two ranges, then the symbols
-    float scale = 1.0f;                      // font units to baked pixels
+    std::vector<Bake> bakes;  // largest first
+
+    const Bake& bakeFor(float size) const {
+        const Bake* best = &bakes.front();
+        float bestOff = 1e30f;
+        for (const Bake& b : bakes) {
+            const float off = std::abs(std::log(b.px / size));
+            if (off < bestOff) {
+                bestOff = off;
+                best = &b;
+            }
+        }
+        return *best;
+    }
 
     // Where the glyph of c was packed.
-    bool find(char32_t c, int& range, int& index) const {
+    static bool find(char32_t c, int& range, int& index) {
         for (int r = 0; r < 2; ++r) {
             const int i = static_cast<int>(c) - kRanges[r].first;
             if (i >= 0 && i < kRanges[r].count) {
@@ -59,17 +105,59 @@ struct FontAtlas::Impl {
     }
 
     // Where the glyph of c was packed; a character the atlas lacks becomes the replacement.
-    void findOrReplace(char32_t& c, int& range, int& index) const {
+    static void findOrReplace(char32_t& c, int& range, int& index) {
         if (find(c, range, index)) return;
         c = kReplacement;
         find(c, range, index);
     }
 
-    // Kerning between two characters, in baked pixels.
-    float kern(char32_t prev, char32_t c) const {
+    // Kerning between two characters, in pixels of a bake.
+    float kern(const Bake& b, char32_t prev, char32_t c) const {
         if (!prev) return 0.0f;
         return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(prev), static_cast<int>(c))) *
-               scale;
+               b.scale;
+    }
+
+    // Packs the glyphs at `px` into rows [y, kSide) of `pixels`; false (and those rows cleared)
+    // when they do not fit. On success `end` is the first row after the band and its padding.
+    bool pack(std::vector<uint8_t>& pixels, float px, int y, Bake& bake, int& end) {
+        bake.px = px;
+        bake.outline = outlineFor(px);
+        // Padding leaves room for the outline on both sides of every glyph.
+        const int padding = 2 * kOversampleX * bake.outline + 2;
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, &pixels[static_cast<size_t>(y) * kSide], kSide, kSide - y, kSide, padding, nullptr))
+            throw InputError("font packer could not start");
+        stbtt_PackSetOversampling(&pc, kOversampleX, 1);
+        stbtt_pack_range ranges[3];
+        for (int r = 0; r < 3; ++r) {
+            const int count = r < 2 ? kRanges[r].count : kSymbolCount;
+            bake.chars[r].assign(static_cast<size_t>(count), stbtt_packedchar{});
+            ranges[r] = stbtt_pack_range{};
+            ranges[r].font_size = px;
+            ranges[r].num_chars = count;
+            ranges[r].chardata_for_range = bake.chars[r].data();
+            if (r < 2)
+                ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
+            else
+                ranges[r].array_of_unicode_codepoints = const_cast<int*>(kSymbols);
+        }
+        const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3);
+        stbtt_PackEnd(&pc);
+        if (!ok) {
+            std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(y) * kSide, pixels.end(), 0);
+            return false;
+        }
+        int bottom = 0;
+        for (auto& range : bake.chars)
+            for (stbtt_packedchar& ch : range) {
+                bottom = std::max(bottom, static_cast<int>(ch.y1));
+                ch.y0 = static_cast<unsigned short>(ch.y0 + y);
+                ch.y1 = static_cast<unsigned short>(ch.y1 + y);
+            }
+        end = std::min(kSide, y + bottom + padding);
+        bake.scale = stbtt_ScaleForPixelHeight(&info, px);
+        return true;
     }
 };
 
@@ -78,65 +166,34 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
     const unsigned char* data = impl_->ttf.data();
     const int offset = impl_->ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, data, offset)) throw InputError("not a TrueType font");
+    std::vector<float> sizes;
+    for (float px : kLadder)
+        if (px < bakePixels) sizes.push_back(px);
+    if (bakePixels >= 1.0f) sizes.push_back(bakePixels);
+    std::sort(sizes.rbegin(), sizes.rend());
     pixels_.assign(static_cast<size_t>(kSide) * kSide, 0);
-    for (float px = bakePixels; px >= 8.0f; px -= 4.0f) {
-        stbtt_pack_context pc;
-        // Padding leaves room for the outline around every glyph (twice as wide across: the
-        // glyphs are oversampled 2 × 1).
-        if (!stbtt_PackBegin(&pc, pixels_.data(), kSide, kSide, 0, 4 * kOutline + 2, nullptr))
-            throw InputError("font packer could not start");
-        stbtt_PackSetOversampling(&pc, kOversampleX, 1);
-        stbtt_pack_range ranges[3];
-        for (int r = 0; r < 3; ++r) {
-            const int count = r < 2 ? kRanges[r].count : kSymbolCount;
-            impl_->chars[r].assign(static_cast<size_t>(count), stbtt_packedchar{});
-            ranges[r] = stbtt_pack_range{};
-            ranges[r].font_size = px;
-            ranges[r].num_chars = count;
-            ranges[r].chardata_for_range = impl_->chars[r].data();
-            if (r < 2)
-                ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-            else
-                ranges[r].array_of_unicode_codepoints = const_cast<int*>(kSymbols);
-        }
-        const int ok = stbtt_PackFontRanges(&pc, data, 0, ranges, 3);
-        stbtt_PackEnd(&pc);
-        if (ok) {
-            bake_ = px;
-            break;
-        }
-        std::fill(pixels_.begin(), pixels_.end(), 0);
-    }
-    if (bake_ == 0.0f) throw InputError("the font's glyphs do not fit the atlas");
-    // The outline channel: coverage grown by kOutline (2 × kOutline across), a separable maximum.
-    std::vector<uint8_t> across(pixels_.size(), 0);
-    const int rx = 2 * kOutline, ry = kOutline;
-    for (int y = 0; y < kSide; ++y) {
-        const uint8_t* row = &pixels_[static_cast<size_t>(y) * kSide];
-        uint8_t* out = &across[static_cast<size_t>(y) * kSide];
-        for (int x = 0; x < kSide; ++x) {
-            uint8_t m = 0;
-            for (int d = std::max(0, x - rx); d <= std::min(kSide - 1, x + rx); ++d) m = std::max(m, row[d]);
-            out[x] = m;
-        }
-    }
     outline_.assign(pixels_.size(), 0);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            uint8_t m = 0;
-            for (int d = std::max(0, y - ry); d <= std::min(kSide - 1, y + ry); ++d)
-                m = std::max(m, across[static_cast<size_t>(d) * kSide + static_cast<size_t>(x)]);
-            outline_[static_cast<size_t>(y) * kSide + static_cast<size_t>(x)] = m;
-        }
-    impl_->scale = stbtt_ScaleForPixelHeight(&impl_->info, bake_);
+    int y = 2;  // a margin above the first band for its outline
+    for (float px : sizes) {
+        if (y >= kSide - 8) break;
+        Impl::Bake bake;
+        int end = y;
+        if (!impl_->pack(pixels_, px, y, bake, end)) continue;  // a smaller size may still fit
+        grow(pixels_, outline_, kSide, y, end, kOversampleX * bake.outline, bake.outline);
+        impl_->bakes.push_back(std::move(bake));
+        y = end;
+    }
+    if (impl_->bakes.empty()) throw InputError("the font's glyphs do not fit the atlas");
+    bake_ = impl_->bakes.front().px;
+    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, bake_);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
-    ascent_ = static_cast<float>(asc) * impl_->scale / bake_;
-    descent_ = static_cast<float>(desc) * impl_->scale / bake_;
-    lineHeight_ = static_cast<float>(asc - desc + gap) * impl_->scale / bake_;
+    ascent_ = static_cast<float>(asc) * scale / bake_;
+    descent_ = static_cast<float>(desc) * scale / bake_;
+    lineHeight_ = static_cast<float>(asc - desc + gap) * scale / bake_;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (stbtt_GetCodepointBox(&impl_->info, 'H', &x0, &y0, &x1, &y1))
-        capHeight_ = static_cast<float>(y1) * impl_->scale / bake_;
+        capHeight_ = static_cast<float>(y1) * scale / bake_;
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -165,18 +222,27 @@ std::string FontAtlas::defaultFontPath() {
 
 bool FontAtlas::covers(char32_t c) const {
     int r, i;
-    return impl_->find(c, r, i);
+    return Impl::find(c, r, i);
 }
 
+std::vector<float> FontAtlas::bakedSizes() const {
+    std::vector<float> out;
+    for (const Impl::Bake& b : impl_->bakes) out.push_back(b.px);
+    return out;
+}
+
+float FontAtlas::bakeFor(float size) const { return impl_->bakeFor(size).px; }
+
 float FontAtlas::lineWidth(std::u32string_view line, float size) const {
+    const Impl::Bake& b = impl_->bakeFor(size);
+    const float k = size / b.px;
     float w = 0.0f;
-    const float k = size / bake_;
     char32_t prev = 0;
     for (char32_t c : line) {
         int r, i;
-        impl_->findOrReplace(c, r, i);
-        w += impl_->kern(prev, c) * k;
-        w += impl_->chars[r][static_cast<size_t>(i)].xadvance * k;
+        Impl::findOrReplace(c, r, i);
+        w += impl_->kern(b, prev, c) * k;
+        w += b.chars[r][static_cast<size_t>(i)].xadvance * k;
         prev = c;
     }
     return w;
@@ -184,21 +250,24 @@ float FontAtlas::lineWidth(std::u32string_view line, float size) const {
 
 void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float baseline,
                            std::vector<GlyphQuad>& out) const {
-    const float k = size / bake_;
+    const Impl::Bake& b = impl_->bakeFor(size);
+    const float k = size / b.px;
+    const float m = static_cast<float>(b.outline);  // the outline margin, in baked pixels
+    const float du = static_cast<float>(kOversampleX) * m / kSide, dv = m / kSide;
     float pen = 0.0f;  // in baked pixels from x
     char32_t prev = 0;
     for (char32_t c : line) {
         int r, i;
-        impl_->findOrReplace(c, r, i);
-        pen += impl_->kern(prev, c);
+        Impl::findOrReplace(c, r, i);
+        pen += impl_->kern(b, prev, c);
         float px = pen, py = 0.0f;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(impl_->chars[r].data(), kSide, kSide, i, &px, &py, &q, 0);
+        stbtt_GetPackedQuad(b.chars[r].data(), kSide, kSide, i, &px, &py, &q, 0);
         if (q.x1 > q.x0 && q.y1 > q.y0) {
-            const float m = static_cast<float>(kOutline);  // the outline margin, in baked pixels
-            const float du = 2.0f * m / kSide, dv = m / kSide;
-            out.push_back(GlyphQuad{x + (q.x0 - m) * k, baseline + (q.y0 - m) * k, x + (q.x1 + m) * k,
-                                    baseline + (q.y1 + m) * k, q.s0 - du, q.t0 - dv, q.s1 + du, q.t1 + dv});
+            // On whole pixels (the pen keeps its fractions, so the spacing stays even).
+            const float x0 = std::round(x + (q.x0 - m) * k), y0 = std::round(baseline + (q.y0 - m) * k);
+            out.push_back(GlyphQuad{x0, y0, x0 + (q.x1 - q.x0 + 2.0f * m) * k, y0 + (q.y1 - q.y0 + 2.0f * m) * k,
+                                    q.s0 - du, q.t0 - dv, q.s1 + du, q.t1 + dv});
         }
         pen = px;
         prev = c;

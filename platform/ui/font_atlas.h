@@ -1,8 +1,12 @@
 // Font atlas: DejaVu Sans baked once by stb_truetype into a texture image of two channels (the
-// glyphs' coverage, and the same grown by kOutline pixels for an outline or a shadow drawn in one
-// pass), with the glyph quads and metrics to lay out UI text at any size. Covers printable ASCII,
-// U+00A0–U+017F (every Turkish letter) and a few symbols (arrows ← ↑ → ↓, • … € ₺ ★ ♥ and the
-// triangles ▲ ▶ ▼ ◀); other code points draw as '?'. Pure CPU: the renderer uploads the image.
+// glyphs' coverage, and the same grown by an outline width for an outline or a shadow drawn in one
+// pass), with the glyph quads and metrics to lay out UI text at any size. The glyphs are baked at
+// a ladder of sizes (every whole pixel size of the small texts, then steps of about 10 %), and a
+// text is laid out from the bake nearest its size: its glyphs are drawn at about the size they
+// were rasterised at, so small texts stay crisp instead of being shrunk from large glyphs. Covers
+// printable ASCII, U+00A0–U+017F (every Turkish letter) and a few symbols (arrows ← ↑ → ↓, • … € ₺
+// ★ ♥ and the triangles ▲ ▶ ▼ ◀); other code points draw as '?'. Pure CPU: the renderer uploads
+// the image.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +25,15 @@ struct GlyphQuad {
 
 class FontAtlas {
 public:
-    static constexpr int kSide = 1024;      // the atlas is kSide × kSide
-    static constexpr int kOutline = 2;      // outline width in baked pixels
-    static constexpr int kOversampleX = 2;  // glyphs are baked this many texels a pixel across
+    static constexpr int kSide = 2048;  // the atlas is kSide × kSide
+    // Glyphs are baked this many texels a pixel across: one, and each is placed on whole pixels.
+    static constexpr int kOversampleX = 1;
+    // The outline's width in pixels of a bake: 1 up to 35 px, 2 from 36 px on.
+    static int outlineFor(float bakePixels) { return bakePixels >= 36.0f ? 2 : 1; }
 
-    // Bakes the font from TrueType bytes at `bakePixels` (ascender to descender); a size whose
-    // glyphs do not fit is lowered until they do. Throws InputError for bytes that are no font.
+    // Bakes the font from TrueType bytes at the sizes of the ladder up to `bakePixels` (ascender
+    // to descender), and at `bakePixels` itself; a size whose glyphs no longer fit is left out.
+    // Throws InputError for bytes that are no font, or when not even the smallest size fits.
     FontAtlas(std::vector<uint8_t> ttf, float bakePixels = 48.0f);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -39,8 +46,12 @@ public:
 
     int side() const { return kSide; }
     const std::vector<uint8_t>& coverage() const { return pixels_; }  // kSide², row 0 at the top
-    const std::vector<uint8_t>& outline() const { return outline_; }  // coverage grown by kOutline
-    float bakePixels() const { return bake_; }
+    const std::vector<uint8_t>& outline() const { return outline_; }  // coverage grown by the outline width
+    float bakePixels() const { return bake_; }                        // the largest size baked
+    // The sizes baked, largest first, and the one a text of `size` pixels is laid out from: the
+    // nearest by ratio (the largest for larger texts).
+    std::vector<float> bakedSizes() const;
+    float bakeFor(float size) const;
 
     // Metrics at a text size of `size` pixels (ascender to descender).
     float ascent(float size) const { return ascent_ * size; }
@@ -49,8 +60,8 @@ public:
     float capHeight(float size) const { return capHeight_ * size; }  // of 'H', above the baseline
     // Width of one line of text (no line breaks) at `size`.
     float lineWidth(std::u32string_view line, float size) const;
-    // Appends the quads of one line with its pen starting at (x, baseline); each quad takes in
-    // the glyph's outline margin.
+    // Appends the quads of one line with its pen starting at (x, baseline), from bakeFor(size);
+    // each quad takes in the glyph's outline margin.
     void layoutLine(std::u32string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const;
     bool covers(char32_t c) const;
 

@@ -19,6 +19,7 @@ import math
 
 # --- road geometry -----------------------------------------------------------------------------
 ROAD_TOP = -39.71
+GROUND_Y = -42.0  # the terrain's flat ground, 2.29 under the road top
 STD_ROOT_Y = -18.6
 STD_ROOT_Z = -15.306
 STD_ROT = [-90, 0, 90]

@@ -587,21 +587,24 @@ def piece_surface(name, index):
                            c.part("box", [(-1) ** (k + 1) * 9, t / 2 + 0.02, w * 0.2], [ln * 0.4, 0.05, 0.4], TILE_CRACK)),
                 ], scripts=[c.script("sg11dusme")]))
     # Under the tiles a pit (a mesh only, nothing to stand on): where they give way the player looks
-    # into a dark hole, not at the grass far below. Open at the top, so what falls stays in sight.
-    depth = 40.0
+    # into a dark hole, not at the grass. The ground runs on under the road 2.29 below its top, so
+    # the hole's floor lies just above it (anything deeper would be hidden by the grass), with dark
+    # walls from there up to just under the road's top; what falls sinks into the dark.
+    floor_y = PIECE_TOP - (c.ROAD_TOP - (c.GROUND_Y + 0.05))  # in the root's frame
+    depth = PIECE_TOP - 0.1 - floor_y
     pit_parts = []
     for a, b in spans:
         if b - a <= 0.5:
             continue
         w, mz = b - a, lz((a + b) / 2) - lz(safe)
         pit_parts += [
-            c.part("box", [0, -depth, mz], [c.PIECE_LEN, 1, w], PIT_FLOOR),
-            c.part("box", [0, -depth / 2, mz - w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
-            c.part("box", [0, -depth / 2, mz + w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
-            c.part("box", [-c.PIECE_LEN / 2, -depth / 2, mz], [0.4, depth, w], PIT_WALL),
-            c.part("box", [c.PIECE_LEN / 2, -depth / 2, mz], [0.4, depth, w], PIT_WALL),
+            c.part("box", [0, 0, mz], [c.PIECE_LEN, 0.04, w], PIT_FLOOR),
+            c.part("box", [0, depth / 2, mz - w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
+            c.part("box", [0, depth / 2, mz + w / 2], [c.PIECE_LEN, depth, 0.4], PIT_WALL),
+            c.part("box", [-c.PIECE_LEN / 2, depth / 2, mz], [0.4, depth, w], PIT_WALL),
+            c.part("box", [c.PIECE_LEN / 2, depth / 2, mz], [0.4, depth, w], PIT_WALL),
         ]
-    pit = c.obj("Çukur", position=[c.PIECE_CENTRE_X, y - t / 2 - 0.3, lz(safe)], components=[c.mesh(*pit_parts)])
+    pit = c.obj("Çukur", position=[c.PIECE_CENTRE_X, floor_y, lz(safe)], components=[c.mesh(*pit_parts)])
     pid = "hz_%s_parcalar" % name
     # Named "Zemin…" like every road surface: the tiles that give way and the strip that holds.
     pieces = c.obj("Zemin Parçaları", id=pid, children=tiles)
@@ -771,6 +774,18 @@ def loading_canvas():
         c.obj("Yazı", components=[ui_text("Yükleniyor…", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [600, 80]), 48)])])
 
 
+def wreck_explosion():
+    """The crash's explosion: Enkaz_Patlaması takes it to the vehicle the frame its health is gone
+    and sets it off once: a large burst, smoke rising from the wreck for as long as it takes the
+    results to come up, the sound, and a strong shake of the camera flying on over the wreck."""
+    sid = "hz_enkaz"
+    return c.obj("Kaza Patlaması", id=sid, position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z], components=[
+        audio("hz_patlama", volume=1.0),
+        particles(80, 42, 7.0, "#ffb040", "#30303000", 1.5, -30),
+    ], scripts=[c.script("Enkaz_Patlaması", {"Tank": c.ref("tank")}), explosion_scripts(sid, 0.8)],
+        children=[c.obj("Duman", components=[particles(40, 16, 11.0, "#34322ff0", "#26262600", 1.6, 14)])])
+
+
 def scene_objects():
     return [
         missile_template(),
@@ -779,6 +794,7 @@ def scene_objects():
               components=[c.box_collider([10, 200, 800], trigger=True)]),
         # The reference Yok_Ol measures against: at the vehicle's place on the road.
         c.obj("Füze", position=[c.VEHICLE_X, c.ROAD_TOP, c.STD_ROOT_Z]),
+        wreck_explosion(),
         c.obj("Reset", id="hz_reset", scripts=[c.script("Reset", {"g": c.ref("ambiyans"), "load": c.ref("hz_loading"),
                                                                "sonuç": c.ref("results")})]),
         control_canvas(),

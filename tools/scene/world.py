@@ -54,7 +54,7 @@ def terrain():
                                 [size * 1.6, size * 0.45, size], col))
         x -= 190
         i += 1
-    return c.obj("Arazi", position=[0, -42, 0], components=[c.mesh(*parts)], scripts=[c.script("Arazi_Hız")])
+    return c.obj("Arazi", position=[0, c.GROUND_Y, 0], components=[c.mesh(*parts)], scripts=[c.script("Arazi_Hız")])
 
 
 def mountain_prefab():

@@ -74,7 +74,9 @@ protected:
             const UiMeasures m = measureUi(*engine);
             EXPECT_EQ(m.outside, 0) << where << ": texts or controls outside the safe area";
             EXPECT_GE(m.minTextCap, 9.0f) << where;
-            if (m.controls > 0) EXPECT_GE(m.minControl, 48.0f) << where;
+            if (m.controls > 0) {
+                EXPECT_GE(m.minControl, 48.0f) << where;
+            }
             const ScreenRect vehicle = vehicleOn(s);
             std::vector<std::pair<const SceneObject*, ScreenRect>> controls;
             int texts = 0;
@@ -91,8 +93,9 @@ protected:
                     for (auto& [other, rr] : controls)
                         EXPECT_FALSE(overlap(r, rr, 16.0f))
                             << where << ": " << o->name() << " within 16 px of " << other->name();
-                    if (clearOfVehicle && o->name() != "Sol" && o->name() != "Sag")
+                    if (clearOfVehicle && o->name() != "Sol" && o->name() != "Sag") {
                         EXPECT_FALSE(overlap(r, vehicle)) << where << ": " << o->name() << " covers the vehicle";
+                    }
                     controls.push_back({o, r});
                 }
                 if (const Text* t = o->get<Text>(); t && t->shown() && !t->text.empty()) {
@@ -109,7 +112,9 @@ protected:
                     }
                 }
             }
-            if (std::string(state) != "countdown") EXPECT_FALSE(controls.empty()) << where;
+            if (std::string(state) != "countdown") {
+                EXPECT_FALSE(controls.empty()) << where;
+            }
             EXPECT_GT(texts, 0) << where;
         }
     }

@@ -178,18 +178,17 @@ void GlRenderer::createResources() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     if (font_) {
+        // Empty at first: the rows the atlas has baked go up in uploadFontRows, and the rest as
+        // texts need more sizes.
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
-        std::vector<uint8_t> rg(font_->coverage().size() * 2);
-        for (size_t i = 0; i < font_->coverage().size(); ++i) {
-            rg[i * 2] = font_->coverage()[i];
-            rg[i * 2 + 1] = font_->outline()[i];
-        }
+        const std::vector<uint8_t> empty(static_cast<size_t>(font_->side()) * font_->side() * 2, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, font_->side(), font_->side(), 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, font_->side(), font_->side(), 0, GL_RG, GL_UNSIGNED_BYTE, empty.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glGenerateMipmap(GL_TEXTURE_2D);
         setSampling(true);
+        fontRows_ = 0;
+        uploadFontRows();
     }
     // The shadow map: a depth texture compared in the lookup, filtered for soft 2 × 2 edges.
     glGenTextures(1, &shadowTexture_);
@@ -723,9 +722,31 @@ void GlRenderer::uploadAtlas() {
     }
 }
 
+void GlRenderer::uploadFontRows() {
+    if (!font_ || font_->rows() <= fontRows_) return;
+    // The rows baked since the last upload, coverage and outline side by side.
+    const size_t side = static_cast<size_t>(font_->side()), first = static_cast<size_t>(fontRows_);
+    const size_t count = static_cast<size_t>(font_->rows()) - first;
+    std::vector<uint8_t> rg(side * count * 2);
+    const uint8_t* coverage = &font_->coverage()[first * side];
+    const uint8_t* outline = &font_->outline()[first * side];
+    for (size_t i = 0; i < side * count; ++i) {
+        rg[i * 2] = coverage[i];
+        rg[i * 2 + 1] = outline[i];
+    }
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fontRows_, font_->side(), static_cast<GLsizei>(count), GL_RG, GL_UNSIGNED_BYTE,
+                    rg.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    fontRows_ = font_->rows();
+}
+
 void GlRenderer::drawUi(int width, int height) {
     const UiDrawList& ui = frame_->ui;
     if (ui.quads.empty()) return;
+    uploadFontRows();  // sizes the frame's texts were the first to need
     // Every quad becomes pieces: images by their sprite's cover (nothing where the picture is
     // empty, no blending where it and the colour are opaque), solid images whole, glyphs whole
     // and blended. A quad's opaque pieces go before its blended ones (they do not overlap), and

@@ -79,6 +79,7 @@ private:
     size_t quadIndexCapacity_ = 0;
     GLuint skyVao_ = 0;
     GLuint whiteTexture_ = 0, fontTexture_ = 0;
+    int fontRows_ = 0;        // of the font atlas's rows, how many the texture has
     GLuint flatSampler_ = 0;  // linear without mipmaps, for UI pictures drawn at their size or larger
     // Sprite pictures live as long as the renderer, by their number in the frames' picture book:
     // a reloaded scene's sprites are the same pictures, so a restart draws them without making
@@ -114,6 +115,7 @@ private:
     GLuint spriteTexture(PictureId id);
     Bitmap spritePicture(PictureId id);  // magenta, once reported, when the recipe fails
     void uploadAtlas();
+    void uploadFontRows();  // the font atlas's rows baked since the last upload
     void ensureQuadIndices(size_t quads);
     void drawSky();
     void uploadInstances();

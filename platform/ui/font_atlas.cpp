@@ -1,6 +1,6 @@
-// Font atlas: baking with stb_truetype's packer, one band of the atlas per baked size, at one texel
-// a pixel (every glyph is placed on whole pixels, so its texels meet the screen's), and layout with
-// its packed quads and kerning.
+// Font atlas: baking with stb_truetype's packer, one band of the atlas per baked size (in the
+// order texts first need them), at one texel a pixel (every glyph is placed on whole pixels, so its texels meet the
+// screen's), and layout with its packed quads and kerning.
 #include "platform/ui/font_atlas.h"
 
 #include <algorithm>
@@ -68,21 +68,47 @@ struct FontAtlas::Impl {
         float scale = 1.0f;                      // font units to baked pixels
         std::vector<stbtt_packedchar> chars[3];  // the two ranges, then the symbols
     };
+    // A size of the ladder: baked on first use, or found not to fit what is left of the image.
+    struct Size {
+        float px = 0.0f;
+        enum { unbaked, baked, full } state = unbaked;
+        Bake bake;
+    };
     std::vector<uint8_t> ttf;
     stbtt_fontinfo info{};
-    std::vector<Bake> bakes;  // largest first
+    std::vector<Size> sizes;  // largest first
+    int nextRow = 2;          // where the next band starts (a margin above the first for its outline)
 
-    const Bake& bakeFor(float size) const {
-        const Bake* best = &bakes.front();
-        float bestOff = 1e30f;
-        for (const Bake& b : bakes) {
-            const float off = std::abs(std::log(b.px / size));
-            if (off < bestOff) {
-                bestOff = off;
-                best = &b;
+    // The baked size nearest `size` by ratio, baking it first if need be. The largest is baked
+    // from the start, so there is always one.
+    const Bake& bakeFor(float size, std::vector<uint8_t>& pixels, std::vector<uint8_t>& outline, int& rows) {
+        for (;;) {
+            Size* best = nullptr;
+            float bestOff = 1e30f;
+            for (Size& z : sizes) {
+                if (z.state == Size::full) continue;
+                const float off = std::abs(std::log(z.px / size));
+                if (off < bestOff) {
+                    bestOff = off;
+                    best = &z;
+                }
             }
+            if (best->state == Size::baked) return best->bake;
+            bake(*best, pixels, outline, rows);
         }
-        return *best;
+    }
+
+    // Bakes a size into the next band of rows, or marks it full when it no longer fits.
+    void bake(Size& z, std::vector<uint8_t>& pixels, std::vector<uint8_t>& outline, int& rows) {
+        int end = nextRow;
+        if (nextRow >= kSide - 8 || !pack(pixels, z.px, nextRow, z.bake, end)) {
+            z.state = Size::full;
+            return;
+        }
+        grow(pixels, outline, kSide, nextRow, end, kOversampleX * z.bake.outline, z.bake.outline);
+        z.state = Size::baked;
+        nextRow = end;
+        rows = end;
     }
 
     // Where the glyph of c was packed.
@@ -173,18 +199,17 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
     std::sort(sizes.rbegin(), sizes.rend());
     pixels_.assign(static_cast<size_t>(kSide) * kSide, 0);
     outline_.assign(pixels_.size(), 0);
-    int y = 2;  // a margin above the first band for its outline
-    for (float px : sizes) {
-        if (y >= kSide - 8) break;
-        Impl::Bake bake;
-        int end = y;
-        if (!impl_->pack(pixels_, px, y, bake, end)) continue;  // a smaller size may still fit
-        grow(pixels_, outline_, kSide, y, end, kOversampleX * bake.outline, bake.outline);
-        impl_->bakes.push_back(std::move(bake));
-        y = end;
+    // The largest size that fits is baked now: the metrics come from it, and a font whose glyphs
+    // fit nowhere is refused here rather than at the first text.
+    for (float px : sizes) impl_->sizes.push_back(Impl::Size{px, Impl::Size::unbaked, {}});
+    for (Impl::Size& z : impl_->sizes) {
+        impl_->bake(z, pixels_, outline_, rows_);
+        if (z.state == Impl::Size::baked) {
+            bake_ = z.px;
+            break;
+        }
     }
-    if (impl_->bakes.empty()) throw InputError("the font's glyphs do not fit the atlas");
-    bake_ = impl_->bakes.front().px;
+    if (bake_ == 0.0f) throw InputError("the font's glyphs do not fit the atlas");
     const float scale = stbtt_ScaleForPixelHeight(&impl_->info, bake_);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);
@@ -225,16 +250,16 @@ bool FontAtlas::covers(char32_t c) const {
     return Impl::find(c, r, i);
 }
 
-std::vector<float> FontAtlas::bakedSizes() const {
+std::vector<float> FontAtlas::ladder() const {
     std::vector<float> out;
-    for (const Impl::Bake& b : impl_->bakes) out.push_back(b.px);
+    for (const Impl::Size& z : impl_->sizes) out.push_back(z.px);
     return out;
 }
 
-float FontAtlas::bakeFor(float size) const { return impl_->bakeFor(size).px; }
+float FontAtlas::bakeFor(float size) const { return impl_->bakeFor(size, pixels_, outline_, rows_).px; }
 
 float FontAtlas::lineWidth(std::u32string_view line, float size) const {
-    const Impl::Bake& b = impl_->bakeFor(size);
+    const Impl::Bake& b = impl_->bakeFor(size, pixels_, outline_, rows_);
     const float k = size / b.px;
     float w = 0.0f;
     char32_t prev = 0;
@@ -250,7 +275,7 @@ float FontAtlas::lineWidth(std::u32string_view line, float size) const {
 
 void FontAtlas::layoutLine(std::u32string_view line, float size, float x, float baseline,
                            std::vector<GlyphQuad>& out) const {
-    const Impl::Bake& b = impl_->bakeFor(size);
+    const Impl::Bake& b = impl_->bakeFor(size, pixels_, outline_, rows_);
     const float k = size / b.px;
     const float m = static_cast<float>(b.outline);  // the outline margin, in baked pixels
     const float du = static_cast<float>(kOversampleX) * m / kSide, dv = m / kSide;

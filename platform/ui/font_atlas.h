@@ -1,12 +1,14 @@
-// Font atlas: DejaVu Sans baked once by stb_truetype into a texture image of two channels (the
-// glyphs' coverage, and the same grown by an outline width for an outline or a shadow drawn in one
-// pass), with the glyph quads and metrics to lay out UI text at any size. The glyphs are baked at
-// a ladder of sizes (every whole pixel size of the small texts, then steps of about 10 %), and a
+// Font atlas: DejaVu Sans baked by stb_truetype into a texture image of two channels (the glyphs'
+// coverage, and the same grown by an outline width for an outline or a shadow drawn in one pass),
+// with the glyph quads and metrics to lay out UI text at any size. The glyphs are baked at a
+// ladder of sizes (every whole pixel size of the small texts, then steps of about 10 %), and a
 // text is laid out from the bake nearest its size: its glyphs are drawn at about the size they
-// were rasterised at, so small texts stay crisp instead of being shrunk from large glyphs. Covers
-// printable ASCII, U+00A0–U+017F (every Turkish letter) and a few symbols (arrows ← ↑ → ↓, • … € ₺
-// ★ ♥ and the triangles ▲ ▶ ▼ ◀); other code points draw as '?'. Pure CPU: the renderer uploads
-// the image.
+// were rasterised at, so small texts stay crisp instead of being shrunk from large glyphs. A size
+// is baked the first time a text needs it (a screen uses a handful of the ladder's sizes), into the
+// next band of rows down the image; rows() says how far the image holds glyphs, so a renderer
+// uploads the rows that are new. Covers printable ASCII, U+00A0–U+017F (every Turkish letter) and
+// a few symbols (arrows ← ↑ → ↓, • … € ₺ ★ ♥ and the triangles ▲ ▶ ▼ ◀); other code points draw as
+// '?'. Pure CPU: the renderer uploads the image.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +33,9 @@ public:
     // The outline's width in pixels of a bake: 1 up to 35 px, 2 from 36 px on.
     static int outlineFor(float bakePixels) { return bakePixels >= 36.0f ? 2 : 1; }
 
-    // Bakes the font from TrueType bytes at the sizes of the ladder up to `bakePixels` (ascender
-    // to descender), and at `bakePixels` itself; a size whose glyphs no longer fit is left out.
-    // Throws InputError for bytes that are no font, or when not even the smallest size fits.
+    // Reads the font from TrueType bytes, for the sizes of the ladder up to `bakePixels` (ascender
+    // to descender) and `bakePixels` itself, and bakes the largest. Throws InputError for bytes
+    // that are no font, or when not even that size fits.
     FontAtlas(std::vector<uint8_t> ttf, float bakePixels = 48.0f);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -47,12 +49,15 @@ public:
     int side() const { return kSide; }
     const std::vector<uint8_t>& coverage() const { return pixels_; }  // kSide², row 0 at the top
     const std::vector<uint8_t>& outline() const { return outline_; }  // coverage grown by the outline width
-    float bakePixels() const { return bake_; }                        // the largest size baked
-    // The sizes baked, largest first, and the one a text of `size` pixels is laid out from: the
-    // nearest by ratio (the largest for larger texts).
-    std::vector<float> bakedSizes() const;
+    // The rows from the top that hold baked glyphs (every row below is empty); it grows when a
+    // text needs a size not baked yet.
+    int rows() const { return rows_; }
+    float bakePixels() const { return bake_; }  // the largest size
+    // The sizes of the ladder, largest first, and the one a text of `size` pixels is laid out from:
+    // the nearest by ratio (the largest for larger texts), baked now if it was not yet (a size
+    // that no longer fits the image is left out for the nearest one baked).
+    std::vector<float> ladder() const;
     float bakeFor(float size) const;
-
     // Metrics at a text size of `size` pixels (ascender to descender).
     float ascent(float size) const { return ascent_ * size; }
     float descent(float size) const { return descent_ * size; }  // negative: below the baseline
@@ -68,7 +73,9 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::vector<uint8_t> pixels_, outline_;
+    // Baking a size on first use fills rows of the image: the atlas stays logically const.
+    mutable std::vector<uint8_t> pixels_, outline_;
+    mutable int rows_ = 0;
     float bake_ = 0.0f;
     float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f, capHeight_ = 0.0f;  // per pixel of size
 };

@@ -1,5 +1,5 @@
-// The font atlas draws small texts crisply: every size of its ladder fits the atlas, a text's glyphs
-// come from the bake nearest its size (within 6 %, so a 13 px label is not a 48 px glyph
+// The font atlas draws small texts crisply: every size of its ladder fits the atlas when texts need
+// it, a text's glyphs come from the bake nearest its size (within 6 %, so a 13 px label is not a 48 px glyph
 // shrunk and blurred), and at its own size a capital's stems reach full coverage on whole pixels.
 #include "platform/ui/font_atlas.h"
 
@@ -47,12 +47,23 @@ protected:
 FontAtlas* FontAtlasTest::font_ = nullptr;
 
 TEST_F(FontAtlasTest, every_size_of_the_ladder_fits_and_a_text_is_drawn_from_the_bake_nearest_its_size) {
-    const std::vector<float> sizes = font_->bakedSizes();
+    const std::vector<float> sizes = font_->ladder();
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.front(), 48.0f);
     for (float px = 8; px <= 24; ++px)
-        EXPECT_NE(std::find(sizes.begin(), sizes.end(), px), sizes.end()) << px << " px is baked";
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), px), sizes.end()) << px << " px is on the ladder";
     EXPECT_FLOAT_EQ(font_->bakePixels(), 48.0f);
+    // Sizes are baked as texts need them, each into new rows below the others; every one fits.
+    int rows = font_->rows();
+    EXPECT_GT(rows, 0);
+    for (float px : sizes) {
+        EXPECT_EQ(font_->bakeFor(px), px) << px << " px fits the atlas";
+        EXPECT_GE(font_->rows(), rows);
+        rows = font_->rows();
+    }
+    EXPECT_LE(rows, font_->side());
+    EXPECT_EQ(font_->bakeFor(13.0f), 13.0f);
+    EXPECT_EQ(font_->rows(), rows) << "a size is baked once";
 
     // The glyph quads' texels over their screen pixels, across (by the oversampling) and down.
     for (float size : {9.0f, 10.4f, 13.0f, 17.6f, 22.0f, 27.0f, 33.3f, 40.0f, 47.0f}) {

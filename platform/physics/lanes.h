@@ -32,6 +32,7 @@ struct F4 {
     static F4 ifGreater(F4 a, F4 b, F4 x, F4 y) { return {wasm_v128_bitselect(x.v, y.v, wasm_f32x4_gt(a.v, b.v))}; }
     static F4 make(float a, float b, float c, float d) { return {wasm_f32x4_make(a, b, c, d)}; }
     static F4 abs(F4 a) { return {wasm_f32x4_abs(a.v)}; }
+    static F4 sqrt(F4 a) { return {wasm_f32x4_sqrt(a.v)}; }
 };
 
 #elif defined(__SSE2__)
@@ -52,6 +53,7 @@ struct F4 {
     }
     static F4 make(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
     static F4 abs(F4 a) { return {_mm_andnot_ps(_mm_set1_ps(-0.0f), a.v)}; }
+    static F4 sqrt(F4 a) { return {_mm_sqrt_ps(a.v)}; }
 };
 
 #else
@@ -75,6 +77,7 @@ struct F4 {
     }
     static F4 make(float a, float b, float c, float d) { return {{a, b, c, d}}; }
     static F4 abs(F4 a) { return {{std::fabs(a.v[0]), std::fabs(a.v[1]), std::fabs(a.v[2]), std::fabs(a.v[3])}}; }
+    static F4 sqrt(F4 a) { return {{std::sqrt(a.v[0]), std::sqrt(a.v[1]), std::sqrt(a.v[2]), std::sqrt(a.v[3])}}; }
 };
 
 #endif

@@ -202,6 +202,9 @@ void PhysicsWorld::Impl::solveIslands() {
                : body >= 0 ? bodies[static_cast<size_t>(body)].com()
                            : Vec3(0.0f);
     };
+    // Small islands (a box on the ground) are solved a few together, so that the solver's four
+    // lanes have contacts to fill them.
+    constexpr size_t kSolveGroup = 16;
     for (size_t k = 0; k < solveOrder.size();) {
         const int32_t island = solveList[static_cast<size_t>(solveOrder[k])].island;
         for (; k < solveOrder.size() && solveList[static_cast<size_t>(solveOrder[k])].island == island; ++k) {
@@ -210,7 +213,7 @@ void PhysicsWorld::Impl::solveIslands() {
             PairContact& pc = contacts[static_cast<size_t>(e.pair)];
             solver.add(e.sa, e.sb, ca, cb, pc.m, e.friction, &pc.imp);
         }
-        solver.solve();
+        if (solver.pending() >= kSolveGroup || k == solveOrder.size()) solver.solve();
     }
 }
 

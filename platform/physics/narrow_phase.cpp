@@ -1,10 +1,13 @@
 // Narrow phase: box against box by separating axes (3 + 3 face normals, 9 edge cross products).
 // Face contacts clip the incident face against the reference face's sides (up to 8 points,
-// reduced to 4); edge contacts give the one closest point of the two edges.
+// reduced to 4); edge contacts give the one closest point of the two edges. The nine edge axes are
+// tested four at a time (lanes.h), with the bits of one at a time.
 #include "platform/physics/narrow_phase.h"
 
 #include <algorithm>
 #include <cfloat>
+
+#include "platform/physics/lanes.h"
 
 namespace zy::phys {
 
@@ -205,6 +208,48 @@ int edgeContact(const Box& a, const Box& b, int ei, int ej, Vec3 L, float sep, M
     return 1;
 }
 
+// The nine edge axes a.ax[i] x b.ax[j] (k = 3i + j) normalised, the centres' distance along each
+// and the separation there, four axes at a time: what the axis-by-axis code gives, bit for bit
+// (the same operations in the same order; an axis of length under kParallel is not used).
+struct EdgeAxes {
+    alignas(16) float x[12], y[12], z[12], len[12], d[12], sep[12];
+};
+
+void edgeAxes(const Box& a, const Box& b, Vec3 T, EdgeAxes& out) {
+    const V4 t = V4::splat(T);
+    const V4 ax[3] = {V4::splat(a.ax[0]), V4::splat(a.ax[1]), V4::splat(a.ax[2])};
+    const V4 bx[3] = {V4::splat(b.ax[0]), V4::splat(b.ax[1]), V4::splat(b.ax[2])};
+    for (int g = 0; g < 3; ++g) {
+        // Axes 4g .. 4g + 3 (the lanes past the ninth repeat it and are not read).
+        int i[4], j[4];
+        for (int l = 0; l < 4; ++l) {
+            const int k = std::min(4 * g + l, 8);
+            i[l] = k / 3;
+            j[l] = k % 3;
+        }
+        auto lanes = [](const Box& box, const int* s) {
+            return V4{F4::make(box.ax[s[0]].x, box.ax[s[1]].x, box.ax[s[2]].x, box.ax[s[3]].x),
+                      F4::make(box.ax[s[0]].y, box.ax[s[1]].y, box.ax[s[2]].y, box.ax[s[3]].y),
+                      F4::make(box.ax[s[0]].z, box.ax[s[1]].z, box.ax[s[2]].z, box.ax[s[3]].z)};
+        };
+        V4 L = cross(lanes(a, i), lanes(b, j));
+        const F4 len = F4::sqrt(dot(L, L));  // glm::length
+        L = {L.x / len, L.y / len, L.z / len};
+        const F4 d = dot(t, L);
+        auto radius = [&](const Box& box, const V4* axes) {  // projRadius(box, L)
+            return F4::splat(box.h.x) * F4::abs(dot(axes[0], L)) + F4::splat(box.h.y) * F4::abs(dot(axes[1], L)) +
+                   F4::splat(box.h.z) * F4::abs(dot(axes[2], L));
+        };
+        const F4 sep = F4::abs(d) - radius(a, ax) - radius(b, bx);
+        L.x.store(out.x + 4 * g);
+        L.y.store(out.y + 4 * g);
+        L.z.store(out.z + 4 * g);
+        len.store(out.len + 4 * g);
+        d.store(out.d + 4 * g);
+        sep.store(out.sep + 4 * g);
+    }
+}
+
 }  // namespace
 
 int collideBoxes(const Box& a, const Box& b, float margin, Manifold& out, uint8_t previous) {
@@ -234,6 +279,8 @@ int collideBoxes(const Box& a, const Box& b, float margin, Manifold& out, uint8_
         sepFace[3 + j] = s;
         if (s > sepB) sepB = s, ib = j;
     }
+    EdgeAxes E;
+    edgeAxes(a, b, T, E);
     float sepE = -FLT_MAX;
     int ei = -1, ej = -1;
     Vec3 eL(0.0f);
@@ -241,12 +288,11 @@ int collideBoxes(const Box& a, const Box& b, float margin, Manifold& out, uint8_
     Vec3 prevL(0.0f);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            Vec3 L = glm::cross(a.ax[i], b.ax[j]);
-            const float len = glm::length(L);
-            if (len < kParallel) continue;
-            L /= len;
-            const float d = glm::dot(T, L);
-            const float s = std::fabs(d) - projRadius(a, L) - projRadius(b, L);
+            const int k = i * 3 + j;
+            if (E.len[k] < kParallel) continue;
+            const Vec3 L(E.x[k], E.y[k], E.z[k]);
+            const float d = E.d[k];
+            const float s = E.sep[k];
             if (s > margin) return 0;
             if (s > sepE) sepE = s, ei = i, ej = j, eL = d < 0.0f ? -L : L;
             if (previous == edgeFeature(i, j)) sepPrevEdge = s, prevL = d < 0.0f ? -L : L;

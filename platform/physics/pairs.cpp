@@ -188,6 +188,29 @@ void PhysicsWorld::Impl::updateTrigger(Pair& p, ColliderRec& A, ColliderRec& B, 
     }
 }
 
+namespace {
+
+// How far a point of box b can have gone from where it was when the box was `was`, through the turn
+// (each axis's change times the half size along it), not counting the shift of the centre.
+float turnReach(const Box& b, const Box& was) {
+    float r = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 d = glm::abs(b.ax[i] - was.ax[i]);
+        r += b.h[i] * (d.x + d.y + d.z);
+    }
+    return r;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::carried(const PairContact& pc, const Box& a, const Box& b) {
+    // The same sizes, and no point of either box gone by more than kKeepMove against the other.
+    if (!sameBits(a.h, pc.boxA.h) || !sameBits(b.h, pc.boxB.h)) return false;
+    const Vec3 apart = glm::abs((b.c - pc.boxB.c) - (a.c - pc.boxA.c));
+    const float moved = apart.x + apart.y + apart.z;
+    return moved <= kKeepMove && moved + turnReach(a, pc.boxA) + turnReach(b, pc.boxB) <= kKeepMove;
+}
+
 void PhysicsWorld::Impl::updateContact(Pair& p, PairContact& pc, ColliderRec& A, ColliderRec& B) {
     // How far the two can close in during this step: contact points that far out are kept, so
     // the solver stops them at touching instead of letting them sink in.
@@ -204,15 +227,29 @@ void PhysicsWorld::Impl::updateContact(Pair& p, PairContact& pc, ColliderRec& A,
     }
     Manifold m;
     const uint8_t previous = pc.m.count > 0 ? pc.m.feature : 0;
-    if (pc.stampA != 0 && pc.stampA == A.boxStamp && pc.stampB == B.boxStamp && sameBits(pc.reach, reach) &&
-        pc.previous == previous) {
-        m = pc.m;  // neither box changed since it was made
+    // The last manifold made still holds while the last step used it (its feature is the one to
+    // keep) and the reach it was made with covers this step's.
+    const bool keeps = pc.stampA != 0 && previous == (pc.made.count > 0 ? pc.made.feature : 0) && reach <= pc.reach;
+    if (keeps && pc.stampA == A.boxStamp && pc.stampB == B.boxStamp) {
+        m = pc.made;  // neither box changed since it was made
+    } else if (keeps && carried(pc, A.box, B.box)) {
+        // Both boxes moved as one since it was made: the points go with them.
+        const Vec3 dA = A.box.c - pc.boxA.c, dB = B.box.c - pc.boxB.c;
+        const Vec3 shift = 0.5f * (dA + dB), apart = dB - dA;
+        m = pc.made;
+        const float closer = glm::dot(m.n, apart);
+        for (int i = 0; i < m.count; ++i) {
+            m.pts[i].p += shift;
+            m.pts[i].sep += closer;
+        }
     } else {
-        collideBoxes(A.box, B.box, reach, m, previous);
+        pc.reach = reach * kReachSpare;
+        collideBoxes(A.box, B.box, pc.reach, m, previous);
+        pc.made = m;
+        pc.boxA = A.box;
+        pc.boxB = B.box;
         pc.stampA = A.boxStamp;
         pc.stampB = B.boxStamp;
-        pc.reach = reach;
-        pc.previous = previous;
     }
     // Warm start: points of the same features keep their impulses; failing that, an old point
     // close by hands its impulses on (each old point once). The friction patch carries over

@@ -2,6 +2,7 @@
 #include "platform/physics/solver.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/physics/lanes.h"
 
@@ -125,61 +126,148 @@ void ContactSolver::warmStart(Contact& c) {
     B.w += LB;
 }
 
-float ContactSolver::solveVelocity(Contact& c, bool reverse) {
-    SolverBody& A = (*bodies_)[static_cast<size_t>(c.a)];
-    SolverBody& B = (*bodies_)[static_cast<size_t>(c.b)];
-    Vec3 vA = A.v, wA = A.w, vB = B.v, wB = B.w;
-    const Vec3 mA = A.invMass, mB = B.invMass;
-    auto speed = [&](const Row& r, Vec3 dir) {
-        return glm::dot(dir, vB - vA) + glm::dot(r.rB, wB) - glm::dot(r.rA, wA);
+void ContactSolver::Row4::set(int l, const Row& r) {
+    rA.set(l, r.rA);
+    rB.set(l, r.rB);
+    aA.set(l, r.aA);
+    aB.set(l, r.aB);
+    mass[l] = r.mass;
+    impulse[l] = r.impulse;
+    k[l] = r.mass > 0.0f ? 1.0f / r.mass : 0.0f;
+}
+
+void ContactSolver::makeBatches() {
+    // Each contact goes to the first of the last few batches that has a free lane and none of its
+    // moving bodies (the immovable body, slot 0, may be in every lane), else to a new batch.
+    constexpr size_t kLookBack = 8;
+    batches_.clear();
+    for (size_t ci = 0; ci < contacts_.size(); ++ci) {
+        const Contact& c = contacts_[ci];
+        auto clashes = [&](const Batch& bt) {
+            for (int l = 0; l < bt.used; ++l) {
+                if (c.a != 0 && (bt.a[l] == c.a || bt.b[l] == c.a)) return true;
+                if (c.b != 0 && (bt.a[l] == c.b || bt.b[l] == c.b)) return true;
+            }
+            return false;
+        };
+        size_t j = batches_.size() > kLookBack ? batches_.size() - kLookBack : 0;
+        for (; j < batches_.size(); ++j)
+            if (batches_[j].used < 4 && !clashes(batches_[j])) break;
+        if (j == batches_.size()) {
+            batches_.emplace_back();
+            Batch& fresh = batches_.back();
+            std::memset(&fresh, 0, sizeof fresh);
+            for (int l = 0; l < 4; ++l) fresh.contact[l] = -1;
+        }
+        Batch& bt = batches_[j];
+        const int l = bt.used++;
+        bt.a[l] = c.a;
+        bt.b[l] = c.b;
+        bt.contact[l] = static_cast<int>(ci);
+        bt.n.set(l, c.n);
+        bt.t1.set(l, c.t1);
+        bt.t2.set(l, c.t2);
+        bt.mA.set(l, (*bodies_)[static_cast<size_t>(c.a)].invMass);
+        bt.mB.set(l, (*bodies_)[static_cast<size_t>(c.b)].invMass);
+        bt.mu[l] = c.mu;
+        bt.twistRadius[l] = c.twistRadius;
+        bt.f1.set(l, c.f1);
+        bt.f2.set(l, c.f2);
+        bt.twist.set(l, c.twist);
+        for (int i = 0; i < c.count; ++i) {
+            bt.p[i].set(l, c.p[i].n);
+            bt.bias[i][l] = c.p[i].bias;
+        }
+    }
+}
+
+float ContactSolver::solveVelocity(Batch& bt, bool reverse) {
+    // The four contacts of a batch at once, a contact a lane: the rows of one contact one after
+    // the other as a contact alone takes them.
+    std::vector<SolverBody>& bodies = *bodies_;
+    const SolverBody* A[4];
+    const SolverBody* B[4];
+    for (int l = 0; l < 4; ++l) {
+        A[l] = &bodies[static_cast<size_t>(bt.a[l])];
+        B[l] = &bodies[static_cast<size_t>(bt.b[l])];
+    }
+    auto gather = [](const SolverBody* const* s, Vec3 SolverBody::*f) {
+        return V4{F4::make((s[0]->*f).x, (s[1]->*f).x, (s[2]->*f).x, (s[3]->*f).x),
+                  F4::make((s[0]->*f).y, (s[1]->*f).y, (s[2]->*f).y, (s[3]->*f).y),
+                  F4::make((s[0]->*f).z, (s[1]->*f).z, (s[2]->*f).z, (s[3]->*f).z)};
     };
-    float change = 0.0f;  // the largest speed change this pass made, to tell convergence
-    auto apply = [&](const Row& r, Vec3 dir, float lambda) {
-        const Vec3 P = dir * lambda;
-        vA -= mA * P;
-        vB += mB * P;
-        wA -= r.aA * lambda;
-        wB += r.aB * lambda;
-        if (r.mass > 0.0f) change = std::max(change, std::fabs(lambda) / r.mass);
+    V4 vA = gather(A, &SolverBody::v), wA = gather(A, &SolverBody::w);
+    V4 vB = gather(B, &SolverBody::v), wB = gather(B, &SolverBody::w);
+    const V4 mA = bt.mA.get(), mB = bt.mB.get();
+    const F4 zero = F4::splat(0.0f);
+    F4 change = zero;  // the largest speed change this pass made, to tell convergence
+    auto speed = [&](const V4& dir, const Row4& r) {
+        return dot(dir, vB - vA) + dot(r.rB.get(), wB) - dot(r.rA.get(), wA);
+    };
+    auto apply = [&](const V4& dir, const Row4& r, F4 lambda) {
+        const V4 P = dir * lambda;
+        vA = vA - mA * P;
+        vB = vB + mB * P;
+        wA = wA - r.aA.get() * lambda;
+        wB = wB + r.aB.get() * lambda;
+        change = max(change, F4::abs(lambda) * F4::load(r.k));
     };
     // Friction first (keeping the boxes apart matters more than the slide), bounded by the
     // normal impulses of the last pass.
-    float total = 0.0f;
-    for (int i = 0; i < c.count; ++i) total += c.p[i].n.impulse;
-    const float limit = c.mu * total;
+    const F4 total =
+        F4::load(bt.p[0].impulse) + F4::load(bt.p[1].impulse) + F4::load(bt.p[2].impulse) + F4::load(bt.p[3].impulse);
+    const F4 limit = F4::load(bt.mu) * total;
     for (int t = 0; t < 2; ++t) {
-        Row& r = t == 0 ? c.f1 : c.f2;
-        const Vec3 dir = t == 0 ? c.t1 : c.t2;
-        const float lambda = -speed(r, dir) * r.mass;
-        const float next = glm::clamp(r.impulse + lambda, -limit, limit);
-        apply(r, dir, next - r.impulse);
-        r.impulse = next;
+        Row4& r = t == 0 ? bt.f1 : bt.f2;
+        const V4 dir = t == 0 ? bt.t1.get() : bt.t2.get();
+        const F4 impulse = F4::load(r.impulse);
+        const F4 next = clamp(impulse - speed(dir, r) * F4::load(r.mass), zero - limit, limit);
+        apply(dir, r, next - impulse);
+        next.store(r.impulse);
     }
-    if (c.twist.mass > 0.0f) {
-        Row& r = c.twist;
-        const float spin = glm::dot(c.n, wB - wA);
-        const float tl = limit * c.twistRadius;
-        const float next = glm::clamp(r.impulse - spin * r.mass, -tl, tl);
-        const float d = next - r.impulse;
-        wA -= r.aA * d;
-        wB += r.aB * d;
-        r.impulse = next;
-        change = std::max(change, std::fabs(d) / r.mass);
+    // Twist about the normal, over the patch's mean radius (rows of no mass do nothing).
+    const V4 n = bt.n.get();
+    {
+        Row4& r = bt.twist;
+        const F4 impulse = F4::load(r.impulse);
+        const F4 spin = dot(n, wB - wA);
+        const F4 tl = limit * F4::load(bt.twistRadius);
+        const F4 next = clamp(impulse - spin * F4::load(r.mass), zero - tl, tl);
+        const F4 d = next - impulse;
+        wA = wA - r.aA.get() * d;
+        wB = wB + r.aB.get() * d;
+        next.store(r.impulse);
+        change = max(change, F4::abs(d) * F4::load(r.k));
     }
     // Normal rows; points are visited forwards and backwards on alternate passes, so no corner
-    // of a face takes the load first.
-    for (int k = 0; k < c.count; ++k) {
-        Point& p = c.p[reverse ? c.count - 1 - k : k];
-        const float lambda = -(speed(p.n, c.n) + p.bias) * p.n.mass;
-        const float next = std::max(p.n.impulse + lambda, 0.0f);
-        apply(p.n, c.n, next - p.n.impulse);
-        p.n.impulse = next;
+    // of a face takes the load first (a lane's unused rows do nothing).
+    for (int k = 0; k < 4; ++k) {
+        const int i = reverse ? 3 - k : k;
+        Row4& r = bt.p[i];
+        const F4 impulse = F4::load(r.impulse);
+        const F4 next = max(impulse - (speed(n, r) + F4::load(bt.bias[i])) * F4::load(r.mass), zero);
+        apply(n, r, next - impulse);
+        next.store(r.impulse);
     }
-    A.v = vA;
-    A.w = wA;
-    B.v = vB;
-    B.w = wB;
-    return change;
+    alignas(16) float out[12][4];
+    const F4* const from[12] = {&vA.x, &vA.y, &vA.z, &wA.x, &wA.y, &wA.z, &vB.x, &vB.y, &vB.z, &wB.x, &wB.y, &wB.z};
+    for (int j = 0; j < 12; ++j) from[j]->store(out[j]);
+    for (int l = 0; l < 4; ++l) {
+        // Unused lanes and immovable sides hold the immovable body's zeros: nothing to write.
+        if (bt.a[l] != 0) {
+            SolverBody& s = bodies[static_cast<size_t>(bt.a[l])];
+            s.v = Vec3(out[0][l], out[1][l], out[2][l]);
+            s.w = Vec3(out[3][l], out[4][l], out[5][l]);
+        }
+        if (bt.b[l] != 0) {
+            SolverBody& s = bodies[static_cast<size_t>(bt.b[l])];
+            s.v = Vec3(out[6][l], out[7][l], out[8][l]);
+            s.w = Vec3(out[9][l], out[10][l], out[11][l]);
+        }
+    }
+    alignas(16) float c[4];
+    change.store(c);
+    return std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
 }
 
 void ContactSolver::solveCentre(Contact& c) {
@@ -230,12 +318,22 @@ void ContactSolver::solvePosition(Contact& c) {
 void ContactSolver::solve() {
     for (Contact& c : contacts_) warmStart(c);
     for (Contact& c : contacts_) solveCentre(c);
+    makeBatches();
     for (int it = 0; it < s_.velocityIterations; ++it) {
         float change = 0.0f;
-        for (Contact& c : contacts_) change = std::max(change, solveVelocity(c, (it & 1) != 0));
+        for (Batch& b : batches_) change = std::max(change, solveVelocity(b, (it & 1) != 0));
         // Settled (resting contacts that warm starting already holds): further passes would
         // change nothing visible.
         if (change < s_.convergedSpeed) break;
+    }
+    for (const Batch& b : batches_) {
+        for (int l = 0; l < b.used; ++l) {
+            Contact& c = contacts_[static_cast<size_t>(b.contact[l])];
+            c.f1.impulse = b.f1.impulse[l];
+            c.f2.impulse = b.f2.impulse[l];
+            c.twist.impulse = b.twist.impulse[l];
+            for (int i = 0; i < c.count; ++i) c.p[i].n.impulse = b.p[i].impulse[l];
+        }
     }
     for (int it = 0; it < s_.positionIterations; ++it)
         for (Contact& c : contacts_)

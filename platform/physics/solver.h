@@ -5,10 +5,14 @@
 // Speculative points (not yet touching) let their boxes close the gap and no more, so a falling
 // box lands without sinking in; penetration left over is pushed out by a separate position pass
 // (split impulses) that never feeds back into velocities, so resting boxes do not jitter.
+// The velocity passes solve four contacts at once, a contact a lane: the island's contacts are
+// put in batches of four that share no moving body (so the lanes never touch the same body and a
+// batch gives what solving its four one after the other would), each in the first of the last
+// few batches it fits in.
 // The caller hands over one island at a time (bodies joined through contacts; the immovable body
-// joins nothing), which goes through all its passes before the next is added, so the data being
-// worked on stays in the cache however many islands there are; an island's passes stop once they
-// change no speed in it by more than the converged speed.
+// joins nothing), or a few small ones together, which go through all their passes before the next
+// are added, so the data being worked on stays in the cache however many islands there are; the
+// passes stop once they change no speed among them by more than the converged speed.
 // Knows bodies only as solver slots; slot 0 is the immovable body (static, kinematic).
 #pragma once
 
@@ -51,9 +55,10 @@ public:
     // centres of mass. `impulses` holds the warm-start impulses in manifold order and receives
     // the new ones from finish().
     void add(int a, int b, Vec3 ca, Vec3 cb, const Manifold& m, float friction, ContactImpulses* impulses);
-    // Solves the contacts added since the last call as one island, hands their impulses back and
+    // Solves the contacts added since the last call together, hands their impulses back and
     // forgets them.
     void solve();
+    size_t pending() const { return contacts_.size(); }  // contacts added since the last solve
 
 private:
     struct Row {
@@ -80,16 +85,41 @@ private:
         Row f1, f2, twist;
         ContactImpulses* store;
     };
+    // Four contacts' rows, a contact a lane (unused lanes and rows hold zeros and do nothing).
+    struct Lanes3 {
+        alignas(16) float x[4], y[4], z[4];
+        V4 get() const { return {F4::load(x), F4::load(y), F4::load(z)}; }
+        void set(int l, Vec3 v) { x[l] = v.x, y[l] = v.y, z[l] = v.z; }
+    };
+    struct Row4 {
+        Lanes3 rA, rB, aA, aB;
+        alignas(16) float mass[4], impulse[4];
+        alignas(16) float k[4];  // 1 / mass (0 where the row does nothing): turns an impulse into a speed
+        void set(int l, const Row& r);
+    };
+    struct Batch {
+        int a[4], b[4];  // solver slots (0 in unused lanes)
+        int contact[4];  // index in contacts_, -1: unused lane
+        int used;        // lanes filled
+        Lanes3 n, t1, t2;
+        Lanes3 mA, mB;  // the bodies' inverse masses per axis
+        alignas(16) float mu[4], twistRadius[4];
+        Row4 f1, f2, twist;
+        Row4 p[4];
+        alignas(16) float bias[4][4];
+    };
     std::vector<SolverBody>* bodies_ = nullptr;
     float dt_ = 0.0f;
     SolverSettings s_;
     std::vector<Contact> contacts_;
+    std::vector<Batch> batches_;
 
     static void rows(const SolverBody& A, const SolverBody& B, const V4& rA, const V4& rB, const V4& dir,
                      Row* const out[4]);
     void warmStart(Contact& c);
     void solveCentre(Contact& c);
-    float solveVelocity(Contact& c, bool reverse);  // returns the largest speed change made
+    void makeBatches();
+    float solveVelocity(Batch& b, bool reverse);  // returns the largest speed change made
     void solvePosition(Contact& c);
 };
 

@@ -26,6 +26,12 @@ namespace zy::phys {
 constexpr float kSpeculative = 0.02f;  // u: contact points are kept this far ahead of touching
 constexpr float kTouchSlop = 0.01f;    // u: a pair with a point this close or closer touches
 constexpr float kWarmMatch = 0.05f;    // u: an old contact point this near a new one passes on its impulses
+// u: a manifold is carried along with its two boxes while no point of either has moved by more than
+// this against the other since it was made (the shift and the turn of each, summed).
+constexpr float kKeepMove = 5e-4f;
+// A manifold is made with this much more reach than the step needs, so that one made for boxes
+// still speeding up (falling together) can be carried along over the next steps.
+constexpr float kReachSpare = 1.5f;
 
 // Equal bit for bit (0 and -0 differ; a not-a-number equals itself).
 template <class T>
@@ -125,14 +131,18 @@ struct Pair {
 static_assert(sizeof(Pair) <= 64, "a pair is read by every step: keep it to one cache line");
 
 struct PairContact {
-    Manifold m;
+    Manifold m;  // the manifold of the last step
     ContactImpulses imp;
-    // What m was made from: the two boxes' stamps, the reach and the feature handed in. A pair
-    // examined again with the same ones (resting boxes keep their poses bit for bit) keeps m
-    // instead of colliding the boxes again: the same inputs, the same manifold.
-    uint64_t stampA = 0, stampB = 0;
+    // The manifold last made by colliding the boxes, and what it was made from: the two boxes
+    // (with their stamps) and the reach. A pair examined again whose boxes have not been written
+    // since (resting boxes keep their poses bit for bit) keeps it as it is; one whose boxes moved
+    // together, no point of either more than kKeepMove from where it was then against the other
+    // (boxes falling or resting as one, hardly turning), keeps it carried along with them, as long
+    // as the reach has not grown past the one it was made with.
+    Manifold made;
+    Box boxA, boxB;
+    uint64_t stampA = 0, stampB = 0;  // 0: nothing made
     float reach = 0.0f;
-    uint8_t previous = 0;
 };
 
 }  // namespace zy::phys

@@ -169,6 +169,8 @@ struct PhysicsWorld::Impl {
     void removePair(size_t index, std::vector<PhysicsEvent>& events);
     void updateTrigger(phys::Pair& p, phys::ColliderRec& A, phys::ColliderRec& B, std::vector<PhysicsEvent>& events);
     void updateContact(phys::Pair& p, phys::PairContact& pc, phys::ColliderRec& A, phys::ColliderRec& B);
+    // The boxes have moved together since pc's manifold was made (see PairContact).
+    static bool carried(const phys::PairContact& pc, const phys::Box& a, const phys::Box& b);
     bool awakeDynamic(const phys::ColliderRec& c) const;
     void wakeCollider(const phys::ColliderRec& c);
     bool solvable(const phys::Pair& p) const {

@@ -307,4 +307,25 @@ TEST(PhysicsFastBodies, spinning_small_boxes_at_forty_units_a_step_do_not_pass_a
     }
 }
 
+TEST_F(PhysicsTest, two_boxes_pressed_together_while_moving_as_one_keep_their_contact_under_them) {
+    // No gravity: the upper box is pushed down onto the lower one every step, and both travel
+    // sideways at 20 u/s, so their contact is carried along with them (not made again) while it
+    // holds the push. Its points must travel too: left behind, the push would turn the boxes.
+    SceneObject& lower = box("lower", {0, 0, 0}, {1, 1, 1});
+    SceneObject& upper = box("upper", {0, 1, 0}, {1, 1, 1});
+    for (SceneObject* o : {&lower, &upper}) addBody(*o).setVelocity({20, 0, 0});
+    start(Vec3(0.0f));
+    for (int s = 0; s < 60; ++s) {
+        body(upper).addForce({0, -200, 0});
+        steps(1);
+        const float gap = upper.position().y - lower.position().y - 1.0f;
+        ASSERT_NEAR(gap, 0.0f, 5e-3f) << "step " << step();
+        for (SceneObject* o : {&lower, &upper})
+            ASSERT_GT(std::fabs(o->rotation().w), 1.0f - 1e-6f) << o->name() << " turned by step " << step();
+    }
+    EXPECT_NEAR(lower.position().x, 24.0f, 0.05f);
+    EXPECT_NEAR(upper.position().x - lower.position().x, 0.0f, 1e-3f);
+    EXPECT_LT(lower.position().y, -5.0f);  // pushed down together
+}
+
 }  // namespace zy::test

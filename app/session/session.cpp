@@ -72,6 +72,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
     engine_->mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
     engine_->input().setHasKeyboard(desc_.keyboard);
+    engine_->device().setCanVibrate(desc_.canVibrate);
     engine_->setScreen(desc_.screen);
     if (desc_.autopilot) pilot_ = makeAutopilot();
     pointers_ = std::make_unique<PointerInput>(engine_->controls(), this);
@@ -217,6 +218,7 @@ void Session::watch(const std::string& text, const std::string& label) {
     d.decimalSeparator = desc_.decimalSeparator;
     d.keyboard = desc_.keyboard;  // a recording's device line takes their place
     d.canQuit = desc_.canQuit;
+    d.canVibrate = desc_.canVibrate;
     d.mute = desc_.mute;
     d.program = "watch";
     const int64_t end = recordingFrames(text, d.timeline);

@@ -214,6 +214,10 @@ bool WebGame::start(const Options& opts) {
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL2's core only: enabling each of the browser's extensions (emscripten's
+    // default) asks the GPU process one at a time, a tenth of a second on a phone. A renderer that
+    // comes to need one enables it (emscripten_webgl_enable_extension).
+    attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0) {
         showFault("this browser cannot draw with WebGL2");

@@ -30,17 +30,21 @@ uint64_t seedOf(const SessionDesc& d) {
     return seed;
 }
 
-// A timeline's `device` line (a recording's) takes the place of the front end's own.
+// A timeline's `device` line (a recording's) takes the place of the front end's own. Whether the
+// device vibrates shows in the menus (the vibration switch): a line without it is of a build that
+// showed the switch everywhere.
 void deviceOf(SessionDesc& d) {
     for (const Action& a : d.timeline)
         if (a.verb == "device") {
             d.keyboard = a.args[0] == "keyboard";
             d.canQuit = a.args[1] == "quit";
+            d.canVibrate = a.args.size() < 3 || a.args[2] == "vibrate";
         }
 }
 
 std::string deviceLine(const SessionDesc& d) {
-    return std::string("device ") + (d.keyboard ? "keyboard" : "touch") + (d.canQuit ? " quit" : " noquit");
+    return std::string("device ") + (d.keyboard ? "keyboard" : "touch") + (d.canQuit ? " quit" : " noquit") +
+           (d.canVibrate ? " vibrate" : " novibrate");
 }
 
 EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {

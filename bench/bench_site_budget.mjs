@@ -5,7 +5,10 @@
 // service worker's downloads included, counted on a loopback relay between the browser and
 // nginx) and the time from navigation to the first frame drawn, against the budgets:
 // 400 KB cold, 5 s cold, 1.5 s on the second visit.
-//   node bench/bench_site_budget.mjs [RUNS]     (after tools/web.sh --build-only; uses tests/web's Playwright)
+// Each visit's phases come from the page's performance marks (see docs/web.md).
+//   node bench/bench_site_budget.mjs [RUNS] [SITE_DIR]
+// after tools/web.sh --build-only (SITE_DIR: another build of the site to serve in its place, to
+// compare two builds under the same load); uses tests/web's Playwright.
 import { createRequire } from "node:module";
 import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -17,6 +20,7 @@ const here = new URL(".", import.meta.url).pathname;
 const repo = resolve(here, "..");
 const { chromium } = createRequire(join(repo, "tests/web/package.json"))("playwright-core");
 const runs = Number(process.argv[2] || 3);
+const siteArgs = process.argv[3] ? ["--site", resolve(process.argv[3])] : [];
 const BUDGET = { coldBytes: 400 * 1000, coldMs: 5000, warmMs: 1500 };
 
 const freePort = () => new Promise((ok) => {
@@ -25,7 +29,8 @@ const freePort = () => new Promise((ok) => {
 
 // tools/web.sh's nginx, stopped at the end.
 const nginxPort = await freePort();
-const server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(nginxPort)], { stdio: "ignore" });
+const server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(nginxPort), ...siteArgs],
+                     { stdio: "ignore" });
 const serverExit = new Promise((ok) => server.once("exit", ok));
 for (let i = 0; i < 100; i++) {
   const up = await new Promise((ok) => { const c = connect(nginxPort, "127.0.0.1", () => { c.end(); ok(true); }); c.on("error", () => ok(false)); });
@@ -62,9 +67,10 @@ async function visit(context) {
   await page.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null,
                              { timeout: 120000, polling: 50 });
   const ms = await page.evaluate(() => performance.getEntriesByName("zirhli-first-frame")[0].startTime);
-  const at = await page.evaluate(() => ["zirhli-downloaded", "zirhli-instantiated", "zirhli-started"].map((n) =>
-    Math.round(performance.getEntriesByName(n)[0].startTime)));
-  phases.push(`downloaded ${at[0]} ms, instantiated ${at[1]} ms, set up ${at[2]} ms, first frame ${Math.round(ms)} ms`);
+  // Every mark of the start, in the order they came ("zirhli-" left off).
+  const marks = await page.evaluate(() => performance.getEntriesByType("mark").filter((m) => m.name.startsWith("zirhli-"))
+    .sort((a, b) => a.startTime - b.startTime).map((m) => `${m.name.slice(7)} ${Math.round(m.startTime)}`));
+  phases.push(marks.join(", "));
   // The worker's precache after the first frame: wait until it has everything.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });

@@ -30,17 +30,21 @@ uint64_t seedOf(const SessionDesc& d) {
     return seed;
 }
 
-// A timeline's `device` line (a recording's) takes the place of the front end's own.
+// A timeline's `device` line (a recording's) takes the place of the front end's own. Whether the
+// device vibrates shows in the menus (the vibration switch): a line without it is of a build that
+// showed the switch everywhere.
 void deviceOf(SessionDesc& d) {
     for (const Action& a : d.timeline)
         if (a.verb == "device") {
             d.keyboard = a.args[0] == "keyboard";
             d.canQuit = a.args[1] == "quit";
+            d.canVibrate = a.args.size() < 3 || a.args[2] == "vibrate";
         }
 }
 
 std::string deviceLine(const SessionDesc& d) {
-    return std::string("device ") + (d.keyboard ? "keyboard" : "touch") + (d.canQuit ? " quit" : " noquit");
+    return std::string("device ") + (d.keyboard ? "keyboard" : "touch") + (d.canQuit ? " quit" : " noquit") +
+           (d.canVibrate ? " vibrate" : " novibrate");
 }
 
 EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {
@@ -72,6 +76,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
     engine_->mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
     engine_->input().setHasKeyboard(desc_.keyboard);
+    engine_->device().setCanVibrate(desc_.canVibrate);
     engine_->setScreen(desc_.screen);
     if (desc_.autopilot) pilot_ = makeAutopilot();
     pointers_ = std::make_unique<PointerInput>(engine_->controls(), this);
@@ -217,6 +222,7 @@ void Session::watch(const std::string& text, const std::string& label) {
     d.decimalSeparator = desc_.decimalSeparator;
     d.keyboard = desc_.keyboard;  // a recording's device line takes their place
     d.canQuit = desc_.canQuit;
+    d.canVibrate = desc_.canVibrate;
     d.mute = desc_.mute;
     d.program = "watch";
     const int64_t end = recordingFrames(text, d.timeline);

@@ -49,6 +49,8 @@ struct SessionDesc {
     bool canQuit = false;   // the platform lets the game quit itself (a desktop window)
     bool keyboard = false;  // the device has a keyboard (the game shows its key hint)
     bool devKeys = false;   // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
+    // The device can vibrate (the game shows its vibration switch; see DeviceRequests).
+    bool canVibrate = false;
     // The screen the canvases lay out in (the window; the simulator's --size and --safe-area).
     UiScreen screen;
     // Where the best run is kept (the browser's page storage); unset: "best-run.tl" beside the

@@ -71,7 +71,7 @@ const std::map<std::string, Shape>& shapes() {
         {"keyup", {1, 1}},      {"tap", {1, 1}},    {"blur", {0, 0}},   {"focus", {0, 0}},   {"setint", {2, 2}},
         {"setstr", {2, 2}},     {"set", {2, 2}},    {"call", {1, 1}},   {"move", {4, 4}},    {"activate", {1, 1}},
         {"deactivate", {1, 1}}, {"ads", {1, 1}},    {"print", {1, 1}},  {"seed", {1, 1}},    {"startint", {2, 2}},
-        {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 2}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
+        {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 3}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
     };
     return m;
 }
@@ -102,8 +102,10 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
     if (v == "frames" && (!numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f) || !decodeFrames(f, a.args[1])))
         fail("'frames' needs a frame time in seconds from 0 to 1000 and the frames' code");
     if (v == "device" &&
-        ((a.args[0] != "keyboard" && a.args[0] != "touch") || (a.args[1] != "quit" && a.args[1] != "noquit")))
-        fail("'device' takes keyboard or touch, then quit or noquit; not '" + a.args[0] + " " + a.args[1] + "'");
+        ((a.args[0] != "keyboard" && a.args[0] != "touch") || (a.args[1] != "quit" && a.args[1] != "noquit") ||
+         (a.args.size() > 2 && a.args[2] != "vibrate" && a.args[2] != "novibrate")))
+        fail("'device' takes keyboard or touch, then quit or noquit, then vibrate or novibrate; not '" + a.args[0] +
+             " " + a.args[1] + (a.args.size() > 2 ? " " + a.args[2] : "") + "'");
     if (v == "bestrun" && a.args[0] != "yes" && a.args[0] != "no")
         fail("'bestrun' takes yes or no, not '" + a.args[0] + "'");
     if (v == "watched" && (!readNumber(a.args[0], i) || i < 1))

@@ -67,6 +67,9 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     // run is --frames long.
     desc.keyboard = true;
     desc.canQuit = true;
+    // And a phone's vibration motor: the vibration switch is shown and its requests are counted
+    // (the `vibrations` probe), as on a phone that can vibrate.
+    desc.canVibrate = true;
     desc.devKeys = true;  // its timelines use the developer keys
     try {
         app::checkRecordTarget(opts.record, {{"scene", opts.scene},

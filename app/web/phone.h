@@ -5,6 +5,8 @@
 extern "C" {
 // Holds the screen's wake lock (true) or lets it go (false).
 void zy_phone_keep_awake(bool on);
+// Whether the browser offers vibrations at all (navigator.vibrate).
+bool zy_phone_can_vibrate();
 // A short vibration of `ms` milliseconds.
 void zy_phone_vibrate(int ms);
 // From now on every pointerup, touchend, click and key press resumes the sound's audio context

@@ -29,6 +29,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Whether the browser offers vibrations (most phones' browsers; Safari does not). A desktop's
+  // Chromium offers the call with no motor behind it: a page cannot tell, and shows the switch.
+  zy_phone_can_vibrate: function () {
+    return typeof navigator.vibrate === 'function';
+  },
+
   zy_phone_vibrate: function (ms) {
     if (navigator.vibrate) navigator.vibrate(ms);
   },

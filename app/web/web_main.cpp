@@ -68,6 +68,28 @@ Options parseArgs(int argc, char** argv) {
     return o;
 }
 
+// A point of the start on the page's performance timeline ("zirhli-" + what), for bench/.
+void mark(const char* what) {
+    EM_ASM(
+        {
+            if (performance.mark) performance.mark("zirhli-" + UTF8ToString($0));
+        },
+        what);
+}
+
+// The page makes the WebGL context early (index.html, while the files come) and the game takes it
+// over: says so on the console when it is not the context the game asks for.
+void checkPageContext(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl, const EmscriptenWebGLContextAttributes& asked) {
+    EmscriptenWebGLContextAttributes got;
+    if (emscripten_webgl_get_context_attributes(gl, &got) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    if (got.alpha != asked.alpha || got.depth != asked.depth || got.stencil != asked.stencil ||
+        got.antialias != asked.antialias || got.premultipliedAlpha != asked.premultipliedAlpha ||
+        got.preserveDrawingBuffer != asked.preserveDrawingBuffer || got.powerPreference != asked.powerPreference ||
+        got.majorVersion != asked.majorVersion)
+        std::cerr << "zirhli: the page's WebGL context (index.html) has other attributes than the game asks for"
+                  << std::endl;
+}
+
 // Says something on the page in place of the game (a fault that stops it).
 void showFault(const std::string& text) {
     std::cerr << "zirhli: " << text << std::endl;
@@ -150,6 +172,7 @@ private:
 };
 
 bool WebGame::start(const Options& opts) {
+    mark("main");
     app::SessionDesc d;
     d.buildScenes = {"/scene/main.scene.json"};
     d.prefsStorage = [] { return std::make_unique<LocalStoragePrefs>(); };
@@ -162,6 +185,7 @@ bool WebGame::start(const Options& opts) {
     d.realFrameTimes = true;
     d.mute = opts.mute;
     d.devKeys = opts.dev;
+    d.canVibrate = zy_phone_can_vibrate();  // the vibration switch is shown where it does something
     devKeys_ = opts.dev;
     d.out = &std::cout;
     try {
@@ -172,6 +196,7 @@ bool WebGame::start(const Options& opts) {
         showFault(e.what());
         return false;
     }
+    mark("scene-loaded");
     Engine& engine = session_->engine();
     auto log = [&engine](const std::string& l) { engine.log().write(l); };
 
@@ -183,12 +208,18 @@ bool WebGame::start(const Options& opts) {
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL2's core only: enabling each of the browser's extensions (emscripten's
+    // default) asks the GPU process one at a time, a tenth of a second on a phone. A renderer that
+    // comes to need one enables it (emscripten_webgl_enable_extension).
+    attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0) {
         showFault("this browser cannot draw with WebGL2");
         return false;
     }
     emscripten_webgl_make_context_current(gl);
+    checkPageContext(gl, attrs);
+    mark("graphics-context");
     maxRatio_ = opts.maxPixelRatio;
     safeOverride_ = opts.safe;
     if (safeOverride_) cssSafe_ = *safeOverride_;
@@ -199,6 +230,7 @@ bool WebGame::start(const Options& opts) {
     } catch (const InputError& e) {
         std::cerr << "zirhli: " << e.what() << "; the game runs without its texts" << std::endl;
     }
+    mark("font");
     try {
         renderer_ = std::make_unique<GlRenderer>(font_.get(), log);
         renderer_->setSettings(opts.render);
@@ -206,6 +238,7 @@ bool WebGame::start(const Options& opts) {
         showFault(e.what());
         return false;
     }
+    mark("renderer");
 
     if (!opts.mute) {
         // The browser keeps the sound locked until the first touch, click or key; emscripten's

@@ -10,6 +10,8 @@ namespace zy::game {
 void TitreşimDüğmesi::onSceneStart() {
     engine().device().setVibrationOn(prefs().getInt(keys::TitreşimKapalı) != 1);
     show();
+    // A device that cannot vibrate gets no switch for it: its slot stays empty.
+    if (!engine().device().canVibrate()) object().setActive(false);
 }
 
 void TitreşimDüğmesi::Değiştir() {

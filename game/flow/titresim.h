@@ -1,6 +1,7 @@
 // The vibration switch `Titreşim`, beside the sound switch: its label says the state; a click
 // turns the device's vibrations off or on and stores the choice under "TitreşimKapalı" (1 = off,
-// 0 = on; missing: on).
+// 0 = on; missing: on). Where the device cannot vibrate (the front end says so) the switch is
+// not shown; the stored choice is kept as it is.
 #pragma once
 
 #include "platform/scene/registry.h"

@@ -39,6 +39,9 @@ protected:
         d.canQuit = true;  // the desktop's panel, with quit
         engine = std::make_unique<Engine>(game::scriptRegistry(), d);
         engine->input().setHasKeyboard(true);
+        // A device that vibrates: every menu control is shown (without, the vibration switch
+        // leaves its slot empty and the rest stay where they are).
+        engine->device().setCanVibrate(true);
         engine->loadBuildScene(0);
         frames(3);
     }
@@ -169,6 +172,37 @@ TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
         EXPECT_GE(gap, 0.0f) << s.w << "x" << s.h << ": the restart control is under the panel";
         EXPECT_LE(gap, 24.0f) << s.w << "x" << s.h << ": right under it";
     }
+}
+
+// A device without vibration (a desktop, a browser without it) is offered no switch for it, on the
+// start screen or the pause panel; the other controls keep their places and the player's stored
+// choice is left as it is.
+TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_rest_stay_put) {
+    EngineDesc d;
+    d.buildScenes = {kScene};
+    Engine still(game::scriptRegistry(), d);
+    still.input().setHasKeyboard(true);
+    still.prefs().setInt(game::keys::TitreşimKapalı, 1);
+    still.loadBuildScene(0);
+    for (int i = 0; i < 3; ++i) still.frame(1.0f / 60.0f);
+    ASSERT_TRUE(obj("Titreşim").activeInHierarchy()) << "the fixture's device vibrates";
+    EXPECT_FALSE(still.scene().find("Titreşim")->activeInHierarchy());
+    EXPECT_TRUE(still.scene().find("Ses")->activeInHierarchy());
+    EXPECT_EQ(still.prefs().getInt(game::keys::TitreşimKapalı), 1);
+    EXPECT_FALSE(still.device().vibrationOn()) << "the stored choice still holds";
+    for (const UiScreen s : kScreens)
+        for (const char* name : {"Ses", "Start"}) {
+            const ScreenRect a = obj(name).get<Button>()->screenRect(s);
+            const ScreenRect b = still.scene().find(name)->get<Button>()->screenRect(s);
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << name << " at " << s.w << "x" << s.h;
+        }
+    still.controls().click(*still.scene().find("Start"));
+    for (int i = 0; i < 60; ++i) still.frame(1.0f / 60.0f);
+    still.controls().click(*still.scene().find("Duraklat"));
+    still.frame(1.0f / 60.0f);
+    ASSERT_TRUE(still.paused());
+    EXPECT_TRUE(still.scene().find("Ses")->activeInHierarchy()) << "the pause panel's sound switch";
+    EXPECT_FALSE(still.scene().find("Titreşim")->activeInHierarchy()) << "and no vibration switch";
 }
 
 // sRGB relative luminance, for contrast ratios.

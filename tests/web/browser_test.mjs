@@ -4,8 +4,8 @@
 // when the page goes away during the results' count-up and kept across a reload (and through a full
 // storage), the restart's advertisement card shows its words, a hidden tab stops the sound and
 // pauses the run, a suspended sound starts again at a later tap, a corrupt stored value (a lone UTF-16 surrogate included) gives a clean start; on
-// a desktop-sized page the mouse and the keys play, the developer keys only with ?dev; nothing is
-// written on the console as an error.
+// a desktop-sized page without vibration the mouse and the keys play, no vibration switch is
+// shown, the developer keys only with ?dev; nothing is written on the console as an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -334,7 +334,7 @@ try {
     const where = `${w}x${h} inside ${insets.join(",")}`;
     check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area on the start screen`);
     const [t, r, b, l] = insets;
-    for (const name of ["Start", "Ses"]) {
+    for (const name of ["Start", "Ses", "Titreşim"]) {
       const rect = (await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name))
         .split(" ").map(Number);
       const inside = rect.length === 4 && rect[0] >= l - 0.5 && rect[1] >= t - 0.5 &&
@@ -351,12 +351,17 @@ try {
   await page.setViewportSize({ width: 390, height: 844 });
 
   // A desktop browser: the mouse on the controls, the arrow keys steer.
+  // Like most desktop browsers, it has no vibration (the call is taken away): no switch for it.
   const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await desktop.addInitScript(() => { delete Navigator.prototype.vibrate; });
   const page2 = await desktop.newPage();
   page2.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
   page2.on("pageerror", (e) => consoleErrors.push(e.message));
   await page2.goto(base + "?mute");
   await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  const rect2 = (n) => page2.evaluate((x) => Module.ccall("zy_control_rect", "string", ["string"], [x]), n);
+  check((await rect2("Titreşim")) === "" && (await rect2("Ses")) !== "",
+        "a browser that cannot vibrate shows the sound switch and no vibration switch");
   const s2 = await centre(page2, "Start");
   await page2.mouse.click(s2.x, s2.y);
   await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,

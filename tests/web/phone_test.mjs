@@ -2,10 +2,11 @@
 // with a year's immutable cache (index.html, the manifest and the worker with no-cache); in a
 // normal (persistent) Chromium profile on a phone-sized touch screen at pixel ratio 3, the page is
 // installable, its canvas is drawn at twice the CSS size at most, a run holds a screen wake lock
-// that a pause lets go, a lost and restored WebGL context pauses the run and draws again, and the
-// run goes on; a new build on the server is taken whole at the next load, the old build's files
-// leaving the cache; then, with the server stopped, a reload reaches the start screen from the
-// service worker's cache and a run starts. Nothing is written on the console as an error.
+// that a pause lets go, a lost and restored WebGL context pauses the run and draws again, the run
+// goes on and the vehicle's hits vibrate the phone (navigator.vibrate); a new build on the
+// server is taken whole at the next load, the old build's files leaving the cache; then, with the
+// server stopped, a reload reaches the start screen from the service worker's cache and a run
+// starts. Nothing is written on the console as an error.
 //
 // node phone_test.mjs SITE_DIR     (the repository's tools/web.sh serves it; nginx is stopped at the end)
 import { chromium } from "playwright-core";
@@ -141,6 +142,13 @@ try {
       },
     };
     Object.defineProperty(Navigator.prototype, "wakeLock", { configurable: true, get: () => wakeLock });
+    // Every vibration the page asks of the phone, in milliseconds.
+    window.__vibrations = [];
+    const vibrate = Navigator.prototype.vibrate;
+    Navigator.prototype.vibrate = function (pattern) {
+      window.__vibrations.push(pattern);
+      return vibrate.call(this, pattern);
+    };
   });
   const page = context.pages()[0] || await context.newPage();
   const glWarnings = [];
@@ -180,6 +188,8 @@ try {
 
   // A run holds the screen awake; the pause lets it go, Devam takes it again.
   check((await page.evaluate(() => window.__wake.requests)) === 0, "no wake lock on the start screen");
+  check((await page.evaluate(() => Module.ccall("zy_control_rect", "string", ["string"], ["Titreşim"]))) !== "",
+        "the start screen offers the vibration switch (the phone can vibrate)");
   await tap("Start");
   await until("int:Yürü", "1");
   await page.waitForFunction(() => window.__wake.held === 1, null, { timeout: 5000 }).catch(() => {});
@@ -218,6 +228,14 @@ try {
   check(after > before.time && (await probe("int:Yürü")) === "1",
         `Devam goes on with the run (game time ${before.time} -> ${after}, score ${before.score} -> ${await probe("Puan2.text.text")})`);
   check((await page.evaluate(() => window.__wake.held)) === 1, "and holds the screen awake again");
+
+  // Nobody steers: the vehicle runs into what the road brings, and each hit the game asks to
+  // feel (the `vibrations` probe counts them) reaches navigator.vibrate as a short pulse.
+  await page.waitForFunction(() => window.__vibrations.length > 0, null, { timeout: 60000 }).catch(() => {});
+  const felt = await page.evaluate(() => window.__vibrations.slice());
+  const asked = Number(await probe("vibrations"));
+  check(felt.length > 0 && felt.every((ms) => ms === 40 || ms === 220) && asked === felt.length,
+        `a hit vibrates the phone (navigator.vibrate(${felt.join(", ")}); the game asked ${asked})`);
 
   // A new build on the server: the load that finds it still plays the build it has, all of it;
   // the new worker takes over once it has the new build, and the next load plays it.

@@ -47,7 +47,10 @@ _WIDE_X = 100 + _WIDE_SLOT[0] / 2
 _WIDE_Y = 60 + SLOT[1] / 2
 _WIDE_ROW = [c.ui_rect([0.5, 0], [0.5, 0.5], [x, y], _WIDE_SLOT)
              for x, y in ((-_WIDE_X, _WIDE_Y), (_WIDE_X, _WIDE_Y), (-_WIDE_X, _WIDE_Y + SLOT[1] + GAP))]
-_TALL_COLUMN = column(len(SECONDARY), SLOT, [0.5, 0.5], -190)
+# Upright the vibration switch heads the column: where a device cannot vibrate its slot stays
+# empty, and the column simply starts lower, the sound switch and İzle still together.
+_TALL_ORDER = ["Titreşim", "Ses", "İzle"]
+_TALL_COLUMN = column(len(_TALL_ORDER), SLOT, [0.5, 0.5], -190)
 
 # The main controls: the title, the best total and the big control, above the vehicle.
 TITLE = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 230], [700, 84]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 440], [700, 100]))
@@ -58,8 +61,7 @@ HINT = place(c.ui_rect([0.5, 0], [0.5, 0], [0, 8], [860, 44]), c.ui_rect([0.5, 0
 
 
 def menu_slot(name):
-    i = SECONDARY.index(name)
-    return place(_WIDE_ROW[i], _TALL_COLUMN[i])
+    return place(_WIDE_ROW[SECONDARY.index(name)], _TALL_COLUMN[_TALL_ORDER.index(name)])
 
 
 # The pause panel's own column (over its veil, so it may cover the vehicle): title, resume, quit,

@@ -74,7 +74,7 @@ TEST(BestRun, a_record_keeps_its_run_which_replays_to_the_same_state_and_a_lesse
     const std::string kept = readFile(d.best);
     ASSERT_FALSE(kept.empty()) << "the run set a record: its recording is kept beside the preferences";
     EXPECT_EQ(kept.rfind("# zirhli-yol recording 2 build ", 0), 0u) << kept.substr(0, 80);
-    EXPECT_NE(kept.find("\n0 device keyboard quit\n"), std::string::npos);
+    EXPECT_NE(kept.find("\n0 device keyboard quit vibrate\n"), std::string::npos);
     EXPECT_NE(kept.find("\n10 click Start\n"), std::string::npos);
     // It ends where the record was stored, and replays headless to that same state.
     const fs::path again = d.dir / "again.tl";

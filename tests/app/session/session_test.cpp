@@ -200,6 +200,9 @@ TEST(Session, bad_lines_of_the_new_actions_name_the_line) {
         {"0 release Start far", "test:1: 'release' takes an object and, for a release away from it (no click), away"},
         {"0 blur now", "test:1: 'blur' takes 0 arguments, found 1"},
         {"2 startint Rekor 5", "test:1: 'startint' applies before the scene loads"},
+        {"0 device touch noquit buzz",
+         "test:1: 'device' takes keyboard or touch, then quit or noquit, then vibrate or novibrate; not 'touch noquit "
+         "buzz'"},
     };
     for (const Case& c : cases) {
         try {

@@ -58,6 +58,7 @@ TEST(ObjectPool, hands_out_free_copies_then_grows_only_when_allowed) {
 
 TEST(DeviceRequests, vibrations_wait_for_the_front_end_in_order_cut_to_a_second_and_the_switch_drops_them) {
     DeviceRequests d;
+    EXPECT_FALSE(d.canVibrate()) << "a device cannot vibrate unless its front end says so";
     d.vibrate(40);
     d.vibrate(5000);
     d.vibrate(0);  // nothing to feel

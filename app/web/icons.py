@@ -1,5 +1,5 @@
 """The site's icons from a square frame of the game (the vehicle on the road), with Debian's Pillow:
-icon-192.png and icon-512.png (rounded corners), icon-maskable-512.png (the whole square: a
+icon-192.png and icon-512.png (rounded corners), icon-maskable-192.png (the whole square: a
 launcher cuts its own shape from the middle) and apple-touch-icon.png (180 px, opaque, as iOS
 wants it). Each is reduced to a palette of at most 64 colours (libimagequant), which the game's flat
 colours keep without visible loss and which keeps the first visit's download small.
@@ -46,11 +46,11 @@ def main():
 
     save(rounded(scaled(192), 192 * 0.18), os.path.join(out, "icon-192.png"))
     save(rounded(scaled(512), 512 * 0.18), os.path.join(out, "icon-512.png"))
-    save(scaled(512), os.path.join(out, "icon-maskable-512.png"))
+    save(scaled(192), os.path.join(out, "icon-maskable-192.png"))
     apple = Image.new("RGB", (180, 180), background)
     apple.paste(scaled(180))
     save(apple, os.path.join(out, "apple-touch-icon.png"))
-    for name in ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"):
+    for name in ("icon-192.png", "icon-512.png", "icon-maskable-192.png", "apple-touch-icon.png"):
         print(f"icons.py: {name} {os.path.getsize(os.path.join(out, name))} bytes")
 
 

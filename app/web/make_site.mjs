@@ -2,7 +2,7 @@
 //   - every file but index.html, the manifest and the worker under a content-hashed name
 //     (zirhli.<hash>.wasm ...), so a server may keep them a year and a new build never mixes with
 //     an old one;
-//   - the icons (192 and 512 px, a maskable 512 and the apple-touch-icon) cut from a frame of the
+//   - the icons (192 and 512 px, a maskable 192 and the apple-touch-icon) cut from a frame of the
 //     game itself: the page is opened in headless Chromium with the built-in player, a picture of
 //     the vehicle on the road is taken, and Debian's Pillow (icons.py) scales it;
 //   - manifest.webmanifest, and index.html with the hashed names and sizes the loader needs;
@@ -119,7 +119,7 @@ await gameFrame(frame);
 execFileSync(python, [join(here, "icons.py"), frame, work, THEME], { stdio: "inherit" });
 
 const icons = {};
-for (const name of ["icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png"]) {
+for (const name of ["icon-192.png", "icon-512.png", "icon-maskable-192.png", "apple-touch-icon.png"]) {
   const data = readFileSync(join(work, name));
   icons[name] = hashedName(name, data);
   writeFileSync(join(site, icons[name]), data);
@@ -144,7 +144,7 @@ const manifest = {
   icons: [
     { src: icons["icon-192.png"], sizes: "192x192", type: "image/png", purpose: "any" },
     { src: icons["icon-512.png"], sizes: "512x512", type: "image/png", purpose: "any" },
-    { src: icons["icon-maskable-512.png"], sizes: "512x512", type: "image/png", purpose: "maskable" },
+    { src: icons["icon-maskable-192.png"], sizes: "192x192", type: "image/png", purpose: "maskable" },
   ],
 };
 writeFileSync(join(site, "manifest.webmanifest"), JSON.stringify(manifest, null, 2) + "\n");

@@ -77,10 +77,12 @@ struct FontAtlas::Impl {
     std::vector<uint8_t> ttf;
     stbtt_fontinfo info{};
     std::vector<Size> sizes;  // largest first
+    Bake none;                // no glyphs (every one empty), for a font that fits no band
     int nextRow = 2;          // where the next band starts (a margin above the first for its outline)
 
-    // The baked size nearest `size` by ratio, baking it first if need be. The largest is baked
-    // from the start, so there is always one.
+    // The baked size nearest `size` by ratio, baking it first if need be; a size that no longer
+    // fits gives way to the next nearest. The atlas holds the smallest size's band with room to
+    // spare for any sound font.
     const Bake& bakeFor(float size, std::vector<uint8_t>& pixels, std::vector<uint8_t>& outline, int& rows) {
         for (;;) {
             Size* best = nullptr;
@@ -93,6 +95,7 @@ struct FontAtlas::Impl {
                     best = &z;
                 }
             }
+            if (!best) return none;  // a font whose glyphs fit no band: its texts draw nothing
             if (best->state == Size::baked) return best->bake;
             bake(*best, pixels, outline, rows);
         }
@@ -199,17 +202,13 @@ FontAtlas::FontAtlas(std::vector<uint8_t> ttf, float bakePixels) : impl_(std::ma
     std::sort(sizes.rbegin(), sizes.rend());
     pixels_.assign(static_cast<size_t>(kSide) * kSide, 0);
     outline_.assign(pixels_.size(), 0);
-    // The largest size that fits is baked now: the metrics come from it, and a font whose glyphs
-    // fit nowhere is refused here rather than at the first text.
+    // Nothing is baked yet: the first text of each size bakes it.
     for (float px : sizes) impl_->sizes.push_back(Impl::Size{px, Impl::Size::unbaked, {}});
-    for (Impl::Size& z : impl_->sizes) {
-        impl_->bake(z, pixels_, outline_, rows_);
-        if (z.state == Impl::Size::baked) {
-            bake_ = z.px;
-            break;
-        }
-    }
-    if (bake_ == 0.0f) throw InputError("the font's glyphs do not fit the atlas");
+    if (impl_->sizes.empty()) throw InputError("no size to bake the font at");
+    bake_ = impl_->sizes.front().px;
+    impl_->none.px = bake_;
+    for (int r = 0; r < 3; ++r)
+        impl_->none.chars[r].assign(static_cast<size_t>(r < 2 ? kRanges[r].count : kSymbolCount), stbtt_packedchar{});
     const float scale = stbtt_ScaleForPixelHeight(&impl_->info, bake_);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl_->info, &asc, &desc, &gap);

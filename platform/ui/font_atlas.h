@@ -34,8 +34,8 @@ public:
     static int outlineFor(float bakePixels) { return bakePixels >= 36.0f ? 2 : 1; }
 
     // Reads the font from TrueType bytes, for the sizes of the ladder up to `bakePixels` (ascender
-    // to descender) and `bakePixels` itself, and bakes the largest. Throws InputError for bytes
-    // that are no font, or when not even that size fits.
+    // to descender) and `bakePixels` itself; nothing is baked until a text needs it. Throws
+    // InputError for bytes that are no font.
     FontAtlas(std::vector<uint8_t> ttf, float bakePixels = 48.0f);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;

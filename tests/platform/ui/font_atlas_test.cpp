@@ -55,7 +55,6 @@ TEST_F(FontAtlasTest, every_size_of_the_ladder_fits_and_a_text_is_drawn_from_the
     EXPECT_FLOAT_EQ(font_->bakePixels(), 48.0f);
     // Sizes are baked as texts need them, each into new rows below the others; every one fits.
     int rows = font_->rows();
-    EXPECT_GT(rows, 0);
     for (float px : sizes) {
         EXPECT_EQ(font_->bakeFor(px), px) << px << " px fits the atlas";
         EXPECT_GE(font_->rows(), rows);

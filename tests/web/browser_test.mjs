@@ -91,9 +91,12 @@ const audioState = (page) => page.evaluate(() => window.__audioContexts.map((c) 
 
 // While a corrupt stored value is read, the store's own notice about it may come as an error line.
 let corruptValueRead = false;
+// Missiles picked up, as the game's log says them ("Cephane Alındı: N").
+let missilesPicked = 0;
 async function open(page, query = "") {
   page.on("console", (m) => {
     if (m.type() === "error" && !(corruptValueRead && /prefs|preferences/i.test(m.text()))) consoleErrors.push(m.text());
+    if (m.text().startsWith("Cephane Alındı")) ++missilesPicked;
   });
   page.on("pageerror", (e) => consoleErrors.push(e.message));
   await page.goto(base + query);
@@ -144,9 +147,10 @@ try {
   await page.waitForFunction(() => window.__audioContexts.every((c) => c.state === "running"), null, { timeout: 5000 })
     .catch(() => {});
   check((await audioState(page)) === "running", `the first touch starts the sound (${await audioState(page)})`);
-  // The run comes up to speed over a few seconds (missiles fire only then).
+  // The run comes up to speed over 400 frames (missiles fire only then): a few seconds, half a
+  // minute and more where the software renderer shares two cores with the rest.
   await page.waitForFunction(() => Number(Module.ccall("zy_probe", "string", ["string"], ["timeScale"])) > 1,
-                             null, { timeout: 30000, polling: 200 });
+                             null, { timeout: 120000, polling: 200 });
 
   // One finger holds right while another taps fire.
   const right = await centre(page, "Sag");
@@ -154,6 +158,7 @@ try {
   const sideways = async () => Number((await probe(page, "tankfbx.position")).slice(1, -1).split(",")[2]);
   const xBefore = await sideways();
   const ammoBefore = Number(await probe(page, "tankfbx.SürüsYap.Cephane"));
+  const pickedBefore = missilesPicked;
   await touch("touchStart", [{ x: right.x, y: right.y, id: 1 }]);
   await page.waitForTimeout(300);
   await touch("touchStart", [{ x: right.x, y: right.y, id: 1 }, { x: fire.x, y: fire.y, id: 2 }]);
@@ -164,7 +169,12 @@ try {
   const ammoAfter = Number(await probe(page, "tankfbx.SürüsYap.Cephane"));
   await touch("touchEnd", [{ x: right.x, y: right.y, id: 1 }]);
   check(xHeld !== xBefore, `holding right steers (sideways ${xBefore} -> ${xHeld})`);
-  check(ammoAfter === ammoBefore - 1, `a second finger fires meanwhile (missiles ${ammoBefore} -> ${ammoAfter})`);
+  // A missile picked up on the way (steering right crosses a lane of pickups) gives one back,
+  // up to the most the vehicle carries: then the count alone cannot show the shot.
+  const picked = missilesPicked - pickedBefore;
+  check(ammoAfter === ammoBefore - 1 || (picked > 0 && ammoAfter <= ammoBefore - 1 + picked),
+        `a second finger fires meanwhile (missiles ${ammoBefore} -> ${ammoAfter}` +
+        `${picked ? `, ${picked} picked up meanwhile` : ""})`);
 
   // The run goes on: game time passes and the vehicle moves.
   const t0 = Number(await probe(page, "time"));

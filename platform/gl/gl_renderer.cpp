@@ -773,7 +773,7 @@ void GlRenderer::drawUi(int width, int height) {
         if (mode != 0) {
             const float side = mode == 1 ? static_cast<float>(font_ ? font_->side() : 1)
                                          : static_cast<float>(atlas_.pages()[static_cast<size_t>(page)].side);
-            // Glyphs are baked wider than they are drawn, for filtering at that ratio across.
+            // Glyphs may be baked wider than they are drawn (the atlas's oversampling across).
             const float across = mode == 1 ? static_cast<float>(FontAtlas::kOversampleX) : 1.0f;
             mips = std::abs(p.u1 - p.u0) * side > 1.25f * across * std::abs(p.x1 - p.x0) ||
                    std::abs(p.v1 - p.v0) * side > 1.25f * std::abs(p.y1 - p.y0);

@@ -1,0 +1,127 @@
+// cpp-httplib glue: a request's parts into Api's Request, its Response back out.
+#include "app/board/http.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace zy::board {
+
+namespace {
+
+void send(const Response& from, httplib::Response& to) {
+    to.status = from.status;
+    for (const auto& [k, v] : from.headers) to.set_header(k, v);
+    to.set_header("X-Content-Type-Options", "nosniff");
+    to.set_content(from.body, from.contentType.c_str());
+}
+
+std::string peer(const httplib::Request& req, bool trustProxy) {
+    const bool loopback = req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
+    if (trustProxy && loopback && req.has_header("X-Real-IP")) return req.get_header_value("X-Real-IP");
+    return req.remote_addr;
+}
+
+Request toApi(const httplib::Request& req, bool trustProxy) {
+    Request r;
+    r.method = req.method;
+    r.path = req.path;
+    for (const auto& [k, v] : req.params) r.params.emplace(k, v);
+    r.address = peer(req, trustProxy);
+    return r;
+}
+
+bool hasBody(const httplib::Request& req) {
+    return req.has_header("Transfer-Encoding") ||
+           (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Api& api, HttpDesc desc)
+    : api_(api), desc_(std::move(desc)), server_(std::make_unique<httplib::Server>()) {
+    httplib::Server& s = *server_;
+    const int threads = std::max(2, desc_.threads);
+    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    s.set_read_timeout(desc_.readSeconds, 0);
+    s.set_write_timeout(desc_.writeSeconds, 0);
+    s.set_keep_alive_timeout(desc_.keepAliveSeconds);
+    s.set_keep_alive_max_count(100);
+    s.set_payload_max_length(static_cast<size_t>(api_.limits().maxBytes));
+    // Everything but a run's submission is answered before any body is read; those have none.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "POST" && req.path == "/api/runs") return httplib::Server::HandlerResponse::Unhandled;
+        if (hasBody(req)) {
+            send(errorResponse(400, "only a run's submission has a body"), res);
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        send(api_.handle(toApi(req, desc_.trustProxy)), res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    // A run's recording, read as it comes and never beyond the limit (whatever its encoding).
+    s.Post("/api/runs", [this](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& reader) {
+        Request r = toApi(req, desc_.trustProxy);
+        const auto limit = static_cast<size_t>(api_.limits().maxBytes);
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<int64_t>(desc_.bodySeconds * 1000));
+        bool late = false;
+        const bool read = reader([&](const char* data, size_t n) {
+            if (r.body.size() + n > limit) {
+                r.bodyTooLarge = true;
+                return false;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                late = true;
+                return false;
+            }
+            r.body.append(data, n);
+            return true;
+        });
+        if (req.has_header("Content-Length")) {
+            const std::string n = req.get_header_value("Content-Length");
+            if (n.size() > 18 || (!n.empty() && std::stoull(n) > limit)) r.bodyTooLarge = true;
+        }
+        if (!read && !r.bodyTooLarge) {
+            send(errorResponse(late ? 408 : 400, late ? "the recording came too slowly" : "the body could not be read"),
+                 res);
+            res.set_header("Connection", "close");
+            return;
+        }
+        send(api_.handle(r), res);
+        if (r.bodyTooLarge) res.set_header("Connection", "close");
+    });
+    // What the library answers itself (a bad request line, an unknown method) is JSON too.
+    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        const int st = res.status;
+        const std::string what = st == 413   ? "the recording is too large"
+                                 : st == 414 ? "the address is too long"
+                                 : st == 404 ? "no such address on the board"
+                                             : "the request could not be read";
+        res.set_content(errorResponse(st, what).body, "application/json");
+    });
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content(errorResponse(500, "the board could not answer").body, "application/json");
+    });
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::bind() {
+    if (desc_.port == 0)
+        port_ = server_->bind_to_any_port(desc_.host.c_str());
+    else
+        port_ = server_->bind_to_port(desc_.host.c_str(), desc_.port) ? desc_.port : -1;
+    if (port_ <= 0) throw std::runtime_error("cannot listen on " + desc_.host + ":" + std::to_string(desc_.port));
+    return port_;
+}
+
+void HttpServer::run() { server_->listen_after_bind(); }
+
+void HttpServer::stop() { server_->stop(); }
+
+}  // namespace zy::board

@@ -2,15 +2,17 @@
 # Installs the Debian packages a part of the work needs, by group:
 #   play  building and playing the desktop game (tools/play.sh)
 #   test  the tests, the sanitizer build, the fuzz targets, the benchmarks and source checks, with
-#         play's packages (tools/test.sh, which also asks for web)
+#         play's and board's packages (tools/test.sh, which also asks for web)
+#   board the board server zirhli-board: HTTP, SQLite, PostgreSQL (client and, for its test, the
+#         server), ICU for names, OpenSSL's digests (tools/board.sh)
 #   web   the browser build and its tests: the compiler, the font cutter, node, headless Chromium
 #         (tools/web.sh)
-#   tools/install-deps.sh [play|test|web ...]    (no group: all three)
+#   tools/install-deps.sh [play|test|web|board ...]    (no group: all four)
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(play test web)
+[ ${#groups[@]} -eq 0 ] && groups=(play test web board)
 
 play=(
   cmake ninja-build g++ pkg-config
@@ -18,8 +20,13 @@ play=(
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core
 )
+board=(
+  cmake ninja-build g++ pkg-config nlohmann-json3-dev libglm-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libicu-dev libssl-dev
+)
 test=(
   "${play[@]}"
+  "${board[@]}"
   python3 clang-format git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -40,6 +47,7 @@ for g in "${groups[@]}"; do
   case "$g" in
     play) packages+=("${play[@]}") ;;
     test) packages+=("${test[@]}") ;;
+    board) packages+=("${board[@]}") ;;
     web)
       packages+=("${web[@]}")
       # emscripten runs on node; the browser test's Playwright comes from npm. Debian's own nodejs
@@ -50,8 +58,8 @@ for g in "${groups[@]}"; do
         packages+=(npm)
       fi
       ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "install-deps: unknown group '$g' (play, test or web)" >&2; exit 2 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "install-deps: unknown group '$g' (play, test, web or board)" >&2; exit 2 ;;
   esac
 done
 

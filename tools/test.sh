@@ -18,6 +18,8 @@ ctest --preset native-asan -j "$jobs"
 check=build/check-gcc
 cmake --preset native-debug -B "$check" -DZY_BUILD_TESTS=OFF -DZY_BENCH_O2=OFF >/dev/null
 cmake --build "$check" -j "$jobs"
+# The board on PostgreSQL: a throwaway server, two boards on it, 200 runs, one board killed.
+bash tests/app/board/postgres_test.sh "$check"/app/board/zirhli-board "$check"/zirhli-sim
 # Each fuzz target for 20 s, side by side; a finding fails the run.
 bash tools/fuzz.sh 20
 

@@ -82,8 +82,25 @@ def timeline_seeds(outdir):
                                        "7 print Nobody.position\n8 setint Rekor -2147483648\n")
 
 
+def board_seeds(outdir):
+    run = ("# zirhli-yol recording 2 build BUILD\n0 day 2026-01-03\n0 seed 3\n0 device keyboard quit vibrate\n"
+           "5 click Start\n0 frames 0.016666668 3D\n# end: 30 frames, game time 0.012500001, state a4f88b0354497fab\n")
+    key = "key=0123456789abcdef"
+    write(outdir, "board", "health", "GET /api/health")
+    write(outdir, "board", "board", "GET /api/board?day=2026-01-03&limit=5")
+    write(outdir, "board", "run", "GET /api/runs/1")
+    write(outdir, "board", "recording", "GET /api/runs/1/recording")
+    write(outdir, "board", "submit", "POST /api/runs?name=Ay%C5%9Fe&total=0&" + key + "\n" + run)
+    write(outdir, "board", "submit-other-day", "POST /api/runs?name=A+B&total=0&" + key + "\n" +
+          run.replace("2026-01-03", "2025-12-01"))
+    write(outdir, "board", "submit-bomb", "POST /api/runs?name=x&total=1&" + key + "\n" +
+          run.replace("0 frames 0.016666668 3D", "\n".join("%d frames 0.016666668 ___H" % (i * 65536) for i in range(50))))
+    write(outdir, "board", "submit-bad-name", "POST /api/runs?name=%E2%80%AEx&total=0&" + key + "\nx")
+
+
 if __name__ == "__main__":
     out = sys.argv[1]
     scene_seeds(out)
     prefs_seeds(out)
     timeline_seeds(out)
+    board_seeds(out)

@@ -132,7 +132,8 @@ RunVerdict replay(const std::string& sent, const RunLimits& limits) {
         v.total = static_cast<int32_t>(total);
         v.replays = v.state == *end;
         if (!v.replays) v.reason = "it ends at " + v.state + ", its recording says " + *end;
-    } catch (const InputError& e) {
+    } catch (const std::exception& e) {  // InputError: a line the game does not know, and the like
+        v.replays = false;
         v.reason = e.what();
     }
     return v;

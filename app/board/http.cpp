@@ -37,6 +37,17 @@ bool hasBody(const httplib::Request& req) {
            (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
 }
 
+// A Content-Length beyond `limit` (digits only; anything else the library has refused already).
+bool overLimit(const std::string& length, size_t limit) {
+    if (length.size() > 18) return true;
+    size_t n = 0;
+    for (char c : length) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<size_t>(c - '0');
+    }
+    return n > limit;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(Api& api, HttpDesc desc)
@@ -80,10 +91,8 @@ HttpServer::HttpServer(Api& api, HttpDesc desc)
             r.body.append(data, n);
             return true;
         });
-        if (req.has_header("Content-Length")) {
-            const std::string n = req.get_header_value("Content-Length");
-            if (n.size() > 18 || (!n.empty() && std::stoull(n) > limit)) r.bodyTooLarge = true;
-        }
+        if (req.has_header("Content-Length") && overLimit(req.get_header_value("Content-Length"), limit))
+            r.bodyTooLarge = true;
         if (!read && !r.bodyTooLarge) {
             send(errorResponse(late ? 408 : 400, late ? "the recording came too slowly" : "the body could not be read"),
                  res);

@@ -112,6 +112,7 @@ private:
 };
 
 Store::Store(const std::string& url, int connections) : url_(url), max_(std::max(1, connections)) {
+    if (url_ == "sqlite::memory:") max_ = 1;  // each connection would have a database of its own
     auto c = openConnection(url_);
     dialect_ = c->dialect();
     migrate(*c);

@@ -63,6 +63,17 @@ Reply request(int port, const std::string& method, const std::string& target, co
 
 const char* kKey = "k3y-0123456789abcdef";
 
+// 100,000 times 'x', gzipped.
+std::string gzipBomb() {
+    static const char bytes[] =
+        "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xed\xc1\x31\x01\x00\x00\x00\xc2\xa0\xda\x8b\x6f\x0d\x0f\xa0\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\x57\x03\x71\x11\x07\xfe\xa0\x86\x01\x00";
+    return std::string(bytes, sizeof bytes - 1);
+}
+
 std::string runsTarget(const std::string& name, const std::string& total) {
     return "/api/runs?name=" + name + "&total=" + total + "&key=" + kKey;
 }
@@ -156,8 +167,8 @@ TEST(BoardServer, every_bad_request_gets_its_status_and_a_json_error) {
         {"a key with a quote", "POST", "/api/runs?name=A&total=5&key=aaaaaaaaaaaaaaaa%27", ok, "", 400},
         {"no recording", "POST", runsTarget("A", "5"), "", "", 400},
         {"a recording over the limit", "POST", runsTarget("A", "5"), std::string(1001, 'x'), "", 413},
-        {"a compressed bomb over the limit", "POST", runsTarget("A", "5"), std::string(1001, 'x'),
-         "Content-Encoding: identity\r\n", 413},
+        {"a gzip bomb: 132 bytes, 100,000 unpacked", "POST", runsTarget("A", "5"), gzipBomb(),
+         "Content-Encoding: gzip\r\n", 413},
         {"runs read with POST only", "GET", "/api/runs", "", "", 405},
         {"a run is not deleted", "DELETE", "/api/runs/1", "", "", 405},
         {"no run zero", "GET", "/api/runs/0", "", "", 404},

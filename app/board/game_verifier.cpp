@@ -7,6 +7,7 @@
 #include <chrono>
 #include <sstream>
 
+#include "app/board/ranking.h"  // isDay
 #include "app/board/verifier.h"
 #include "app/session/build_id.h"
 #include "app/session/probe.h"
@@ -32,13 +33,6 @@ std::string rulesOf(const std::string& text) {
     return at == std::string::npos ? std::string() : first.substr(at + 7);
 }
 
-bool isDate(const std::string& s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (s[i] < '0' || s[i] > '9') return false;
-    return true;
-}
-
 // Takes the "0 day D" line out of `text`; the day it names, if any.
 std::optional<std::string> takeDay(std::string& text) {
     std::optional<std::string> day;
@@ -50,7 +44,7 @@ std::optional<std::string> takeDay(std::string& text) {
     while (std::getline(in, line)) {
         std::string bare = line;
         if (!bare.empty() && bare.back() == '\r') bare.pop_back();
-        if (!day && bare.rfind("0 day ", 0) == 0 && isDate(bare.substr(6))) {
+        if (!day && bare.rfind("0 day ", 0) == 0 && isDay(bare.substr(6))) {
             day = bare.substr(6);
             continue;
         }

@@ -2,6 +2,7 @@
 // replay in a child process of this binary, in its --verify mode) and the store.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
         child.cpuSeconds = o.verifySeconds;
         child.wallSeconds = o.verifySeconds * 1.25 + 5;
         child.memoryMb = o.memoryMb;
-        Store store(o.db, o.workers + o.threads);
+        // A connection for each worker and a few for the requests (they wait for one when all are
+        // busy): two servers of 16 workers stay within PostgreSQL's 100 connections.
+        Store store(o.db, o.workers + std::min(o.threads, 8));
         WorkerDesc wd;
         wd.workers = o.workers;
         wd.claimSeconds = o.claimSeconds > 0 ? o.claimSeconds : child.wallSeconds * 2;

@@ -88,7 +88,8 @@ struct Board {
     std::thread serving;
     int port = 0;
 
-    Board(const std::string& name, Verifier verifier, int workerCount, ApiDesc ad) : dir(test::tempPath(name)) {
+    Board(const std::string& name, Verifier verifier, int workerCount, ApiDesc ad, bool trustProxy = false)
+        : dir(test::tempPath(name)) {
         std::filesystem::create_directories(dir);
         store = std::make_unique<Store>("sqlite:" + (dir / "board.db").string(), 8);
         WorkerDesc wd;
@@ -104,6 +105,7 @@ struct Board {
         hd.threads = 8;
         hd.keepAliveSeconds = 1;  // a connection kept open waits no longer for its next request
         hd.readSeconds = 2;
+        hd.trustProxy = trustProxy;
         http = std::make_unique<HttpServer>(*api, hd);
         port = http->bind();
         serving = std::thread([this] { http->run(); });
@@ -221,6 +223,52 @@ TEST(BoardServer, the_rate_and_the_queue_are_bounded) {
         statuses.push_back(
             request(b.port, "POST", runsTarget("A", "5"), "R1 2027-01-03 5 1 #" + std::to_string(i)).status);
     EXPECT_EQ(statuses, (std::vector<int>{202, 202, 503, 429}));
+    // Behind a proxy on loopback the client's address is its X-Real-IP, and only when told so:
+    // otherwise a client could give each request an address of its own.
+    for (const bool trusted : {false, true}) {
+        ApiDesc one;
+        one.perMinute = 1;
+        Board p(trusted ? "board-proxy" : "board-noproxy", fake(), 0, one, trusted);
+        std::vector<int> got;
+        for (const char* ip : {"203.0.113.1", "203.0.113.2", "203.0.113.2"})
+            got.push_back(request(p.port, "POST", runsTarget("A", "5"), std::string("R1 2027-01-03 5 1 ") + ip,
+                                  std::string("X-Real-IP: ") + ip + "\r\n")
+                              .status);
+        EXPECT_EQ(got, trusted ? (std::vector<int>{202, 202, 429}) : (std::vector<int>{202, 429, 429}));
+    }
+}
+
+TEST(BoardServer, the_command_line_is_checked_before_anything_opens) {
+    const auto dir = test::tempPath("board-args");
+    std::filesystem::create_directories(dir);
+    const std::string db = "--db sqlite:" + test::shellQuote((dir / "b.db").string());
+    struct Case {
+        std::string args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--listen 127.0.0.1:0", 2, "--db is needed"},
+        {"--listen 127.0.0.1:0 --db mysql://x", 2, "sqlite:FILE or postgresql"},
+        {"--listen 127.0.0.1:0 --db postgresql://board:secret@localhost/board", 2, "password"},
+        {"--listen 127.0.0.1:0 --db 'postgresql://localhost/board?password=secret'", 2, "password"},
+        {"--listen nowhere " + db, 2, "--listen takes HOST:PORT"},
+        {"--listen 127.0.0.1:70000 " + db, 2, "--listen takes a whole number"},
+        {"--workers 0 " + db, 2, "--workers takes a whole number from 1"},
+        {"--queue lots " + db, 2, "--queue takes a whole number"},
+        {"--colour red " + db, 2, "unknown option '--colour'"},
+        {"--workers", 2, "--workers needs a value"},
+        {"--listen 127.0.0.1:0 --db sqlite:" + test::shellQuote((dir / "none" / "b.db").string()), 1,
+         "cannot open the SQLite database"},
+        {"--listen 256.1.1.1:80 " + db, 1, "cannot listen on 256.1.1.1:80"},
+    };
+    for (const Case& c : cases) {
+        const auto r = test::runCommand(std::string(ZY_BOARD_BINARY) + " " + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.find("secret"), std::string::npos) << c.args << ": the password was repeated";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(BoardServer, fake_verdicts_are_ranked_on_their_own_day_s_board) {

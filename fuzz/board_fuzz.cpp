@@ -79,9 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (req.body.rfind(placeholder, 0) == 0)
         req.body.replace(0, placeholder.size(), "# zirhli-yol recording 2 build " + verifier.rules);
     const Response res = api.handle(req);
-    static const int known[] = {200, 202, 400, 404, 405, 413, 429, 503};
+    static const int known[] = {200, 202, 204, 400, 404, 405, 413, 429, 503};
     if (std::find(std::begin(known), std::end(known), res.status) == std::end(known)) std::abort();
     if (res.contentType == "application/json" && !nlohmann::json::accept(res.body)) std::abort();
+    if (res.headers.count("Access-Control-Allow-Origin") != 1) std::abort();
     if (res.status != 202) return 0;
     WorkerDesc wd;
     wd.workers = 0;

@@ -105,6 +105,23 @@ Api::Api(Store& store, ApiDesc desc)
 }
 
 Response Api::handle(const Request& r) {
+    Response res = route(r);
+    // Public data, no cookies and no credentials: a page of another origin (?board=URL) may read
+    // and send (a submission with its own Content-Type asks first, OPTIONS).
+    res.headers["Access-Control-Allow-Origin"] = "*";
+    return res;
+}
+
+Response Api::route(const Request& r) {
+    if (r.method == "OPTIONS" && r.path.rfind("/api/", 0) == 0) {
+        Response res;
+        res.status = 204;
+        res.contentType.clear();
+        res.headers["Access-Control-Allow-Methods"] = "GET, POST";
+        res.headers["Access-Control-Allow-Headers"] = "Content-Type";
+        res.headers["Access-Control-Max-Age"] = "86400";
+        return res;
+    }
     try {
         const std::string& p = r.path;
         if (p == "/api/runs") {

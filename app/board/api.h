@@ -73,6 +73,7 @@ private:
     ApiDesc desc_;
     RateLimit rate_;
 
+    Response route(const Request& r);
     Response submit(const Request& r);
     Response run(int64_t id);
     Response recording(int64_t id);

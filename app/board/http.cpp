@@ -14,7 +14,7 @@ void send(const Response& from, httplib::Response& to) {
     to.status = from.status;
     for (const auto& [k, v] : from.headers) to.set_header(k, v);
     to.set_header("X-Content-Type-Options", "nosniff");
-    to.set_content(from.body, from.contentType.c_str());
+    if (!from.contentType.empty()) to.set_content(from.body, from.contentType.c_str());
 }
 
 std::string peer(const httplib::Request& req, bool trustProxy) {

@@ -18,7 +18,7 @@ namespace zy::board {
 struct WorkerDesc {
     int workers = 1;
     double claimSeconds = 300;  // a claim runs out after this (longer than a verification may take)
-    double idleSeconds = 0.25;  // how often an idle worker looks for runs other servers took in
+    double idleSeconds = 1;     // how often an idle worker looks for runs other servers took in
     RunLimits limits;
 };
 

@@ -23,7 +23,7 @@ using nlohmann::json;
 
 struct Reply {
     int status = 0;
-    std::string body;
+    std::string head, body;  // head: the status line and the headers
 };
 
 // One request as raw bytes on a new connection (so that malformed ones can be sent too).
@@ -49,7 +49,10 @@ Reply raw(int port, const std::string& request) {
     ::close(fd);
     if (got.rfind("HTTP/1.1 ", 0) == 0) r.status = std::atoi(got.c_str() + 9);
     const size_t body = got.find("\r\n\r\n");
-    if (body != std::string::npos) r.body = got.substr(body + 4);
+    if (body != std::string::npos) {
+        r.head = got.substr(0, body);
+        r.body = got.substr(body + 4);
+    }
     return r;
 }
 
@@ -207,10 +210,14 @@ TEST(BoardServer, every_bad_request_gets_its_status_and_a_json_error) {
         raw(b.port, "POST " + runsTarget("A", "5") + " HTTP/1.1\r\nHost: b\r\nTransfer-Encoding: chunked\r\n\r\n" +
                         chunks + "0\r\n\r\n");
     EXPECT_EQ(big.status, 413) << big.body;
-    // And the board still answers.
+    // And the board still answers, to a page of another origin too.
     const Reply health = request(b.port, "GET", "/api/health");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(json::parse(health.body).at("status"), "ok");
+    EXPECT_NE(health.head.find("Access-Control-Allow-Origin: *"), std::string::npos) << health.head;
+    const Reply preflight = request(b.port, "OPTIONS", "/api/runs", "", "Origin: http://elsewhere\r\n");
+    EXPECT_EQ(preflight.status, 204);
+    EXPECT_NE(preflight.head.find("Access-Control-Allow-Methods: GET, POST"), std::string::npos) << preflight.head;
 }
 
 TEST(BoardServer, the_rate_and_the_queue_are_bounded) {

@@ -86,6 +86,8 @@ Options parse(const std::vector<std::string>& args) {
             const size_t colon = v.rfind(':');
             if (colon == std::string::npos || colon == 0) bad("--listen takes HOST:PORT, not '" + v + "'");
             o.host = v.substr(0, colon);
+            if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')
+                o.host = o.host.substr(1, o.host.size() - 2);  // [::1]:8081
             o.port = static_cast<int>(number(a, v.substr(colon + 1), 0, 65535));
         } else if (a == "--db")
             o.db = v;

@@ -12,7 +12,7 @@
 namespace zy::board {
 
 struct ChildLimits {
-    int64_t memoryMb = 1024;   // the child's address space (not applied under the sanitizers)
+    int64_t memoryMb = 256;    // the child's address space (not applied under the sanitizers)
     int cpuSeconds = 120;      // the child's CPU time
     double wallSeconds = 150;  // the parent kills it after this
 };

@@ -22,7 +22,7 @@ const char* kUsage =
     "  --threads N          connections served at once (default 32)\n"
     "  --rate N             submissions a minute per address (default 10)\n"
     "  --verify-seconds S   a replay's CPU time (default 120; it is killed after 1.25 times that)\n"
-    "  --verify-memory-mb M a replay's address space (default 1024)\n"
+    "  --verify-memory-mb M a replay's address space (default 256)\n"
     "  --claim-seconds S    a claimed run returns to the queue after this (default: twice a replay's limit)\n"
     "  --trust-proxy        take the client's address from X-Real-IP of a proxy on loopback (nginx)\n"
     "The PostgreSQL password comes from ~/.pgpass or PGPASSFILE, never the command line.\n"
@@ -31,7 +31,7 @@ const char* kUsage =
 struct Options {
     std::string host = "127.0.0.1", db;
     int port = 8081, workers = 0, threads = 32, rate = 10;
-    int64_t queue = 1000, memoryMb = 1024;
+    int64_t queue = 1000, memoryMb = 256;
     int verifySeconds = 120;
     double claimSeconds = 0;
     bool trustProxy = false;

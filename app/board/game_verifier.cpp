@@ -126,6 +126,8 @@ RunVerdict replay(const std::string& sent, const RunLimits& limits) {
         v.total = static_cast<int32_t>(total);
         v.replays = v.state == *end;
         if (!v.replays) v.reason = "it ends at " + v.state + ", its recording says " + *end;
+    } catch (const std::bad_alloc&) {
+        throw;                           // over the memory cap: the verify mode says so
     } catch (const std::exception& e) {  // InputError: a line the game does not know, and the like
         v.replays = false;
         v.reason = e.what();

@@ -418,5 +418,26 @@ TEST(BoardServer, a_verification_that_hangs_crashes_or_babbles_is_refused_and_th
     }
 }
 
+TEST(BoardServer, a_replay_that_would_take_gigabytes_stops_at_the_child_s_memory_cap) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs the address space the cap would take";
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs the address space the cap would take";
+#endif
+    // 8000 frames lines that each claim 65,536 frames: 4 GB when decoded at once.
+    std::string bomb = "# zirhli-yol recording 2 build " + gameVerifier().rules + "\n0 day 2027-01-03\n";
+    for (int i = 0; i < 8000; ++i) bomb += std::to_string(i * 65536) + " frames 0.016666668 ___H\n";
+    bomb += "# end: 30 frames, game time 0, state 0\n";
+    ChildLimits limits;
+    limits.memoryMb = 256;
+    limits.wallSeconds = 60;
+    const RunVerdict v = childVerifier({ZY_BOARD_BINARY, "--verify"}, limits, "R").check(bomb, RunLimits{});
+    EXPECT_FALSE(v.replays);
+    EXPECT_EQ(v.reason, "the replay ran out of memory");
+}
+
 }  // namespace
 }  // namespace zy::board

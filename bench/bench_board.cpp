@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10000; ++i) {
         Submission s;
         s.name = "Oyuncu " + std::to_string(i);
-        s.keyHash = "k";
+        s.keyHash.assign(1, 'k');  // (g++ 12 warns of a false overlap for = "k")
         s.digest = std::to_string(i);
         s.recording = "r" + std::to_string(i);
         s.claimedTotal = (i * 7919) % 5000;

@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10000; ++i) {
         Submission s;
         s.name = "Oyuncu " + std::to_string(i);
-        s.keyHash.assign(1, 'k');  // (g++ 12 warns of a false overlap for = "k")
+        s.keyHash.assign(1, 'k');  // (g++ 12 warns of a false overlap in = "k" and "r" + ...)
         s.digest = std::to_string(i);
-        s.recording = "r" + std::to_string(i);
+        s.recording = std::to_string(i) + " r";
         s.claimedTotal = (i * 7919) % 5000;
         s.sentMs = nowMs();
         store.submit(s);

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -136,6 +139,10 @@ int main(int argc, char** argv) {
     std::atomic<bool> stop{false};
     std::vector<std::vector<double>> lat(static_cast<size_t>(clients));
     std::atomic<int64_t> failures{0};
+    std::array<std::atomic<int64_t>, 16> failedBy{};  // by httplib::Error
+    std::mutex statusMutex;
+    std::map<int, int64_t> statuses;  // answers other than 200
+    std::string lastBody;
     std::vector<std::thread> pool;
     const std::string target = "/api/board?day=" + day + "&limit=10";
     const auto began = Clock::now();
@@ -147,6 +154,12 @@ int main(int argc, char** argv) {
                 auto res = cli.Get(target.c_str());
                 if (!res || res->status != 200) {
                     ++failures;
+                    if (!res) ++failedBy[std::min<size_t>(15, static_cast<size_t>(res.error()))];
+                    if (res) {
+                        std::lock_guard lock(statusMutex);
+                        ++statuses[res->status];
+                        lastBody = res->body;
+                    }
                     continue;
                 }
                 lat[static_cast<size_t>(c)].push_back(seconds(t) * 1000);
@@ -167,6 +180,12 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|\n");
     std::printf("| GET /api/board, SQLite | %d | %d | %.0f | %.2f ms | %.2f ms | %lld |\n", clients, threads,
                 all.size() / elapsed, pct(0.5), pct(0.99), static_cast<long long>(failures.load()));
+    for (size_t e = 0; e < failedBy.size(); ++e)
+        if (failedBy[e] > 0)
+            std::printf("failed with %s: %lld\n", httplib::to_string(static_cast<httplib::Error>(e)).c_str(),
+                        static_cast<long long>(failedBy[e].load()));
+    for (const auto& [st, n] : statuses)
+        std::printf("answered %d: %lld (%s)\n", st, static_cast<long long>(n), lastBody.c_str());
     std::printf(
         "\nmemory: the process %ld MB before the reads, %ld MB under them (the clients' threads "
         "included), peak %ld MB\n",

@@ -2,6 +2,7 @@
 #include "app/board/http.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -53,6 +54,14 @@ bool overLimit(const std::string& length, size_t limit) {
 HttpServer::HttpServer(Api& api, HttpDesc desc)
     : api_(api), desc_(std::move(desc)), server_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *server_;
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT, with which a second board
+    // started on the same port would silently share its requests. The socket is kept to widen
+    // its listen queue after the bind (the library listens with a backlog of 5).
+    s.set_socket_options([this](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenFd_ = sock;
+    });
     const int threads = std::max(2, desc_.threads);
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.set_read_timeout(desc_.readSeconds, 0);
@@ -126,6 +135,7 @@ int HttpServer::bind() {
     else
         port_ = server_->bind_to_port(desc_.host.c_str(), desc_.port) ? desc_.port : -1;
     if (port_ <= 0) throw std::runtime_error("cannot listen on " + desc_.host + ":" + std::to_string(desc_.port));
+    if (listenFd_ >= 0) ::listen(listenFd_, 1024);  // 200 phones connecting at once are not dropped
     return port_;
 }
 

@@ -39,6 +39,7 @@ private:
     HttpDesc desc_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    int listenFd_ = -1;
 };
 
 }  // namespace zy::board

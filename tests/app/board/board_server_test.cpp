@@ -210,6 +210,11 @@ TEST(BoardServer, every_bad_request_gets_its_status_and_a_json_error) {
         raw(b.port, "POST " + runsTarget("A", "5") + " HTTP/1.1\r\nHost: b\r\nTransfer-Encoding: chunked\r\n\r\n" +
                         chunks + "0\r\n\r\n");
     EXPECT_EQ(big.status, 413) << big.body;
+    // A second server cannot take the same port (and share its requests unseen).
+    HttpDesc same;
+    same.port = b.port;
+    HttpServer second(*b.api, same);
+    EXPECT_THROW(second.bind(), std::runtime_error);
     // And the board still answers, to a page of another origin too.
     const Reply health = request(b.port, "GET", "/api/health");
     EXPECT_EQ(health.status, 200);

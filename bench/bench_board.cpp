@@ -12,13 +12,13 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <mutex>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 

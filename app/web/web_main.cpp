@@ -20,6 +20,7 @@
 #include "app/session/option_table.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
+#include "app/session/ui_probes.h"
 #include "app/web/phone.h"
 #include "app/web/web_best_run.h"
 #include "app/web/web_prefs.h"
@@ -348,16 +349,11 @@ void WebGame::phoneRequests() {
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
     SceneObject* o = app::findObject(session_->engine(), name);
-    if (!o || !o->activeInHierarchy()) return false;
-    for (const auto& c : o->components()) {
-        const auto* e = dynamic_cast<const UiElement*>(c.get());
-        if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
-        const ScreenRect r = e->screenRect(session_->screen());
-        const auto k = static_cast<float>(ratio_);
-        out = {r.x / k, r.y / k, r.w / k, r.h / k};
-        return true;
-    }
-    return false;
+    const auto r = o ? app::shownRect(*o, session_->screen()) : std::nullopt;
+    if (!r) return false;
+    const auto k = static_cast<float>(ratio_);
+    out = {r->x / k, r->y / k, r->w / k, r->h / k};
+    return true;
 }
 
 void WebGame::pointer(bool down, int id, double cssX, double cssY) {

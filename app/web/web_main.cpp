@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -172,6 +173,24 @@ private:
     static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
 };
 
+// clang-format off (the body is JavaScript)
+// The browser's language ("tr-TR", "en-US"), malloc'd.
+EM_JS(char*, zy_browser_language, (), {
+    var l = String(navigator.language || "");
+    var n = lengthBytesUTF8(l) + 1;
+    var p = _malloc(n);
+    stringToUTF8(l, p, n);
+    return p;
+});
+// clang-format on
+
+std::string browserLanguage() {
+    char* l = zy_browser_language();
+    std::string out = l ? l : "";
+    std::free(l);
+    return out;
+}
+
 bool WebGame::start(const Options& opts) {
     mark("main");
     app::SessionDesc d;
@@ -186,7 +205,8 @@ bool WebGame::start(const Options& opts) {
     d.realFrameTimes = true;
     d.mute = opts.mute;
     d.devKeys = opts.dev;
-    d.canVibrate = zy_phone_can_vibrate();  // the vibration switch is shown where it does something
+    d.canVibrate = zy_phone_can_vibrate();                  // the vibration switch is shown where it does something
+    d.systemLanguage = app::languageOf(browserLanguage());  // a first start speaks the browser's language
     devKeys_ = opts.dev;
     d.out = &std::cout;
     try {

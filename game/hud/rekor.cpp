@@ -35,10 +35,10 @@ void RekorYazısı::onFrame() {
 
 void RestartDüğmesi::onFrame() {
     const bool ready = ads().isReady(Reset::kPlacement);
-    const std::string label = metin(*this, ready ? "tekrar" : "reklam.yükleniyor");
-    if (Yazı->text == label) return;
+    const char* key = ready ? "tekrar" : "reklam.yükleniyor";
+    if (Yazı->text == metin(*this, key)) return;
     Resim->color = ready ? kLive : kDisabled;
-    Yazı->text = label;
+    yaz(*this, *Yazı, key);
     Yazı->fontSize = ready ? 46.0f : 28.0f;
 }
 
@@ -51,7 +51,7 @@ void Klavyeİpucu::onFrame() {
     Text* t = object().get<Text>();
     if (!t) return;
     const ScreenRect s = engine().screen().safeRect();
-    t->text = metin(*this, s.h > s.w ? "ipucu.dik" : "ipucu");
+    yaz(*this, *t, s.h > s.w ? "ipucu.dik" : "ipucu");
 }
 
 }  // namespace zy::game

@@ -23,6 +23,9 @@ void YeniRekor::onSceneStart() {
 void YeniRekor::onFrame() {
     Text& word = *object().get<Text>();
     if (!gösterildi) {
+        // The best before this run: read until the results store the new one (in the frame the
+        // trophy shows, whichever script runs first, this still holds the value before it).
+        if (!Kupa->enabled()) önceki = prefs().getInt(keys::Rekor);
         if (!Sonuç->live() || !Kupa->enabled()) return;
         gösterildi = true;
         word.setEnabled(true);

@@ -29,7 +29,7 @@ struct YeniRekor : Script {
     void onFrame() override;
 
 private:
-    int32_t önceki = 0;       // the stored best when the scene started
+    int32_t önceki = 0;       // the stored best before this run's
     bool gösterildi = false;  // the word has shown
     float süre = 0.0f;        // real seconds since it showed
 };

@@ -117,11 +117,11 @@ def watching_label():
 def new_record(results):
     """The new record's word and the previous best on the results canvas (found in `results`)."""
     word = c.obj("YeniRekor", id="yeni_rekor", components=[
-        {**hud.text(T.tr("yeni.rekor"), L.NEW_RECORD, 40, "#ffe08a", "right", backing=hud.BACKING), "enabled": False}],
+        {**hud.text(T.tr("yeni.rekor"), L.NEW_RECORD, 40, "#ffe08a", backing=hud.BACKING), "enabled": False}],
         scripts=[c.script("YeniRekor", {"Sonuç": c.ref("results"), "Kupa": c.ref("hz_kupa"), "Önceki": c.ref("yeni_rekor_onceki"),
                                         "As": c.ref("yeni_rekor")})],
         children=[c.obj("Önceki", id="yeni_rekor_onceki", components=[
-            {**hud.text("", L.PREVIOUS_BEST, 34, "#ffffff", "left", backing=hud.BACKING), "enabled": False}])])
+            {**hud.text("", L.PREVIOUS_BEST, 34, "#ffffff", backing=hud.BACKING), "enabled": False}])])
     word["components"].append({"type": "AudioSource", "clip": "yeni_rekor", "volume": 0.9})
     results.setdefault("children", []).append(word)
 

@@ -86,6 +86,22 @@ TEXTS = {
     "nasıl.yol": ("YOL: yolda her saniye 1", "ROAD: 1 for each second on the road"),
     "nasıl.roket": ("ROKET: çarpan her roket 15", "ROCKETS: 15 for each rocket taken"),
     "nasıl.tank": ("TANK: vurulan her tank 25", "TANKS: 25 for each tank destroyed"),
+    # The browser page's own messages (before the game runs, and about the page): make_site.mjs
+    # gives the page the "sayfa." entries; "{0}" is a figure or the browser's own words.
+    "sayfa.yükleniyor": ("Yükleniyor… %{0}", "Loading… {0}%"),
+    "sayfa.başlatılıyor": ("Başlatılıyor…", "Starting…"),
+    "sayfa.kayboldu": ("Grafikler kayboldu; tarayıcı geri verince oyun kaldığı yerden sürer.",
+                       "The graphics are lost; the game goes on where it was when the browser gives them back."),
+    "sayfa.webgl2": ("Bu tarayıcı WebGL2 ile çizemiyor; oyun için WebGL2 destekleyen bir tarayıcı gerekli. "
+                     "(This browser cannot draw with WebGL2, which the game needs.)",
+                     "This browser cannot draw with WebGL2, which the game needs."),
+    "sayfa.indirilemedi": ("Oyun indirilemedi; bağlantıyı denetleyip sayfayı yenileyin. (The game could not be downloaded: {0})",
+                           "The game could not be downloaded; check the connection and reload the page. ({0})"),
+    "sayfa.başlatılamadı": ("Oyun başlatılamadı; sayfayı yenileyin. (The game could not start: {0})",
+                            "The game could not start; reload the page. ({0})"),
+    "sayfa.yüklenemedi": ("Oyun yüklenemedi; sayfayı yenileyin. (The game could not be loaded: {0})",
+                          "The game could not be loaded; reload the page. ({0})"),
+    "sayfa.tamekran": ("Tam ekran", "Full screen"),
 }
 
 LANGUAGES = ["tr", "en"]

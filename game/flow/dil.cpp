@@ -13,15 +13,14 @@ namespace zy::game {
 
 namespace {
 
-const TextTable* tabloVarsa(const Scene& scene) {
-    if (SceneObject* o = scene.find("Metinler"))
-        if (const TextTable* t = o->get<TextTable>(); t && !t->languages.empty()) return t;
-    return nullptr;
+const TextTable* tabloVarsa(Scene& scene) {
+    const TextTable* t = TextTable::of(scene);
+    return t && !t->languages.empty() ? t : nullptr;
 }
 
 const TextTable& tablo(Script& s) {
     if (const TextTable* t = tabloVarsa(s.object().scene())) return *t;
-    throw MissingReference("the scene has no text table ('Metinler' with a TextTable)");
+    throw MissingReference("the scene has no table of texts (a TextTable)");
 }
 
 std::string seçilen(const TextTable& t, const Prefs& prefs) {
@@ -50,7 +49,7 @@ void yaz(Script& s, Text& t, const std::string& key) {
     t.key = key;
 }
 
-const std::string* metinVarsa(const Scene& scene, const Prefs& prefs, const std::string& key) {
+const std::string* metinVarsa(Scene& scene, const Prefs& prefs, const std::string& key) {
     const TextTable* t = tabloVarsa(scene);
     return t ? t->find(seçilen(*t, prefs), key) : nullptr;
 }

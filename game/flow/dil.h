@@ -26,7 +26,7 @@ std::string metin(Script& s, const std::string& key, int64_t n);
 void yaz(Script& s, Text& t, const std::string& key);
 // The entry `key` in the language of `prefs`, for what is drawn outside the scripts (the
 // advertisement card); nullptr when the scene has no table or the table no such entry.
-const std::string* metinVarsa(const Scene& scene, const Prefs& prefs, const std::string& key);
+const std::string* metinVarsa(Scene& scene, const Prefs& prefs, const std::string& key);
 
 // On the table's object `Metinler`: writes the entries into every keyed text of the scene, at
 // scene start and whenever the language changes (also while paused: the settings panel is on the

@@ -150,6 +150,12 @@ public:
     bool has(const std::string& language) const { return texts.count(language) > 0; }
     // The text of `key` in `language` (nullptr: no such language or key).
     const std::string* find(const std::string& language, const std::string& key) const;
+    // The scene's table: the first one in it (nullptr: none). Found without walking the scene.
+    static const TextTable* of(Scene& scene);
+
+protected:
+    void onAttached() override;
+    void onDetached() override;
 };
 
 }  // namespace zy

@@ -185,26 +185,22 @@ TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language)
         engine->prefs().setInt(game::keys::Rekor, 2);
         frames(1);
         const std::string in = std::string(" (") + language + ")";
-        engine->controls().click(obj("Ayarlar"));
-        frames(1);
-        ASSERT_TRUE(obj("AyarlarPaneli").get<Canvas>()->live());
-        check(("settings on the start screen" + in).c_str());
-        engine->controls().click(obj("AyarlarKapat"));
-        engine->controls().click(obj("NasılOynanır"));
-        frames(1);
-        ASSERT_TRUE(obj("NasılOynanırEkranı").get<Canvas>()->live());
-        check(("how to play" + in).c_str());
-        engine->controls().click(obj("NasılKapat"));
+        // Opens a screen, checks it, closes it.
+        auto screen = [&](const char* open, const char* canvas, const char* close, const std::string& what) {
+            engine->controls().click(obj(open));
+            frames(1);
+            ASSERT_TRUE(obj(canvas).get<Canvas>()->live()) << what;
+            check((what + in).c_str());
+            engine->controls().click(obj(close));
+        };
+        screen("Ayarlar", "AyarlarPaneli", "AyarlarKapat", "settings on the start screen");
+        screen("NasılOynanır", "NasılOynanırEkranı", "NasılKapat", "how to play");
         engine->prefs().setInt(game::keys::Koruma, 1);  // no crash before the pause
         engine->controls().click(obj("Start"));
         frames(60);
         engine->controls().click(obj("Duraklat"));
         frames(1);
-        engine->controls().click(obj("Ayarlar"));
-        frames(1);
-        ASSERT_TRUE(obj("AyarlarPaneli").get<Canvas>()->live());
-        check(("settings on the pause panel" + in).c_str());
-        engine->controls().click(obj("AyarlarKapat"));
+        screen("Ayarlar", "AyarlarPaneli", "AyarlarKapat", "settings on the pause panel");
         engine->controls().click(obj("Devam"));
         frames(200);
         engine->prefs().setInt(game::keys::Koruma, 0);
@@ -219,9 +215,9 @@ TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language)
     }
 }
 
-// A device without vibration (a desktop, a browser without it) is offered no switch for it, on the
-// start screen or the pause panel; the other controls keep their places and the player's stored
-// choice is left as it is.
+// A device without vibration (a desktop, a browser without it) is offered no switch for it in the
+// settings (from the start screen or the pause panel); the other controls keep their places and
+// the player's stored choice is left as it is.
 TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_rest_stay_put) {
     EngineDesc d;
     d.buildScenes = {kScene};
@@ -236,7 +232,7 @@ TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_re
     EXPECT_EQ(still.prefs().getInt(game::keys::TitreşimKapalı), 1);
     EXPECT_FALSE(still.device().vibrationOn()) << "the stored choice still holds";
     for (const UiScreen s : kScreens)
-        for (const char* name : {"Ses", "Start"}) {
+        for (const char* name : {"Ses", "SesDüzeyi", "Start", "Ayarlar"}) {
             const ScreenRect a = obj(name).get<Button>()->screenRect(s);
             const ScreenRect b = still.scene().find(name)->get<Button>()->screenRect(s);
             EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << name << " at " << s.w << "x" << s.h;
@@ -246,7 +242,10 @@ TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_re
     still.controls().click(*still.scene().find("Duraklat"));
     still.frame(1.0f / 60.0f);
     ASSERT_TRUE(still.paused());
-    EXPECT_TRUE(still.scene().find("Ses")->activeInHierarchy()) << "the pause panel's sound switch";
+    still.controls().click(*still.scene().find("Ayarlar"));
+    still.frame(1.0f / 60.0f);
+    EXPECT_TRUE(still.scene().find("Ses")->get<Button>()->shown())
+        << "the settings' sound switch, from the pause panel";
     EXPECT_FALSE(still.scene().find("Titreşim")->activeInHierarchy()) << "and no vibration switch";
 }
 

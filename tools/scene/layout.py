@@ -98,8 +98,8 @@ HOWTO_CLOSE = place(c.ui_rect([0.5, 0.5], [0.5, 0], [0, -350], [300, SLOT[1]]), 
 # top is 310 above the centre); `Gönder` (send the day's run) has its slot kept beside the restart
 # control (wide) or under it (upright).
 # (Upright one over the other.)
-NEW_RECORD = place(c.ui_rect([0.5, 0.5], [1, 0.5], [-8, 336], [420, 46]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 394], [700, 48]))
-PREVIOUS_BEST = place(c.ui_rect([0.5, 0.5], [0, 0.5], [8, 336], [420, 46]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 342], [700, 44]))
+NEW_RECORD = place(c.ui_rect([0.5, 0.5], [1, 0.5], [-8, 336], [300, 46]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 394], [700, 48]))
+PREVIOUS_BEST = place(c.ui_rect([0.5, 0.5], [0, 0.5], [8, 336], [280, 46]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 342], [700, 44]))
 GÖNDER = place(c.ui_rect([0.5, 0.5], [0, 1], [170 + GAP, -224], [300, 96]), c.ui_rect([0.5, 0.5], [0.5, 1], [0, -224 - 96 - GAP], [340, 96]))
 
 # The playback's word, at the bottom centre (the steering and fire controls are hidden then).

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/foundation/prefs.h"
 #include "platform/ui/ui.h"
+#include "tests/support/shipped_game.h"
 
 namespace zy::test {
 namespace {
@@ -22,36 +23,10 @@ namespace fs = std::filesystem;
 const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 constexpr float kDt = 1.0f / 60.0f;
 
-EngineDesc desc(const std::string& prefs = {}, bool canQuit = false) {
-    EngineDesc d;
-    d.buildScenes = {kScene};
-    d.prefsPath = prefs;
-    d.keepLog = true;
-    d.canQuit = canQuit;
-    return d;
-}
+EngineDesc desc(const std::string& prefs = {}, bool canQuit = false) { return shippedDesc(prefs, canQuit); }
 
-struct Game {
-    explicit Game(EngineDesc d = desc()) : engine(game::scriptRegistry(), std::move(d)) { engine.loadBuildScene(0); }
-    Engine engine;
-    SceneObject& obj(const std::string& n) { return *engine.scene().find(n); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kDt);
-    }
-    void click(const std::string& n) {
-        engine.controls().click(obj(n));
-        frames(1);
-    }
-    void tap(Key k) {
-        engine.input().setKey(k, true);
-        frames(1);
-        engine.input().setKey(k, false);
-        frames(1);
-    }
-    bool shown(const std::string& n) {
-        const Button* b = obj(n).get<Button>();
-        return b && b->shown();
-    }
+struct Game : ShippedGame {
+    explicit Game(EngineDesc d = desc()) : ShippedGame(std::move(d)) {}
     bool panel() { return obj("Duraklatıldı").get<Canvas>()->live(); }
     void start() {
         frames(5);

@@ -15,6 +15,7 @@
 #include "platform/foundation/prefs.h"
 #include "platform/ui/ui.h"
 #include "tests/support/run_sim.h"
+#include "tests/support/shipped_game.h"
 
 namespace zy::test {
 namespace {
@@ -23,34 +24,9 @@ namespace fs = std::filesystem;
 const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 constexpr float kDt = 1.0f / 60.0f;
 
-struct Game {
-    explicit Game(bool keyboard = true) : engine(game::scriptRegistry(), desc()) {
-        engine.input().setHasKeyboard(keyboard);
-        engine.loadBuildScene(0);
-        frames(2);
-    }
-    static EngineDesc desc() {
-        EngineDesc d;
-        d.buildScenes = {kScene};
-        d.keepLog = true;
-        d.canQuit = true;
-        return d;
-    }
-    Engine engine;
-    SceneObject& obj(const std::string& n) { return *engine.scene().find(n); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kDt);
-    }
-    void click(const std::string& n) {
-        engine.controls().click(obj(n));
-        frames(1);
-    }
-    void tap(Key k) {
-        engine.input().setKey(k, true);
-        frames(1);
-        engine.input().setKey(k, false);
-        frames(1);
-    }
+struct Game : ShippedGame {
+    explicit Game(bool keyboard = true) : ShippedGame(desc(), keyboard) { frames(2); }
+    static EngineDesc desc() { return shippedDesc({}, true); }
     bool live(const std::string& canvas) { return obj(canvas).get<Canvas>()->live(); }
     // The text drawn on a control: its first text child's.
     std::string label(const std::string& n) {

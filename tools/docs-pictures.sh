@@ -36,9 +36,10 @@ desktop() {
     shift 4
     n=$((n + 1))
     printf '%b' "$timeline" >"$tmp/$n.tl"
+    mkdir -p "$tmp/$n"  # a store of its own, and no best run kept by another picture's run
     # One locale for every machine: the first start's language (Turkish) and the decimal point.
     LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x900x24" "$game" --size "$size" --frames "$frames" --screenshot "$out" \
-      --timeline "$tmp/$n.tl" --prefs "$tmp/prefs-$n.json" --mute "$@" >/dev/null
+      --timeline "$tmp/$n.tl" --prefs "$tmp/$n/prefs.json" --mute "$@" >/dev/null
     echo "docs-pictures: $out"
   }
   # A run played by the autopilot, at 35 s.

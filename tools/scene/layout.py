@@ -48,19 +48,21 @@ _WIDE_Y = 60 + SLOT[1] / 2
 _WIDE_ROW = [c.ui_rect([0.5, 0], [0.5, 0.5], [x, y], _WIDE_SLOT)
              for x, y in ((-_WIDE_X, _WIDE_Y), (_WIDE_X, _WIDE_Y), (-_WIDE_X, _WIDE_Y + SLOT[1] + GAP),
                           (_WIDE_X, _WIDE_Y + SLOT[1] + GAP))]
-# Upright: two rows of two under the vehicle.
+# Upright: two rows of two under the vehicle, under the day's road's slot (see GÜNÜN_YOLU).
 _TALL_X = (SLOT[0] + GAP) / 2
-_TALL_GRID = [c.ui_rect([0.5, 0.5], [0.5, 1], [x, -190 - row * (SLOT[1] + GAP)], SLOT)
+_TALL_TOP = -190 - 100 - GAP
+_TALL_GRID = [c.ui_rect([0.5, 0.5], [0.5, 1], [x, _TALL_TOP - row * (SLOT[1] + GAP)], SLOT)
               for row in range(2) for x in (-_TALL_X, _TALL_X)]
 
-# The main controls: the title, the best total and the big control, above the vehicle; the day's
-# road `GününYolu` (a second main control) has its slot at BAŞLA's right (wide; past the 720
-# square, which only a window near square lacks) or under it (upright).
-TITLE = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 230], [700, 84]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 560], [700, 100]))
-BEST = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 152], [600, 44]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 450], [600, 50]))
-MAIN = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 72], [360, 100]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 340], [360, 110]))
+# The main controls: the title, the best total and the big control, above the vehicle (upright
+# under the warning at the top). The day's road `GününYolu` (a second main control) has its slot
+# at BAŞLA's right (wide; past the 720 square, which only a window near square lacks) or across
+# the top of the secondary controls under the vehicle (upright, where above it there is no room).
+TITLE = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 230], [700, 84]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 440], [700, 100]))
+BEST = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 152], [600, 44]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 330], [600, 50]))
+MAIN = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 72], [360, 100]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 230], [360, 110]))
 GÜNÜN_YOLU = place(c.ui_rect([0.5, 0.5], [0, 0.5], [180 + GAP, 72], [340, 100]),
-                   c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 340 - 110 - GAP], [360, 110]))
+                   c.ui_rect([0.5, 0.5], [0.5, 1], [0, -190], [2 * SLOT[0] + GAP, 100]))
 # The key hint (only with a keyboard): at the bottom edge, under the secondary row.
 HINT = place(c.ui_rect([0.5, 0], [0.5, 0], [0, 8], [860, 44]), c.ui_rect([0.5, 0], [0.5, 0], [0, 12], [700, 84]))
 

@@ -388,6 +388,10 @@ try {
   // An English browser: the first start speaks English and stores it.
   check((await probe(page2, "label:Start")) === "START" && (await probe(page2, "str:Dil")) === "en",
         `an English browser's first start is in English ("${await probe(page2, "label:Start")}")`);
+  const pageWords = await page2.evaluate(() => ({ lang: document.documentElement.lang,
+                                                  lost: document.querySelector("#lost p").textContent }));
+  check(pageWords.lang === "en" && /^The graphics are lost/.test(pageWords.lost),
+        `and so is the page's own message (${pageWords.lang}: "${pageWords.lost}")`);
   const a2 = await centre(page2, "Ayarlar");
   await page2.mouse.click(a2.x, a2.y);
   await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["AyarlarPaneli.canvas.enabled"]) === "true",

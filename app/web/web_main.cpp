@@ -102,6 +102,17 @@ void showFault(const std::string& text) {
         text.c_str());
 }
 
+// The same with one of the page's own messages in the player's language (the "sayfa." entry
+// `key` of the scene's table of texts), `detail` in it where it has a place for one.
+void showPageFault(const char* key, const std::string& detail) {
+    std::cerr << "zirhli: " << key << ": " << detail << std::endl;
+    EM_ASM(
+        {
+            if (Module.showPageFault) Module.showPageFault(UTF8ToString($0), UTF8ToString($1));
+        },
+        key, detail.c_str());
+}
+
 std::optional<Key> gameKey(const char* key) {
     const std::string k = key;
     if (k == "ArrowLeft") return Key::Left;
@@ -235,7 +246,7 @@ bool WebGame::start(const Options& opts) {
     attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0) {
-        showFault("this browser cannot draw with WebGL2");
+        showPageFault("webgl2", "");
         return false;
     }
     emscripten_webgl_make_context_current(gl);
@@ -476,7 +487,7 @@ void WebGame::contextRestored() {
         renderer_->contextRestored();
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
-        showFault(std::string("Grafikler yeniden kurulamadı; sayfayı yenileyin. (") + e.what() + ")");
+        showPageFault("yeniden", e.what());
         return;
     }
     std::cout << "zirhli: the WebGL context is back; every picture is made again" << std::endl;

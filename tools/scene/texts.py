@@ -101,6 +101,8 @@ TEXTS = {
                             "The game could not start; reload the page. ({0})"),
     "sayfa.yüklenemedi": ("Oyun yüklenemedi; sayfayı yenileyin. (The game could not be loaded: {0})",
                           "The game could not be loaded; reload the page. ({0})"),
+    "sayfa.yeniden": ("Grafikler yeniden kurulamadı; sayfayı yenileyin. ({0})",
+                      "The graphics could not be set up again; reload the page. ({0})"),
     "sayfa.tamekran": ("Tam ekran", "Full screen"),
 }
 

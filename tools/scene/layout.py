@@ -120,3 +120,35 @@ QUESTION = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 130], [700, 80]), c.ui_re
 _ANSWERS_WIDE = row(2, [260, 100], [0.5, 0.5], 0)
 _ANSWERS_TALL = column(2, [300, 100], [0.5, 0.5], 40)
 ANSWERS = [place(_ANSWERS_WIDE[i], _ANSWERS_TALL[i]) for i in range(2)]
+
+
+def _screen_rect(p, w, h):
+    """Where a place lands on a w x h screen (no insets), as the engine puts it: x, y (down), w, h."""
+    r = p["tall"] if ("tall" in p and h > w) else p
+    k = min(w, h) / 720.0
+    ax = r["anchor"][0] * w + r["offset"][0] * k
+    ay = r["anchor"][1] * h + r["offset"][1] * k
+    sw, sh = r["size"][0] * k, r["size"][1] * k
+    left, bottom = ax - r["pivot"][0] * sw, ay - r["pivot"][1] * sh
+    return left, h - (bottom + sh), sw, sh
+
+
+def _check_reserved_slots():
+    """The slots kept for controls to come (GününYolu, Sıralama) stay 16 px clear of the start
+    screen's other controls and on the screen, on a desktop window and a phone held either way."""
+    controls = {"Start": MAIN, "GününYolu": GÜNÜN_YOLU}
+    controls.update({n: menu_slot(n) for n in SECONDARY})
+    for w, h in ((1280, 720), (390, 844), (844, 390)):
+        rects = {n: _screen_rect(p, w, h) for n, p in controls.items()}
+        for n, (x, y, rw, rh) in rects.items():
+            if x < 0 or y < 0 or x + rw > w or y + rh > h:
+                raise SystemExit("layout.py: %s runs off a %dx%d screen" % (n, w, h))
+        names = list(rects)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                (ax, ay, aw, ah), (bx, by, bw, bh) = rects[a], rects[b]
+                if ax < bx + bw + 16 and bx < ax + aw + 16 and ay < by + bh + 16 and by < ay + ah + 16:
+                    raise SystemExit("layout.py: %s comes within 16 px of %s on a %dx%d screen" % (a, b, w, h))
+
+
+_check_reserved_slots()

@@ -211,6 +211,9 @@ TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language)
         ASSERT_TRUE(obj("YeniRekor").get<Text>()->shown()) << in;
         ASSERT_TRUE(obj("Önceki").get<Text>()->shown()) << in;
         check(("results with a new record" + in).c_str());
+        obj("İzleniyor").get<Canvas>()->setEnabled(true);  // as a playback shows it (no frame runs here)
+        check(("the playback's word over the results" + in).c_str());
+        obj("İzleniyor").get<Canvas>()->setEnabled(false);
         for (const char* name : {"YeniRekor", "Önceki"}) EXPECT_GE(obj(name).get<Text>()->backing.a, 0.9f) << name;
     }
 }
@@ -255,16 +258,19 @@ float luminance(Color c) {
     return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
 }
 
-// Texts straight over the 3D view (the HUD's, the start screen's, the floating ones; not those on
-// a control or a panel) carry a backing dark enough for 4.5:1 whatever shows behind, pure white
-// included.
+// Texts straight over the 3D view (the HUD's, the start screen's, the floating ones, the new
+// record's, the playback's word; not those on a control or a panel) carry a backing dark enough for 4.5:1 whatever
+// shows behind, pure white included.
 TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything) {
     int checked = 0;
     for (SceneObject* o : engine->scene().objects()) {
         const Text* t = o->get<Text>();
         if (!t || !t->canvas()) continue;
         const std::string canvas = t->canvas()->object().name();
-        if (canvas != "HUD" && canvas != "Menu" && canvas != "GeriBildirim") continue;
+        // The new record's words stand over the 3D view above the results' panel.
+        const bool overView = canvas == "HUD" || canvas == "Menu" || canvas == "GeriBildirim" ||
+                              canvas == "İzleniyor" || o->name() == "YeniRekor" || o->name() == "Önceki";
+        if (!overView) continue;
         bool onControl = false;
         for (SceneObject* p = o; p; p = p->parent()) onControl = onControl || p->get<Button>();
         if (onControl) continue;

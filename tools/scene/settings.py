@@ -110,7 +110,7 @@ def watching_label():
     return c.obj("İzleniyor", id="izleniyor", components=[{"type": "Canvas", "order": 7, "enabled": False}],
                  scripts=[c.script("İzlemeGörünümü", {"Kanvas": c.ref("izleniyor"),
                                                       "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")]})],
-                 children=[c.obj("Yazı", components=[{**hud.text(T.tr("izleniyor"), L.WATCHING, 52, "#ffffff", backing="#b71c1ce6"),
+                 children=[c.obj("Yazı", components=[{**hud.text(T.tr("izleniyor"), L.WATCHING, 52, "#ffffff", backing="#b71c1cff"),
                                                       "key": "izleniyor"}])])
 
 

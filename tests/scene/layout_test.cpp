@@ -259,8 +259,9 @@ float luminance(Color c) {
 }
 
 // Texts straight over the 3D view (the HUD's, the start screen's, the floating ones, the new
-// record's, the playback's word; not those on a control or a panel) carry a backing dark enough for 4.5:1 whatever
-// shows behind, pure white included.
+// record's, the playback's word; not those on a control or a panel) carry a backing dark enough
+// for 4.5:1 whatever shows behind, pure white included; the texts of the screens over the game
+// (the settings, how to play) have their veil for a backing.
 TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything) {
     int checked = 0;
     for (SceneObject* o : engine->scene().objects()) {
@@ -270,13 +271,16 @@ TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything
         // The new record's words stand over the 3D view above the results' panel.
         const bool overView = canvas == "HUD" || canvas == "Menu" || canvas == "GeriBildirim" ||
                               canvas == "İzleniyor" || o->name() == "YeniRekor" || o->name() == "Önceki";
-        if (!overView) continue;
+        const bool veiled = canvas == "AyarlarPaneli" || canvas == "NasılOynanırEkranı";
+        if (!overView && !veiled) continue;
         bool onControl = false;
         for (SceneObject* p = o; p; p = p->parent()) onControl = onControl || p->get<Button>();
         if (onControl) continue;
         ++checked;
-        ASSERT_GT(t->backing.a, 0.0f) << o->name() << " has no backing";
-        const float behind = (1.0f - t->backing.a) * 1.0f + t->backing.a * luminance(t->backing);
+        const Color backing =
+            veiled ? t->canvas()->object().children()[0]->get<Image>()->color : t->backing;  // its "Perde"
+        ASSERT_GT(backing.a, 0.0f) << o->name() << " has no backing";
+        const float behind = (1.0f - backing.a) * 1.0f + backing.a * luminance(backing);
         const float ratio = (luminance(t->color) + 0.05f) / (behind + 0.05f);
         EXPECT_GE(ratio, 4.5f) << o->name() << " '" << t->text << "'";
     }

@@ -89,7 +89,7 @@ def howto_screen():
     line(0, "nasıl.yön.dokunma", "Yön")
     line(1, "nasıl.ateş.dokunma", "AteşSatırı")
     line(2, "nasıl.can", "CanSatırı", color="#4cd964")
-    line(3, "nasıl.zırh", "ZırhSatırı", color="#4aa8ff")
+    line(3, "nasıl.zırh", "ZırhSatırı", color="#7cc0ff")
     line(4, "nasıl.füze", "FüzeSatırı")
     line(5, "nasıl.puan", "PuanBaşlığı", 34, "#ffe08a")
     for i, k in enumerate(("bariyer", "varil", "yol", "roket", "tank")):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/ again. It REWRITES the committed PNGs there (check them with
 # `git diff --stat docs/` and commit the ones that changed for a reason):
-#   desktop  docs/screenshot.png, docs/{start,run,pause,crash,results}-{1280x720,390x844,844x390}.png,
+#   desktop  docs/screenshot.png, docs/{start,run,pause,settings,howto,crash,results,record}-{1280x720,390x844,844x390}.png,
 #            docs/render-scale-{1,0.75,0.5}.png: the desktop game (native-release) under Xvfb
 #            with Mesa's software renderer, frames of 1/60 s, so the same build gives the same
 #            pictures
@@ -36,8 +36,10 @@ desktop() {
     shift 4
     n=$((n + 1))
     printf '%b' "$timeline" >"$tmp/$n.tl"
-    xvfb-run -a -s "-screen 0 1280x900x24" "$game" --size "$size" --frames "$frames" --screenshot "$out" \
-      --timeline "$tmp/$n.tl" --prefs "$tmp/prefs-$n.json" --mute "$@" >/dev/null
+    mkdir -p "$tmp/$n"  # a store of its own, and no best run kept by another picture's run
+    # One locale for every machine: the first start's language (Turkish) and the decimal point.
+    LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x900x24" "$game" --size "$size" --frames "$frames" --screenshot "$out" \
+      --timeline "$tmp/$n.tl" --prefs "$tmp/$n/prefs.json" --mute "$@" >/dev/null
     echo "docs-pictures: $out"
   }
   # A run played by the autopilot, at 35 s.
@@ -46,10 +48,14 @@ desktop() {
     shot "docs/start-$size.png" "$size" 30 '0 setint Rekor 178\n'
     shot "docs/run-$size.png" "$size" 300 '0 setint Rekor 178\n10 click Start\n'
     shot "docs/pause-$size.png" "$size" 230 '0 setint Rekor 178\n10 click Start\n200 click Duraklat\n'
+    shot "docs/settings-$size.png" "$size" 30 '0 setint Rekor 178\n10 click Ayarlar\n'
+    shot "docs/howto-$size.png" "$size" 30 '0 setint Rekor 178\n0 setstr Dil en\n10 click NasılOynanır\n'
     # A crash at 10 s, a fifth of a second on: the wreck's explosion as the camera flies on to it.
     shot "docs/crash-$size.png" "$size" 612 '0 setint Rekor 178\n10 click Start\n600 call tankfbx.SürüsYap.Çarpma\n'
     # A run that ends in a crash at 20 s; its results counted up.
     shot "docs/results-$size.png" "$size" 1500 '0 setint Rekor 178\n10 click Start\n1200 call tankfbx.SürüsYap.Çarpma\n'
+    # A short run that beats a best of 2: the new record.
+    shot "docs/record-$size.png" "$size" 1000 '0 setint Rekor 2\n0 setint Koruma 1\n10 click Start\n600 setint Koruma 0\n600 call tankfbx.SürüsYap.Çarpma\n'
   done
   # The render scales, with the shield on (nothing ends the run) and explosions going.
   for s in 1 0.75 0.5; do

@@ -22,7 +22,7 @@ std::string usage() {
            "S (lays the road sign further ahead), K (held: the collapsing road pieces' wreck look), L\n"
            "(held: the roadside characters drift), G (hides the roadside banners). Probes: frame, time,\n"
            "timeScale, paused, muted, watching, adCard, ui.minTextCap, ui.minControl, ui.outside,\n"
-           "int:KEY, str:KEY and the fields and\n"
+           "label:OBJECT, rect:OBJECT, int:KEY, str:KEY and the fields and\n"
            "components of objects (<object>.position, <object>.audio.playing, ...). The game is the\n"
            "desktop's, with a keyboard and a quit control; a quit request does not end the run.\n"
            "Exit: 0, or 2 for a bad argument, scene or timeline line. Every action, probe and output\n"

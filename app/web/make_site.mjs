@@ -19,7 +19,7 @@ import { basename, dirname, extname, join, resolve } from "node:path";
 import { brotliCompressSync, constants as zlib, gzipSync } from "node:zlib";
 
 const here = dirname(new URL(import.meta.url).pathname);
-const [stage, template, site, python] = process.argv.slice(2).map((p) => p && resolve(p));
+const [stage, template, site, python, sceneFile] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!stage || !template || !site || !python) {
   console.error("usage: node make_site.mjs STAGE_DIR INDEX_TEMPLATE SITE_DIR PYTHON");
   process.exit(2);
@@ -58,6 +58,26 @@ for (const name of ["zirhli.js", "zirhli.wasm", "zirhli.data", "best_run.js"]) {
   files[name] = { url, bytes: data.length };
 }
 
+// The page's own messages: the "sayfa." entries of the scene's table of texts, by language.
+function pageTexts(file) {
+  const find = (objects) => {
+    for (const o of objects || []) {
+      if (o.name === "Metinler") return o;
+      const hit = find(o.children);
+      if (hit) return hit;
+    }
+    return null;
+  };
+  const table = (find(JSON.parse(readFileSync(file, "utf8")).objects)?.components || []).find((c) => c.type === "TextTable");
+  if (!table) throw new Error(`${file}: no table of texts ('Metinler')`);
+  const out = {};
+  for (const l of table.languages) {
+    out[l.code] = {};
+    for (const t of l.texts) if (t.key.startsWith("sayfa.")) out[l.code][t.key] = t.text;
+  }
+  return out;
+}
+
 function writeIndex(icons) {
   let html = readFileSync(template, "utf8");
   const put = (token, value) => {
@@ -66,6 +86,7 @@ function writeIndex(icons) {
   };
   put("/*@FILES@*/null", JSON.stringify(files));
   put('src="best_run.js"', `src="${files["best_run.js"].url}"`);
+  put("/*@TEXTS@*/null", JSON.stringify(pageTexts(sceneFile)));
   put("@ICON@", icons.icon);
   put("@APPLE_ICON@", icons.apple);
   writeFileSync(join(site, "index.html"), html);

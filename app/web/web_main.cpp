@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "app/session/option_table.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
+#include "app/session/ui_probes.h"
 #include "app/web/phone.h"
 #include "app/web/web_best_run.h"
 #include "app/web/web_prefs.h"
@@ -100,6 +102,17 @@ void showFault(const std::string& text) {
         text.c_str());
 }
 
+// The same with one of the page's own messages in the player's language (the "sayfa." entry
+// `key` of the scene's table of texts), `detail` in it where it has a place for one.
+void showPageFault(const char* key, const std::string& detail) {
+    std::cerr << "zirhli: " << key << ": " << detail << std::endl;
+    EM_ASM(
+        {
+            if (Module.showPageFault) Module.showPageFault(UTF8ToString($0), UTF8ToString($1));
+        },
+        key, detail.c_str());
+}
+
 std::optional<Key> gameKey(const char* key) {
     const std::string k = key;
     if (k == "ArrowLeft") return Key::Left;
@@ -171,6 +184,24 @@ private:
     static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
 };
 
+// clang-format off (the body is JavaScript)
+// The browser's language ("tr-TR", "en-US"), malloc'd.
+EM_JS(char*, zy_browser_language, (), {
+    var l = String(navigator.language || "");
+    var n = lengthBytesUTF8(l) + 1;
+    var p = _malloc(n);
+    stringToUTF8(l, p, n);
+    return p;
+});
+// clang-format on
+
+std::string browserLanguage() {
+    char* l = zy_browser_language();
+    std::string out = l ? l : "";
+    std::free(l);
+    return out;
+}
+
 bool WebGame::start(const Options& opts) {
     mark("main");
     app::SessionDesc d;
@@ -185,7 +216,8 @@ bool WebGame::start(const Options& opts) {
     d.realFrameTimes = true;
     d.mute = opts.mute;
     d.devKeys = opts.dev;
-    d.canVibrate = zy_phone_can_vibrate();  // the vibration switch is shown where it does something
+    d.canVibrate = zy_phone_can_vibrate();                  // the vibration switch is shown where it does something
+    d.systemLanguage = app::languageOf(browserLanguage());  // a first start speaks the browser's language
     devKeys_ = opts.dev;
     d.out = &std::cout;
     try {
@@ -214,7 +246,7 @@ bool WebGame::start(const Options& opts) {
     attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0) {
-        showFault("this browser cannot draw with WebGL2");
+        showPageFault("webgl2", "");
         return false;
     }
     emscripten_webgl_make_context_current(gl);
@@ -348,16 +380,11 @@ void WebGame::phoneRequests() {
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
     SceneObject* o = app::findObject(session_->engine(), name);
-    if (!o || !o->activeInHierarchy()) return false;
-    for (const auto& c : o->components()) {
-        const auto* e = dynamic_cast<const UiElement*>(c.get());
-        if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
-        const ScreenRect r = e->screenRect(session_->screen());
-        const auto k = static_cast<float>(ratio_);
-        out = {r.x / k, r.y / k, r.w / k, r.h / k};
-        return true;
-    }
-    return false;
+    const auto r = o ? app::shownRect(*o, session_->screen()) : std::nullopt;
+    if (!r) return false;
+    const auto k = static_cast<float>(ratio_);
+    out = {r->x / k, r->y / k, r->w / k, r->h / k};
+    return true;
 }
 
 void WebGame::pointer(bool down, int id, double cssX, double cssY) {
@@ -460,7 +487,7 @@ void WebGame::contextRestored() {
         renderer_->contextRestored();
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
-        showFault(std::string("Grafikler yeniden kurulamadı; sayfayı yenileyin. (") + e.what() + ")");
+        showPageFault("yeniden", e.what());
         return;
     }
     std::cout << "zirhli: the WebGL context is back; every picture is made again" << std::endl;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/scene.h"
+
 namespace zy {
 
 ScreenRect UiScreen::safeRect() const {
@@ -56,6 +58,25 @@ std::unique_ptr<Component> Button::clone(const ObjectMap& map) const {
     auto b = std::make_unique<Button>(*this);
     b->target = map.map(target.get());
     return b;
+}
+
+const TextTable* TextTable::of(Scene& scene) {
+    const auto& tables = scene.registry<TextTable>();
+    return tables.empty() ? nullptr : tables.front();
+}
+
+void TextTable::onAttached() { object().scene().registry<TextTable>().push_back(this); }
+
+void TextTable::onDetached() {
+    auto& r = object().scene().registry<TextTable>();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+const std::string* TextTable::find(const std::string& language, const std::string& key) const {
+    auto l = texts.find(language);
+    if (l == texts.end()) return nullptr;
+    auto t = l->second.find(key);
+    return t == l->second.end() ? nullptr : &t->second;
 }
 
 }  // namespace zy

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/common/keys.h"
+#include "game/hud/gostergeler.h"
 #include "game/register_scripts.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui_measure.h"
@@ -174,9 +175,52 @@ TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
     }
 }
 
-// A device without vibration (a desktop, a browser without it) is offered no switch for it, on the
-// start screen or the pause panel; the other controls keep their places and the player's stored
-// choice is left as it is.
+// The settings panel (from the start screen and from the pause panel), how to play and the results
+// with a new record, in either language: the same rules as every screen, and the texts over the 3D
+// view (the new record's) on a backing.
+TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language) {
+    for (const char* language : {"tr", "en"}) {
+        SetUp();
+        engine->prefs().setString(game::keys::Dil, language);
+        engine->prefs().setInt(game::keys::Rekor, 2);
+        frames(1);
+        const std::string in = std::string(" (") + language + ")";
+        // Opens a screen, checks it, closes it.
+        auto screen = [&](const char* open, const char* canvas, const char* close, const std::string& what) {
+            engine->controls().click(obj(open));
+            frames(1);
+            ASSERT_TRUE(obj(canvas).get<Canvas>()->live()) << what;
+            check((what + in).c_str());
+            engine->controls().click(obj(close));
+        };
+        screen("Ayarlar", "AyarlarPaneli", "AyarlarKapat", "settings on the start screen");
+        screen("NasılOynanır", "NasılOynanırEkranı", "NasılKapat", "how to play");
+        engine->prefs().setInt(game::keys::Koruma, 1);  // no crash before the pause
+        engine->controls().click(obj("Start"));
+        frames(60);
+        engine->controls().click(obj("Duraklat"));
+        frames(1);
+        screen("Ayarlar", "AyarlarPaneli", "AyarlarKapat", "settings on the pause panel");
+        engine->controls().click(obj("Devam"));
+        frames(200);
+        engine->prefs().setInt(game::keys::Koruma, 0);
+        obj("HUD").get<game::Göstergeler>()->yols = 40.0f;  // a total that beats 2
+        engine->prefs().setInt(game::keys::Yürü, 0);
+        obj("Results").get<Canvas>()->setEnabled(true);
+        frames(300);
+        ASSERT_TRUE(obj("YeniRekor").get<Text>()->shown()) << in;
+        ASSERT_TRUE(obj("Önceki").get<Text>()->shown()) << in;
+        check(("results with a new record" + in).c_str());
+        obj("İzleniyor").get<Canvas>()->setEnabled(true);  // as a playback shows it (no frame runs here)
+        check(("the playback's word over the results" + in).c_str());
+        obj("İzleniyor").get<Canvas>()->setEnabled(false);
+        for (const char* name : {"YeniRekor", "Önceki"}) EXPECT_GE(obj(name).get<Text>()->backing.a, 0.9f) << name;
+    }
+}
+
+// A device without vibration (a desktop, a browser without it) is offered no switch for it in the
+// settings (from the start screen or the pause panel); the other controls keep their places and
+// the player's stored choice is left as it is.
 TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_rest_stay_put) {
     EngineDesc d;
     d.buildScenes = {kScene};
@@ -191,7 +235,7 @@ TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_re
     EXPECT_EQ(still.prefs().getInt(game::keys::TitreşimKapalı), 1);
     EXPECT_FALSE(still.device().vibrationOn()) << "the stored choice still holds";
     for (const UiScreen s : kScreens)
-        for (const char* name : {"Ses", "Start"}) {
+        for (const char* name : {"Ses", "SesDüzeyi", "Start", "Ayarlar"}) {
             const ScreenRect a = obj(name).get<Button>()->screenRect(s);
             const ScreenRect b = still.scene().find(name)->get<Button>()->screenRect(s);
             EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << name << " at " << s.w << "x" << s.h;
@@ -201,7 +245,10 @@ TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_re
     still.controls().click(*still.scene().find("Duraklat"));
     still.frame(1.0f / 60.0f);
     ASSERT_TRUE(still.paused());
-    EXPECT_TRUE(still.scene().find("Ses")->activeInHierarchy()) << "the pause panel's sound switch";
+    still.controls().click(*still.scene().find("Ayarlar"));
+    still.frame(1.0f / 60.0f);
+    EXPECT_TRUE(still.scene().find("Ses")->get<Button>()->shown())
+        << "the settings' sound switch, from the pause panel";
     EXPECT_FALSE(still.scene().find("Titreşim")->activeInHierarchy()) << "and no vibration switch";
 }
 
@@ -211,22 +258,29 @@ float luminance(Color c) {
     return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
 }
 
-// Texts straight over the 3D view (the HUD's, the start screen's, the floating ones; not those on
-// a control or a panel) carry a backing dark enough for 4.5:1 whatever shows behind, pure white
-// included.
+// Texts straight over the 3D view (the HUD's, the start screen's, the floating ones, the new
+// record's, the playback's word; not those on a control or a panel) carry a backing dark enough
+// for 4.5:1 whatever shows behind, pure white included; the texts of the screens over the game
+// (the settings, how to play) have their veil for a backing.
 TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything) {
     int checked = 0;
     for (SceneObject* o : engine->scene().objects()) {
         const Text* t = o->get<Text>();
         if (!t || !t->canvas()) continue;
         const std::string canvas = t->canvas()->object().name();
-        if (canvas != "HUD" && canvas != "Menu" && canvas != "GeriBildirim") continue;
+        // The new record's words stand over the 3D view above the results' panel.
+        const bool overView = canvas == "HUD" || canvas == "Menu" || canvas == "GeriBildirim" ||
+                              canvas == "İzleniyor" || o->name() == "YeniRekor" || o->name() == "Önceki";
+        const bool veiled = canvas == "AyarlarPaneli" || canvas == "NasılOynanırEkranı";
+        if (!overView && !veiled) continue;
         bool onControl = false;
         for (SceneObject* p = o; p; p = p->parent()) onControl = onControl || p->get<Button>();
         if (onControl) continue;
         ++checked;
-        ASSERT_GT(t->backing.a, 0.0f) << o->name() << " has no backing";
-        const float behind = (1.0f - t->backing.a) * 1.0f + t->backing.a * luminance(t->backing);
+        const Color backing =
+            veiled ? t->canvas()->object().children()[0]->get<Image>()->color : t->backing;  // its "Perde"
+        ASSERT_GT(backing.a, 0.0f) << o->name() << " has no backing";
+        const float behind = (1.0f - backing.a) * 1.0f + backing.a * luminance(backing);
         const float ratio = (luminance(t->color) + 0.05f) / (behind + 0.05f);
         EXPECT_GE(ratio, 4.5f) << o->name() << " '" << t->text << "'";
     }

@@ -35,7 +35,7 @@ const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disab
               "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await chromium.launch({ executablePath, args });
-const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
+const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true, locale: "tr-TR" });
 const probe = (page, expr) => page.evaluate((e) => Module.ccall("zy_probe", "string", ["string"], [e]), expr);
 const until = (page, expr, value, timeout) =>
   page.waitForFunction(([e, v]) => Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value],

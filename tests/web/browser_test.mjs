@@ -76,8 +76,9 @@ const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autop
               "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot use the sandbox
 const browser = await chromium.launch({ executablePath, args });
+// A Turkish phone: the first start speaks the browser's language (the desktop context below is English).
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
-                                           hasTouch: true, isMobile: true });
+                                           hasTouch: true, isMobile: true, locale: "tr-TR" });
 const cdp = {};
 // Every audio context the page makes, to see when its sound runs.
 await context.addInitScript(() => {
@@ -268,7 +269,7 @@ try {
   const shown = await probe(page, "RekorYazı.text.text");
   check(shown.includes(String(stored.ints.Rekor)), `and shown on the start screen ("${shown}")`);
 
-  // The sound switch (on the pause panel) is kept across a reload too.
+  // The sound switch (in the settings, opened from the pause panel) is kept across a reload too.
   const tapControl = async (name) => { const c = await centre(page, name); await page.touchscreen.tap(c.x, c.y); };
   const until = (expr, value) => page.waitForFunction(([e, v]) =>
     Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value], { timeout: 10000 });
@@ -276,6 +277,8 @@ try {
   await until("int:Yürü", "1");
   await tapControl("Duraklat");
   await until("paused", "true");
+  await tapControl("Ayarlar");
+  await until("AyarlarPaneli.canvas.enabled", "true");
   await tapControl("Ses");
   await until("muted", "true");
   await page.waitForTimeout(200);
@@ -344,13 +347,25 @@ try {
     const where = `${w}x${h} inside ${insets.join(",")}`;
     check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area on the start screen`);
     const [t, r, b, l] = insets;
-    for (const name of ["Start", "Ses", "Titreşim"]) {
-      const rect = (await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name))
-        .split(" ").map(Number);
-      const inside = rect.length === 4 && rect[0] >= l - 0.5 && rect[1] >= t - 0.5 &&
-                     rect[0] + rect[2] <= w - r + 0.5 && rect[1] + rect[3] <= h - b + 0.5;
-      check(inside, `${where}: ${name} at ${rect.map((v) => v.toFixed(0)).join(" ")}`);
-    }
+    const insideAll = async (names) => {
+      for (const name of names) {
+        const rect = (await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name))
+          .split(" ").map(Number);
+        const inside = rect.length === 4 && rect[0] >= l - 0.5 && rect[1] >= t - 0.5 &&
+                       rect[0] + rect[2] <= w - r + 0.5 && rect[1] + rect[3] <= h - b + 0.5;
+        check(inside, `${where}: ${name} at ${rect.map((v) => v.toFixed(0)).join(" ")}`);
+      }
+    };
+    await insideAll(["Start", "Ayarlar", "NasılOynanır"]);
+    // The settings, over the start screen: every choice inside too.
+    await tapControl("Ayarlar");
+    await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["AyarlarPaneli.canvas.enabled"]) === "true",
+                               null, { timeout: 10000 });
+    check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area in the settings`);
+    await insideAll(["Ses", "Titreşim", "SesDüzeyi", "Dil", "SarsıntıKapalı", "SolEl", "YarımEkran", "AyarlarKapat"]);
+    await tapControl("AyarlarKapat");
+    await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["AyarlarPaneli.canvas.enabled"]) === "false",
+                               null, { timeout: 10000 });
     const start = await centre(page, "Start");
     await page.touchscreen.tap(start.x, start.y);
     await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
@@ -362,7 +377,7 @@ try {
 
   // A desktop browser: the mouse on the controls, the arrow keys steer.
   // Like most desktop browsers, it has no vibration (the call is taken away): no switch for it.
-  const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 }, locale: "en-US" });
   await desktop.addInitScript(() => { delete Navigator.prototype.vibrate; });
   const page2 = await desktop.newPage();
   page2.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
@@ -370,8 +385,23 @@ try {
   await page2.goto(base + "?mute");
   await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   const rect2 = (n) => page2.evaluate((x) => Module.ccall("zy_control_rect", "string", ["string"], [x]), n);
+  // An English browser: the first start speaks English and stores it.
+  check((await probe(page2, "label:Start")) === "START" && (await probe(page2, "str:Dil")) === "en",
+        `an English browser's first start is in English ("${await probe(page2, "label:Start")}")`);
+  const pageWords = await page2.evaluate(() => ({ lang: document.documentElement.lang,
+                                                  lost: document.querySelector("#lost p").textContent }));
+  check(pageWords.lang === "en" && /^The graphics are lost/.test(pageWords.lost),
+        `and so is the page's own message (${pageWords.lang}: "${pageWords.lost}")`);
+  const a2 = await centre(page2, "Ayarlar");
+  await page2.mouse.click(a2.x, a2.y);
+  await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["AyarlarPaneli.canvas.enabled"]) === "true",
+                              null, { timeout: 10000 });
   check((await rect2("Titreşim")) === "" && (await rect2("Ses")) !== "",
         "a browser that cannot vibrate shows the sound switch and no vibration switch");
+  const k2 = await centre(page2, "AyarlarKapat");
+  await page2.mouse.click(k2.x, k2.y);
+  await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["AyarlarPaneli.canvas.enabled"]) === "false",
+                              null, { timeout: 10000 });
   const s2 = await centre(page2, "Start");
   await page2.mouse.click(s2.x, s2.y);
   await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,

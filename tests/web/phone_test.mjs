@@ -128,7 +128,8 @@ try {
                 "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   context = await chromium.launchPersistentContext(profile, {
-    executablePath, args, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    executablePath, args, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    locale: "tr-TR" });
   // The wake lock as a phone gives it (headless Chromium has no screen to keep awake).
   await context.addInitScript(() => {
     window.__wake = { requests: 0, held: 0 };
@@ -188,8 +189,12 @@ try {
 
   // A run holds the screen awake; the pause lets it go, Devam takes it again.
   check((await page.evaluate(() => window.__wake.requests)) === 0, "no wake lock on the start screen");
+  await tap("Ayarlar");
+  await until("AyarlarPaneli.canvas.enabled", "true");
   check((await page.evaluate(() => Module.ccall("zy_control_rect", "string", ["string"], ["Titreşim"]))) !== "",
-        "the start screen offers the vibration switch (the phone can vibrate)");
+        "the settings offer the vibration switch (the phone can vibrate)");
+  await tap("AyarlarKapat");
+  await until("AyarlarPaneli.canvas.enabled", "false");
   await tap("Start");
   await until("int:Yürü", "1");
   await page.waitForFunction(() => window.__wake.held === 1, null, { timeout: 5000 }).catch(() => {});

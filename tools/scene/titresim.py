@@ -1,6 +1,6 @@
-"""The vibration switch `Titreşim`, in its slot of the menu beside the sound switch `Ses`, and a
-child of the sound switch, so it shows exactly when that one does (the start screen and the pause
-panel), where the device can vibrate: the script `TitreşimDüğmesi` turns the vibrations off or
+"""The vibration switch `Titreşim`, in its slot of the settings panel beside the sound switch `Ses`,
+and a child of the sound switch, so it shows exactly when that one does (the settings panel, from
+the start screen or the pause panel), where the device can vibrate: the script `TitreşimDüğmesi` turns the vibrations off or
 on, and hides the switch on a device without a vibration motor (its slot then stays empty)."""
 
 import common as c

@@ -213,6 +213,37 @@ TEST(Desktop, escape_pauses_a_run_and_the_pause_panels_quit_closes_the_game) {
     EXPECT_EQ(r.out.find("frame = "), std::string::npos) << "quit ends the game at the end of that frame";
 }
 
+// The first start speaks the system's language (LC_ALL, else LC_MESSAGES, else LANG) when it is
+// Turkish or English, and stores it; a stored choice is kept whatever the system says.
+TEST(Desktop, the_first_start_follows_the_systems_language_and_a_stored_choice_stays) {
+    NEED_DESKTOP();
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const struct {
+        const char *env, *stored, *language, *label;
+    } cases[] = {
+        {"LC_ALL=en_GB.UTF-8 LANG=tr_TR.UTF-8", "", "en", "START"},
+        {"LC_ALL= LC_MESSAGES= LANG=tr_TR.UTF-8", "", "tr", "BAŞLA"},
+        {"LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8", "", "", "BAŞLA"},
+        {"LC_ALL=en_US.UTF-8", "tr", "tr", "BAŞLA"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = tempPath("desktop-language");
+        fs::create_directories(dir);
+        const fs::path prefs = dir / "prefs.json";
+        if (*c.stored) std::ofstream(prefs) << "{\"strings\": {\"Dil\": \"" << c.stored << "\"}}";
+        std::ofstream(dir / "t.txt") << "2 print str:Dil\n2 print label:Start\n";
+        const GameRun r = runGame(std::string("env ") + c.env + " xvfb-run -a -s \"-screen 0 640x360x24\"",
+                                  "--timeline " + shellQuote((dir / "t.txt").string()) +
+                                      " --frames 3 --size 640x360 --mute --prefs " + shellQuote(prefs.string()));
+        fs::remove_all(dir);
+        ASSERT_EQ(r.code, 0) << c.env << ": " << r.err;
+        EXPECT_NE(r.out.find(std::string("str:Dil = ") + c.language + "\nlabel:Start = " + c.label + "\n"),
+                  std::string::npos)
+            << c.env << ":\n"
+            << r.out;
+    }
+}
+
 // The game ends while the results count up, by Escape on the results screen or with its last
 // frame (as when the window is closed): the record the run beat is in the file all the same, and
 // the recording replays in the simulator to the same preferences and the same final state.

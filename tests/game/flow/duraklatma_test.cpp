@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/foundation/prefs.h"
 #include "platform/ui/ui.h"
+#include "tests/support/shipped_game.h"
 
 namespace zy::test {
 namespace {
@@ -22,36 +23,10 @@ namespace fs = std::filesystem;
 const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 constexpr float kDt = 1.0f / 60.0f;
 
-EngineDesc desc(const std::string& prefs = {}, bool canQuit = false) {
-    EngineDesc d;
-    d.buildScenes = {kScene};
-    d.prefsPath = prefs;
-    d.keepLog = true;
-    d.canQuit = canQuit;
-    return d;
-}
+EngineDesc desc(const std::string& prefs = {}, bool canQuit = false) { return shippedDesc(prefs, canQuit); }
 
-struct Game {
-    explicit Game(EngineDesc d = desc()) : engine(game::scriptRegistry(), std::move(d)) { engine.loadBuildScene(0); }
-    Engine engine;
-    SceneObject& obj(const std::string& n) { return *engine.scene().find(n); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kDt);
-    }
-    void click(const std::string& n) {
-        engine.controls().click(obj(n));
-        frames(1);
-    }
-    void tap(Key k) {
-        engine.input().setKey(k, true);
-        frames(1);
-        engine.input().setKey(k, false);
-        frames(1);
-    }
-    bool shown(const std::string& n) {
-        const Button* b = obj(n).get<Button>();
-        return b && b->shown();
-    }
+struct Game : ShippedGame {
+    explicit Game(EngineDesc d = desc()) : ShippedGame(std::move(d)) {}
     bool panel() { return obj("Duraklatıldı").get<Canvas>()->live(); }
     void start() {
         frames(5);
@@ -77,12 +52,12 @@ TEST(Duraklatma, the_pause_control_escape_and_p_pause_a_run_and_resume_it) {
         EXPECT_FALSE(g.engine.paused()) << c.how << ": nothing to pause on the start screen";
         g.start();
         EXPECT_TRUE(g.shown("Duraklat")) << c.how;
-        EXPECT_FALSE(g.shown("Ses")) << c.how << ": the sound switch is off the HUD during play";
+        EXPECT_FALSE(g.shown("Ayarlar")) << c.how << ": the settings control is off the HUD during play";
         c.pause(g);
         ASSERT_TRUE(g.engine.paused()) << c.how;
         EXPECT_TRUE(g.panel()) << c.how;
         EXPECT_FALSE(g.shown("Duraklat")) << c.how;
-        EXPECT_TRUE(g.shown("Devam") && g.shown("Ses")) << c.how;
+        EXPECT_TRUE(g.shown("Devam") && g.shown("Ayarlar")) << c.how;
         const double time = g.engine.time();
         const Vec3 at = g.obj("tankfbx").position();
         g.frames(120);
@@ -150,6 +125,7 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
         g.frames(2);
         EXPECT_FALSE(g.engine.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: AÇIK");
+        g.click("Ayarlar");  // the switch is on the settings panel
         g.click("Ses");
         EXPECT_TRUE(g.engine.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: KAPALI");
@@ -159,6 +135,7 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
         Game g(desc(prefs.string()));
         g.frames(1);
         EXPECT_TRUE(g.engine.mix().switchedOff) << "read back at the next start";
+        g.click("Ayarlar");
         g.click("Ses");
         EXPECT_FALSE(g.engine.mix().muted());
     }

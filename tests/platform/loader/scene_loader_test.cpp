@@ -264,6 +264,21 @@ TEST_F(LoaderTest, component_fields_of_the_wrong_kind_name_the_key_and_what_it_m
         {{{"type", "Button"}, {"method", "M"}}, at + ": a button with a \"method\" needs its \"class\""},
         {{{"type", "ObjectPool"}, {"prefab", "@nope"}}, at + "/prefab: unknown reference '@nope'"},
         {{{"type", "Nope"}}, at + "/type: unknown component type 'Nope'"},
+        // The table of texts: every language with the same keys, each once.
+        {{{"type", "TextTable"}, {"languages", json::array()}}, at + "/languages: a text table needs a language"},
+        {{{"type", "TextTable"},
+          {"languages", {{{"code", "tr"}, {"texts", json::array()}}, {{"code", "tr"}, {"texts", json::array()}}}}},
+         at + "/languages/1/code: language 'tr' is given twice"},
+        {{{"type", "TextTable"},
+          {"languages",
+           {{{"code", "tr"}, {"texts", {{{"key", "a"}, {"text", "A"}}}}}, {{"code", "en"}, {"texts", json::array()}}}}},
+         at + "/languages: language 'en' has no text 'a'"},
+        {{{"type", "TextTable"},
+          {"languages", {{{"code", "tr"}, {"texts", {{{"key", "a"}, {"text", "A"}}, {{"key", "a"}, {"text", "B"}}}}}}}},
+         at + "/languages/0/texts/1/key: key 'a' is given twice"},
+        {{{"type", "TextTable"}, {"languages", {{{"code", "tr"}, {"texts", {{{"text", "A"}}}}}}}},
+         at + "/languages/0/texts/0/key: a text needs its \"key\""},
+        {{{"type", "Text"}, {"key", 3}}, at + "/key: \"key\" must be a string"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(loadError({{"objects", json::array({{{"name", "A"}, {"components", json::array({c.component})}}})}}),
@@ -329,7 +344,7 @@ TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its
     EXPECT_EQ(engineComponentKinds().names(),
               (std::vector<std::string>{"AudioSource", "BoxCollider", "Button", "Camera", "Canvas", "Image", "Light",
                                         "MeshRenderer", "ObjectPool", "ParticleSystem", "RigidBody", "SpriteRenderer",
-                                        "Text"}));
+                                        "Text", "TextTable"}));
 }
 
 }  // namespace

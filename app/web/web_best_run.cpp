@@ -14,6 +14,7 @@ namespace zy::web {
 namespace {
 
 constexpr const char* kItem = "zirhli-yol/best-run";
+constexpr const char* kAside = "zirhli-yol/best-run.corrupt";
 app::Session* session = nullptr;
 
 // clang-format off (the body is JavaScript)
@@ -32,6 +33,12 @@ public:
     }
     bool save(const std::string& text, std::string& why) override {
         if (!storageSet(kItem, text, why)) return false;
+        zy_best_run_changed();
+        return true;
+    }
+    bool setAside(std::string& where, std::string& why) override {
+        where = std::string("the page's ") + kAside;
+        if (!storageMove(kItem, kAside, why)) return false;
         zy_best_run_changed();
         return true;
     }

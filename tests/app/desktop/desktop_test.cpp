@@ -288,7 +288,7 @@ TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
         << "the record the playback shows is not the game's";
 
     std::string other = readFile(best);
-    other.replace(other.find(" build ") + 7, 4, "ffff");
+    other.replace(other.find(" rules ") + 7, 1, "999");
     std::ofstream(dir / "other.tl") << other;
     const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()));
     EXPECT_EQ(o.code, 2);

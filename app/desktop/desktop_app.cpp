@@ -39,6 +39,7 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
         if (app::isRecording(text)) {
             d.timeline = app::checkedRecording(text, opts.timeline);
             d.resolveFirst = true;
+            d.timelineLabel = opts.timeline;
         } else {
             d.timeline = app::parseTimeline(text, opts.timeline);
         }

@@ -92,7 +92,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
             carry_ = replaying_ = true;
         }
     }
-    player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt);
+    player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt, desc_.timelineLabel);
     desc_.timeline.clear();
 }
 
@@ -263,12 +263,14 @@ void Session::watch(const std::string& text, const std::string& label) {
     d.mute = desc_.mute;
     d.program = "watch";
     d.resolveFirst = true;  // and every line resolved on its scene
+    d.timelineLabel = label;
     const int64_t end = recordingFrames(text, d.timeline);
     const int64_t fast = firstPress(d.timeline);
     d.screen = engine_->screen();
     auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
     w->engine_->playback().setWatching(true);
     w->start();
+    w->frame();  // its first frame, drawn on the next: its Geç shows from then on
     if (watch_) finishWatch();
     watch_ = std::move(w);
     watchEnd_ = end;

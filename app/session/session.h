@@ -42,6 +42,8 @@ struct SessionDesc {
     // The timeline is a recording: every line is resolved on the loaded scene before the first
     // frame plays (InputError naming the line otherwise).
     bool resolveFirst = false;
+    std::string
+        timelineLabel;  // names the timeline in a line's message ("<label>:<line>: ..."); empty: "timeline line N"
     std::string program = "zirhli-sim";  // names the front end in a recording
     // Set: the store's document lives there instead of prefsPath's file (the browser's page storage).
     std::function<std::unique_ptr<PrefsStorage>()> prefsStorage;

@@ -67,8 +67,8 @@ std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control) 
 
 }  // namespace
 
-TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt)
-    : session_(session), actions_(std::move(actions)), dt_(dt) {
+TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt, std::string label)
+    : session_(session), actions_(std::move(actions)), dt_(dt), label_(std::move(label)) {
     for (const Action& a : actions_) {
         if (a.verb == "frames")
             coded_[a.frame] = &a;
@@ -97,7 +97,9 @@ void TimelinePlayer::applyCoded(int64_t frame) {
 }
 
 void TimelinePlayer::fail(const Action& a, const std::string& why) const {
-    throw InputError("timeline line " + std::to_string(a.line) + ": " + why + " (in \"" + a.text + "\")");
+    const std::string where =
+        label_.empty() ? "timeline line " + std::to_string(a.line) : label_ + ":" + std::to_string(a.line);
+    throw InputError(where + ": " + why + " (in \"" + a.text + "\")");
 }
 
 SceneObject& TimelinePlayer::object(const Action& a, const std::string& name) const {

@@ -24,7 +24,8 @@ class Session;
 class TimelinePlayer {
 public:
     // `dt`: the real duration of a frame until a `dt` line changes it.
-    TimelinePlayer(Session& session, std::vector<Action> actions, float dt);
+    // `label` names the timeline in messages ("<label>:<line>: ..."); empty: "timeline line N".
+    TimelinePlayer(Session& session, std::vector<Action> actions, float dt, std::string label = {});
     // Before the engine's frame `frame`: lets go of last frame's taps, applies the frame's
     // actions. Throws InputError naming the timeline line for one that names nothing.
     void beforeFrame(int64_t frame);
@@ -46,6 +47,7 @@ private:
     std::vector<Key> tapsToRelease_;
     std::vector<const Action*> prints_;
     float dt_;
+    std::string label_;
 
     void apply(const Action& a);
     void applyCoded(int64_t frame);

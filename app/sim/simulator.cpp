@@ -93,6 +93,7 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
             if (app::isRecording(text)) {
                 desc.timeline = app::checkedRecording(text, label);
                 desc.resolveFirst = true;
+                desc.timelineLabel = label;
             } else {
                 desc.timeline = app::parseTimeline(text, label);
             }

@@ -62,6 +62,20 @@ def prefs_seeds(outdir):
     write(outdir, "prefs", "range", '{"ints": {"Rekor": 18446744073709551615}}')
 
 
+def recording_seeds(outdir):
+    # The reference runs, and what the hostile ones do to them: frames lines that claim 65536
+    # frames each, a best run cut off inside a line, a watched line that names nothing.
+    runs = sorted(glob.glob(os.path.join(ROOT, "tests", "data", "runs", "*.tl")))
+    for p in runs:
+        write(outdir, "recording", "run-" + os.path.basename(p), open(p, "rb").read())
+    text = open(runs[0], encoding="utf-8").read()
+    head = text[:text.index("\n0 frames ") + 1]
+    write(outdir, "recording", "bomb", head + "".join("%d frames 0.016666668 ___H\n" % (i * 65536) for i in range(300)))
+    write(outdir, "recording", "truncated", text[:len(text) // 2])
+    write(outdir, "recording", "names-nothing", head + "10 click Start\n200 print nosuch.thing\n# end: 300 frames, game time 0, state 0\n")
+    write(outdir, "recording", "cut-click", head + "320 click St")
+
+
 def timeline_seeds(outdir):
     lines = set()
     for p in glob.glob(os.path.join(ROOT, "tests/**/*.cpp"), recursive=True):
@@ -87,3 +101,4 @@ if __name__ == "__main__":
     scene_seeds(out)
     prefs_seeds(out)
     timeline_seeds(out)
+    recording_seeds(out)

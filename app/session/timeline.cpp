@@ -1,6 +1,7 @@
 // Timeline parsing: tokens, quotes, actions and their argument counts.
 #include "app/session/timeline.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -163,10 +164,17 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel) {
     std::vector<Action> out;
-    std::istringstream in(text);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (lines > kMaxTimelineLines + 1)
+        throw InputError(fileLabel + ": too many lines: a timeline holds at most " + std::to_string(kMaxTimelineLines) +
+                         " lines, this has " + std::to_string(lines - 1));
+    out.reserve(lines);
     std::string raw;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        raw.assign(text, at, end - at);
+        at = end + 1;
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         bool unterminated = false;

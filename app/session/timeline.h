@@ -32,6 +32,9 @@ constexpr float kMaxCoordinate = 1e6f;
 // recording's limit); a timeline's text is at most 4 MiB.
 constexpr int64_t kMaxTimelineFrame = int64_t{1} << 24;
 constexpr size_t kMaxTimelineBytes = size_t{4} << 20;
+// And it holds at most 2^17 lines (a recording's inputs other than the arrows and Space are a few
+// a minute; its frame times take a line per 600 frames): what reading one keeps stays small.
+constexpr size_t kMaxTimelineLines = size_t{1} << 17;
 
 // Parses a whole timeline; throws InputError "<file>:<line>: <reason>".
 std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel);

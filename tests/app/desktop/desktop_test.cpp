@@ -178,6 +178,13 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         // A recording never replaces what the run reads.
         {"--scene " + shellQuote(kScene) + " --record " + shellQuote(kScene),
          "--record " + kScene + " names the scene " + kScene},
+        // Nor does its part file, nor a screenshot.
+        {"--prefs /tmp/zy-desktop-guard.json.part --record /tmp/zy-desktop-guard.json",
+         ".part, which is the preferences file"},
+        {"--prefs /tmp/zy-desktop-guard.json --screenshot /tmp/zy-desktop-guard.json",
+         "--screenshot /tmp/zy-desktop-guard.json names the preferences file"},
+        {"--prefs /tmp/zy-desktop-guard.json --screenshot /tmp/best-run.tl", "names the best run"},
+        {"--decimal " + shellQuote("\n"), "--decimal takes one printable character"},
     };
     for (const Case& c : cases) {
         const GameRun r = runGame("env -u DISPLAY", c.args);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/session/probe.h"
 #include "app/session/run_check.h"
+#include "app/session/session.h"
 #include "tests/support/run_sim.h"
 
 namespace zy::test {
@@ -154,6 +156,31 @@ TEST(RunRecording, a_watch_returns_to_the_start_screen_by_itself_at_its_end) {
     EXPECT_NE(r.out.find("Results.canvas.enabled = true"), std::string::npos) << r.out;
     EXPECT_EQ(answer(r.out, "watching"), "false") << r.out;
     EXPECT_EQ(answer(r.out, "Start.active"), "true");
+}
+
+// A playback that came in the middle of a run (the page's chosen file) hands the run back paused,
+// with the resume countdown; one on the start screen leaves it as it was.
+TEST(RunRecording, a_watch_that_interrupted_a_run_resumes_it_with_the_countdown) {
+    Dir d;
+    const fs::path run = d.dir / "run.tl";
+    ASSERT_EQ(runSim("--quiet --frames 800 --run-out " + shellQuote(run.string()), kTwoRuns).code, 0);
+    const std::string text = readFile(run);
+    for (const bool inRun : {true, false}) {
+        app::SessionDesc desc;
+        desc.buildScenes = {app::defaultScenePath()};
+        desc.timeline = app::parseTimeline(inRun ? "10 click Start\n" : "", "t");
+        app::Session s(std::move(desc));
+        s.start();
+        for (int f = 0; f < 200; ++f) s.frame();
+        s.watch(text, "the run");
+        EXPECT_TRUE(s.watching());
+        for (int f = 0; f < 30; ++f) s.frame();
+        s.endWatch();
+        s.frame();
+        EXPECT_FALSE(s.watching());
+        EXPECT_EQ(s.engine().paused(), inRun) << inRun;
+        EXPECT_EQ(app::evaluate(s.engine(), "Duraklatıldı.Duraklatma.kalan"), inRun ? "3" : "0") << inRun;
+    }
 }
 
 // A stored best run that cannot be played is set aside, İzle goes and the game goes on; one that

@@ -221,11 +221,20 @@ int run(const Options& opts, Clock::time_point started) {
         app::checkRecordTarget(opts.screenshot, inputs, "--screenshot", false);
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
         session->start();
-        if (!opts.watch.empty()) session->watch(app::readTimelineText(opts.watch), opts.watch);
     } catch (const InputError& e) {
         std::cout.flush();
         std::cerr << "zirhli: " << e.what() << "\n";
         return 2;
+    }
+    if (!opts.watch.empty()) {
+        // A recording that cannot be played is refused, whole, before it plays: the player reads
+        // why, the log has the parser's words, and the game goes on without it.
+        try {
+            session->watch(app::readTimelineText(opts.watch), opts.watch);
+        } catch (const InputError& e) {
+            session->engine().log().write(std::string("the recording to watch cannot be played: ") + e.what());
+            std::cerr << "zirhli: Bu koşu izlenemiyor: " << e.what() << "\n";
+        }
     }
     startup.scene = msSince(started);
     if (!opts.mute) sound.startClips(session->engine().scene());  // while the window opens

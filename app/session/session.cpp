@@ -141,11 +141,7 @@ void Session::start() {
     }
     // A run's recording: the engine goes on from what the recorded session carried into the run.
     if (carry_) engine_->restore(carried_);
-    if (recorder_) {
-        std::vector<std::string> head = carryLines(engine_->carryOver());
-        if (day_) head.push_back("day " + *day_);
-        recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, head);
-    }
+    if (recorder_) recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, headLines());
     engine_->loadBuildScene(0);
     rekorBefore_ = store.getInt(game::keys::Rekor);
     if (desc_.resolveFirst) player_->resolveAll();
@@ -182,10 +178,16 @@ void Session::beforeLoad() {
     if (!bestRun_ && desc_.runOutPath.empty()) return;
     if (inEngineFrame_) endedRun_ = std::move(memory_);
     memory_ = std::make_unique<Recorder>(desc_.program);
+    memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->prefs(), headLines(),
+                   inEngineFrame_ ? frame_ + 1 : frame_, true);
+}
+
+// What a recording's head says beside the seed, the device and the store: what the engine carries
+// into the scene load, and the day.
+std::vector<std::string> Session::headLines() const {
     std::vector<std::string> head = carryLines(engine_->carryOver());
     if (day_) head.push_back("day " + *day_);
-    memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->prefs(), head,
-                   inEngineFrame_ ? frame_ + 1 : frame_, true);
+    return head;
 }
 
 namespace {

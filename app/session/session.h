@@ -220,6 +220,7 @@ private:
     void beforeLoad();                       // a scene load begins a run: its recording starts
     void checkRunDone(bool atLoad);          // the run's results have counted up: it is finished
     void writeRunOut();
+    std::vector<std::string> headLines() const;
     void resumeAfterWatch();                     // a run the playback interrupted goes on after a countdown
     void refuseBestRun(const std::string& why);  // the kept best run cannot be played: set aside
     void tell(const std::string& line);

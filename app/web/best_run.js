@@ -35,14 +35,23 @@
     p.hidden = false;
     setTimeout(function () { p.hidden = true; }, 6000);
   }
-  function refresh() { document.getElementById("best-run-save").hidden = stored() == null; }
+  // Offered for download only as a run this game plays: one of another version stays kept, unoffered.
+  function playable() {
+    try { return Module.ccall("zy_best_run_playable", "number", [], []) === 1; } catch (e) { return false; }
+  }
+  function refresh() { document.getElementById("best-run-save").hidden = stored() == null || !playable(); }
   function watch(text) {
     if (!window.Module || !Module.ccall) return;
     var why = Module.ccall("zy_watch", "string", ["string"], [text]);
     if (why) note("Bu koşu izlenemiyor: " + why);
   }
+  var maxBytes = 4 << 20;  // a recording's limit, checked before the file is read
   function watchFile(file) {
     if (!file) return;
+    if (file.size > maxBytes) {
+      note("Bu koşu izlenemiyor: too large: a recording is at most " + maxBytes + " bytes, this is " + file.size);
+      return;
+    }
     file.text().then(watch, function () { note("Dosya okunamadı."); });
   }
 
@@ -67,7 +76,10 @@
       e.preventDefault();
       if (e.dataTransfer && e.dataTransfer.files.length) watchFile(e.dataTransfer.files[0]);
     });
-    if (window.Module) Module.bestRunChanged = refresh;
+    if (window.Module) {
+      Module.bestRunChanged = refresh;
+      Module.bestRunNotice = note;
+    }
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();

@@ -62,7 +62,7 @@ try {
   await page.waitForFunction(() => Number(Module.ccall("zy_probe", "string", ["string"], ["int:Rekor"])) > 0, null,
                              { timeout: 120000, polling: 250 });
   const kept = await item(page, "zirhli-yol/best-run");
-  check(kept !== null && kept.startsWith("# zirhli-yol recording 2 build "), "the record's run is kept in the page");
+  check(kept !== null && kept.startsWith("# zirhli-yol recording 3 rules "), "the record's run is kept in the page");
   check((await page.locator("#best-run-save").isHidden()) === false, "and offered for download");
   writeFileSync(join(work, "page.tl"), kept || "");
   execFileSync(sim, ["--quiet", "--timeline", join(work, "page.tl"), "--frames", framesOf(kept || "") || "1",
@@ -105,11 +105,11 @@ try {
   await click(page, "Geç");
   await until(page, "watching", "false", 5000);
   check(true, "Geç ends it");
-  const other = readFileSync(join(work, "best-run.tl"), "utf8").replace(/ build (\w{4})/, " build ffff");
+  const other = readFileSync(join(work, "best-run.tl"), "utf8").replace(/ rules (\d+)/, " rules 999");
   writeFileSync(join(work, "other.tl"), other);
   await page.setInputFiles("#best-run-file", join(work, "other.tl"));
   await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
-  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another build's is refused");
+  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another version's is refused");
   check((await probe(page, "watching")) === "false", "and nothing plays");
 } catch (e) {
   check(false, `the test ran to its end (${e.message})`);

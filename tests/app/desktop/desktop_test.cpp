@@ -270,7 +270,7 @@ namespace {
 
 // zirhli --watch plays a best run the simulator kept (any device's file plays): drawn, with its
 // playback controls, then the game goes on; another build's recording is refused and kept.
-TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
+TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_versions_and_goes_on) {
     NEED_DESKTOP();
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = tempPath("desk-watch");
@@ -297,9 +297,14 @@ TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
     std::string other = readFile(best);
     other.replace(other.find(" rules ") + 7, 1, "999");
     std::ofstream(dir / "other.tl") << other;
-    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()));
-    EXPECT_EQ(o.code, 2);
+    // Refused before it plays, with the player's words and the reason; the game goes on (here to
+    // the window it cannot open).
+    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()) + " --prefs " +
+                                                    shellQuote((dir / "game" / "p.json").string()));
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("Bu koşu izlenemiyor: "), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("a recording this game cannot replay exactly"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
     EXPECT_EQ(readFile(dir / "other.tl"), other);
     fs::remove_all(dir);
 }

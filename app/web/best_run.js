@@ -17,14 +17,20 @@
     '<p id="best-run-note" role="status" hidden></p>';
   var style = document.createElement("style");
   style.textContent =
-    // Beside the gauges, clear of the game's controls; upright, under them.
+    // Beside the gauges, clear of the game's controls; upright, under them. The note takes no
+    // touches: the controls under it answer while it shows.
     "#best-run { position: fixed; left: calc(25% - 52px); top: max(8px, env(safe-area-inset-top)); display: flex; gap: 8px; }" +
     "@media (orientation: portrait) { #best-run { left: max(8px, env(safe-area-inset-left)); top: calc(max(8px, env(safe-area-inset-top)) + 84px); } }" +
     "#best-run button { width: 48px; height: 48px; border: 0; border-radius: 10px; padding: 0;" +
     " background: rgba(20, 28, 38, 0.28); display: flex; align-items: center; justify-content: center; }" +
     "#best-run p { position: fixed; left: 50%; top: 40%; transform: translateX(-50%); max-width: 80vw; margin: 0;" +
-    " padding: 12px 16px; border-radius: 10px; background: rgba(20, 28, 38, 0.9); }";
+    " padding: 12px 16px; border-radius: 10px; background: rgba(20, 28, 38, 0.9); pointer-events: none; }";
   document.head.appendChild(style);
+
+  // The game may tell the player something before the page is up (a kept best run that does not
+  // pass its check, at start): it shows once the bar is there.
+  var started = false, pending = null;
+  if (window.Module) Module.bestRunNotice = function (text) { if (started) note(text); else pending = text; };
 
   function stored() {
     try { return window.localStorage.getItem(item); } catch (e) { return null; }
@@ -76,10 +82,9 @@
       e.preventDefault();
       if (e.dataTransfer && e.dataTransfer.files.length) watchFile(e.dataTransfer.files[0]);
     });
-    if (window.Module) {
-      Module.bestRunChanged = refresh;
-      Module.bestRunNotice = note;
-    }
+    if (window.Module) Module.bestRunChanged = refresh;
+    started = true;
+    if (pending) note(pending);
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();

@@ -296,10 +296,14 @@ void Session::watchFrame() {
     Session& w = *watch_;
     try {
         if (!watchHeld_ && !watchAway_ && w.frameIndex() < watchEnd_) {
-            // The start screen before the recording's first press goes by quickly.
-            constexpr int kIdleFrames = 30;
-            const int speed = w.frameIndex() < watchFast_ ? kIdleFrames : w.engine().playback().speed();
-            for (int n = 0; n < speed && w.frameIndex() < watchEnd_; ++n) w.frame();
+            // The start screen before the recording's first press goes by quickly: frozen (time
+            // scale 0), its frames cost little. A frame budget keeps it the same on every machine.
+            constexpr int kIdleFrames = 1500;
+            if (w.frameIndex() < watchFast_)
+                for (int n = 0; n < kIdleFrames && w.frameIndex() < watchFast_; ++n) w.frame();
+            else
+                for (int n = 0, speed = w.engine().playback().speed(); n < speed && w.frameIndex() < watchEnd_; ++n)
+                    w.frame();
         } else {
             w.engine().holdSounds();  // on hold, or over on its results: the picture stays
             // Over: the results stand a moment, then the game comes back by itself.

@@ -183,6 +183,26 @@ TEST(RunRecording, a_watch_that_interrupted_a_run_resumes_it_with_the_countdown)
     }
 }
 
+// A Geç the recorded session itself pressed (refused there: no playback showed it) reaches the
+// recorded run alone: it does not end a watch of that recording.
+TEST(RunRecording, a_refused_gec_in_a_recording_does_not_end_a_watch_of_it) {
+    Dir d;
+    const fs::path rec = d.dir / "rec.tl";
+    ASSERT_EQ(runSim("--quiet --frames 120 --record " + shellQuote(rec.string()),
+                     "3 click Geç\n4 click Geç\n10 click Start\n")
+                  .code,
+              0);
+    const std::string text = readFile(rec);
+    ASSERT_NE(text.find("\n3 click Geç\n"), std::string::npos) << text;
+    app::SessionDesc desc;
+    desc.buildScenes = {app::defaultScenePath()};
+    app::Session s(std::move(desc));
+    s.start();
+    s.watch(text, "rec.tl");
+    for (int f = 0; f < 20; ++f) s.frame();
+    EXPECT_TRUE(s.watching());
+}
+
 // A stored best run that cannot be played is set aside, İzle goes and the game goes on; one that
 // is no regular file is refused at once (a FIFO does not hang the start).
 TEST(RunRecording, a_bad_best_run_is_set_aside_and_one_that_is_no_file_is_refused) {

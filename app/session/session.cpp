@@ -192,10 +192,9 @@ std::vector<std::string> Session::headLines() const {
 
 namespace {
 
-// The total the results counted, once they have counted every category; none before.
-std::optional<int32_t> countedTotal(Engine& e) {
-    SceneObject* results = findObject(e, "Results");
-    Script* s = results ? scriptByClass(*results, "RestartKanvası") : nullptr;
+// The total the results counted, once they have counted every category; none before. `s` is the
+// results' script (none in a scene without one).
+std::optional<int32_t> countedTotal(Script* s) {
     if (!s) return std::nullopt;
     auto field = [&](const char* name) {
         const FieldAccess* f = s->classInfo().field(name);
@@ -215,7 +214,13 @@ std::optional<int32_t> countedTotal(Engine& e) {
 
 void Session::checkRunDone(bool atLoad) {
     if (runDone_) return;
-    const auto total = countedTotal(*engine_);
+    if (resultsLoads_ != engine_->sceneLoads()) {
+        // Looked up once a scene: the results' script lives as long as the scene.
+        resultsLoads_ = engine_->sceneLoads();
+        SceneObject* results = findObject(*engine_, "Results");
+        results_ = results ? scriptByClass(*results, "RestartKanvası") : nullptr;
+    }
+    const auto total = countedTotal(results_);
     if (!total) return;
     runDone_ = true;
     lastTotal_ = total;

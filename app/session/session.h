@@ -187,6 +187,8 @@ private:
     std::optional<int32_t> lastTotal_;
     std::optional<std::string> lastRun_;
     int64_t lastRunFrame_ = -1;       // the frame after which lastRun_ was made
+    Script* results_ = nullptr;       // the results' script of the scene loaded
+    int resultsLoads_ = -1;           // the scene load results_ was found in
     std::optional<std::string> day_;  // the timeline's `day` line: a run's head repeats it
     CarryOver carried_;               // what the timeline's `carry` lines give the engine
     bool carry_ = false;

@@ -58,7 +58,6 @@ public:
     // a playback of it shows it from frame `from` (the start of the run it ends with).
     std::string snapshot(int64_t frames, const std::string& end);
     int64_t firstFrame() const { return base_; }
-    size_t size() { return static_cast<size_t>(out_->tellp()); }  // bytes so far
 
 private:
     std::string path_, partPath_, program_;

@@ -2,7 +2,7 @@
 // "METHOD TARGET" (the target's query decoded as the server decodes it), the rest its body. It
 // goes through the API on a fresh store in memory; a run it submits is then verified by the
 // game's replay (with a small frame limit, so that a replay stays short) and ranked or refused.
-// A body whose first line names the build "BUILD" is given this build's id there, so that seeds
+// A body whose first line names the rules "RULES" is given this build's id there, so that seeds
 // reach the replay. Whatever the bytes: nothing throws, every answer is JSON with a status the API gives, and a
 // submitted run ends ranked or refused.
 #include <algorithm>
@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ad.clock = [] { return int64_t{1767441600000}; };  // 2026-01-03 12:00 UTC
     Api api(store, ad);
     Request req = parse(input);
-    const std::string placeholder = "# zirhli-yol recording 2 build BUILD";
+    const std::string placeholder = "# zirhli-yol recording 3 rules RULES";
     if (req.body.rfind(placeholder, 0) == 0)
-        req.body.replace(0, placeholder.size(), "# zirhli-yol recording 2 build " + verifier.rules);
+        req.body.replace(0, placeholder.size(), "# zirhli-yol recording 3 rules " + verifier.rules);
     const Response res = api.handle(req);
     static const int known[] = {200, 202, 204, 400, 404, 405, 413, 429, 503};
     if (std::find(std::begin(known), std::end(known), res.status) == std::end(known)) std::abort();

@@ -62,6 +62,20 @@ def prefs_seeds(outdir):
     write(outdir, "prefs", "range", '{"ints": {"Rekor": 18446744073709551615}}')
 
 
+def recording_seeds(outdir):
+    # The reference runs, and what the hostile ones do to them: frames lines that claim 65536
+    # frames each, a best run cut off inside a line, a watched line that names nothing.
+    runs = sorted(glob.glob(os.path.join(ROOT, "tests", "data", "runs", "*.tl")))
+    for p in runs:
+        write(outdir, "recording", "run-" + os.path.basename(p), open(p, "rb").read())
+    text = open(runs[0], encoding="utf-8").read()
+    head = text[:text.index("\n0 frames ") + 1]
+    write(outdir, "recording", "bomb", head + "".join("%d frames 0.016666668 ___H\n" % (i * 65536) for i in range(300)))
+    write(outdir, "recording", "truncated", text[:len(text) // 2])
+    write(outdir, "recording", "names-nothing", head + "10 click Start\n200 print nosuch.thing\n# end: 300 frames, game time 0, state 0\n")
+    write(outdir, "recording", "cut-click", head + "320 click St")
+
+
 def timeline_seeds(outdir):
     lines = set()
     for p in glob.glob(os.path.join(ROOT, "tests/**/*.cpp"), recursive=True):
@@ -83,7 +97,7 @@ def timeline_seeds(outdir):
 
 
 def board_seeds(outdir):
-    run = ("# zirhli-yol recording 2 build BUILD\n0 day 2026-01-03\n0 seed 3\n0 device keyboard quit vibrate\n"
+    run = ("# zirhli-yol recording 3 rules RULES\n0 day 2026-01-03\n0 seed 3\n0 device keyboard quit vibrate\n"
            "5 click Start\n0 frames 0.016666668 3D\n# end: 30 frames, game time 0.012500001, state a4f88b0354497fab\n")
     key = "key=0123456789abcdef"
     write(outdir, "board", "health", "GET /api/health")
@@ -104,3 +118,4 @@ if __name__ == "__main__":
     prefs_seeds(out)
     timeline_seeds(out)
     board_seeds(out)
+    recording_seeds(out)

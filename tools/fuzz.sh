@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan + UBSan: the `fuzz` preset) and runs each one for
 # SECONDS (default 60): the scene loader, the preferences store, the timeline with its probes, the
-# board's request and recording handling.
+# board's request and recording handling, the recording reader (a run's recording checked and
+# replayed as the board and a watch read it).
 # The targets run side by side, one a core. Exits 1 when any finds a fault; the input that caused it
 # is left in build/fuzz/findings/<target>/ (replay: build/fuzz/fuzz/fuzz_<target> <file>). The corpora grow in build/fuzz/corpus/<target>/.
-#   tools/fuzz.sh [SECONDS [TARGET...]]     (targets: scene_loader prefs timeline board; default all)
+#   tools/fuzz.sh [SECONDS [TARGET...]]     (targets: scene_loader prefs timeline board recording; default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene_loader prefs timeline board)
+[ ${#targets[@]} -eq 0 ] && targets=(scene_loader prefs timeline board recording)
 cores=$(nproc 2>/dev/null || echo 2)
 [ "$cores" -gt 4 ] && cores=4
 cmake --preset fuzz >/dev/null
@@ -19,7 +20,7 @@ out=$PWD/build/fuzz
 rm -rf "$out/seeds"
 python3 fuzz/seeds.py "$out/seeds"
 
-declare -A max_len=([scene_loader]=65536 [prefs]=4096 [timeline]=4096 [board]=8192)
+declare -A max_len=([scene_loader]=65536 [prefs]=4096 [timeline]=4096 [board]=8192 [recording]=16384)
 # One target's run; its exit status says whether it found a fault.
 fuzz_one() {
   local t=$1 dict=()

@@ -18,6 +18,21 @@ ctest --preset native-asan -j "$jobs"
 check=build/check-gcc
 cmake --preset native-debug -B "$check" -DZY_BUILD_TESTS=OFF -DZY_BENCH_O2=OFF >/dev/null
 cmake --build "$check" -j "$jobs"
+# The reference runs replay in this build too (another compiler) to the ends they record; one that
+# moved while the rules version did not fails here, naming the file and what to change.
+for run in tests/data/runs/*.tl; do
+  end=$(grep '^# end: ' "$run" | tail -1)
+  frames=${end#\# end: }
+  frames=${frames%% *}
+  again=$(mktemp)
+  "$check"/zirhli-sim --quiet --timeline "$run" --frames "$frames" --record "$again" >/dev/null
+  if [ "$(grep '^# end: ' "$again" | tail -1)" != "$end" ]; then
+    echo "$run no longer replays to its end ($end): if the game is meant to play differently, raise" \
+      "kRulesVersion in app/session/rules_version.h and run tools/record-reference-runs.sh" >&2
+    exit 1
+  fi
+  rm -f "$again"
+done
 # The board on PostgreSQL: a throwaway server, two boards on it, 200 runs, one board killed.
 bash tests/app/board/postgres_test.sh "$check"/app/board/zirhli-board "$check"/zirhli-sim
 # Each fuzz target for 20 s, side by side; a finding fails the run.

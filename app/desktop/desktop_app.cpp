@@ -16,6 +16,7 @@
 #include "app/session/best_run.h"
 #include "app/session/build_id.h"
 #include "app/session/recorder.h"
+#include "app/session/recording_limits.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
 #include "platform/gl/gl_renderer.h"
@@ -41,9 +42,15 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
         opts.seed ? *opts.seed : (fixedFrames ? 1 : static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     d.decimalSeparator = opts.decimal ? *opts.decimal : NumberFormat::localeSeparator();
     if (!opts.timeline.empty()) {
+        // A recording is checked whole (limits, version, every line) before it plays.
         const std::string text = app::readTimelineText(opts.timeline);
-        app::checkRecordingBuild(text, opts.timeline, app::buildId(opts.scene));
-        d.timeline = app::parseTimeline(text, opts.timeline);
+        if (app::isRecording(text)) {
+            d.timeline = app::checkedRecording(text, opts.timeline);
+            d.resolveFirst = true;
+            d.timelineLabel = opts.timeline;
+        } else {
+            d.timeline = app::parseTimeline(text, opts.timeline);
+        }
     }
     d.autopilot = opts.autopilot;
     d.recordPath = opts.record;
@@ -214,18 +221,29 @@ int run(const Options& opts, Clock::time_point started) {
     Startup startup;
     try {
         // Everything that can fail on bad input is checked before a window opens.
-        app::checkRecordTarget(opts.record, {{"scene", opts.scene},
-                                             {"preferences file", opts.prefs},
-                                             {"timeline", opts.timeline},
-                                             {"best run", app::bestRunPathFor(opts.prefs)},
-                                             {"recording to watch", opts.watch}});
+        const std::vector<std::pair<std::string, std::string>> inputs = {{"scene", opts.scene},
+                                                                         {"preferences file", opts.prefs},
+                                                                         {"timeline", opts.timeline},
+                                                                         {"best run", app::bestRunPathFor(opts.prefs)},
+                                                                         {"recording to watch", opts.watch}};
+        app::checkRecordTarget(opts.record, inputs);
+        app::checkRecordTarget(opts.screenshot, inputs, "--screenshot", false);
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
         session->start();
-        if (!opts.watch.empty()) session->watch(app::readTimelineText(opts.watch), opts.watch);
     } catch (const InputError& e) {
         std::cout.flush();
         std::cerr << "zirhli: " << e.what() << "\n";
         return 2;
+    }
+    if (!opts.watch.empty()) {
+        // A recording that cannot be played is refused, whole, before it plays: the player reads
+        // why, the log has the parser's words, and the game goes on without it.
+        try {
+            session->watch(app::readTimelineText(opts.watch), opts.watch);
+        } catch (const InputError& e) {
+            session->engine().log().write(std::string("the recording to watch cannot be played: ") + e.what());
+            std::cerr << "zirhli: Bu koşu izlenemiyor: " << e.what() << "\n";
+        }
     }
     startup.scene = msSince(started);
     if (!opts.mute) sound.startClips(session->engine().scene());  // while the window opens

@@ -2,9 +2,9 @@
 #include "app/session/best_run.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "app/session/read_file.h"
+#include "app/session/recording_limits.h"
 #include "platform/foundation/prefs.h"  // FilePrefsStorage: the store's atomic replace
 
 namespace zy::app {
@@ -21,18 +21,18 @@ public:
     explicit FileBestRun(std::string path) : path_(std::move(path)), file_(path_) {}
     std::string label() const override { return path_; }
     std::optional<std::string> load(std::string& why) override {
-        std::error_code ec;
-        if (!std::filesystem::exists(path_, ec)) return std::nullopt;
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            why = "cannot read " + path_;
-            return std::nullopt;
-        }
-        return text.str();
+        removeStaleTemporaries(path_);
+        std::string text;
+        const FileRead r = readFileChecked(path_, static_cast<size_t>(kMaxRecordingBytes), text, why);
+        if (r == FileRead::found) return text;
+        if (r == FileRead::missing)
+            why.clear();
+        else
+            why = "cannot read " + path_ + ": " + why;
+        return std::nullopt;
     }
     bool save(const std::string& text, std::string& why) override { return file_.save(text, why); }
+    bool setAside(std::string& where, std::string& why) override { return file_.setAside(where, why); }
 
 private:
     std::string path_;

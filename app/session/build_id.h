@@ -1,28 +1,30 @@
-// The game's build as a recording names it: a digest of the scene's files and of the rules'
-// sources. A recording replays exactly only on the build it names; any other refuses it.
+// What a recording is made by: the recording format and the rules version (rules_version.h), as
+// its first line names them. A recording replays exactly only under the rules it names; one of
+// another version is kept as it is, said to be made by an older (or newer) version, and not played.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "app/session/rules_version.h"
 
 namespace zy::app {
 
-constexpr int kRecordingFormat = 2;  // 2: `frames` and `device` lines
+constexpr int kRecordingFormat = 3;  // 3: the rules version, a run's head (`carry`), `day`
 
-// "<scene digest>-<rules digest>" for the scene file at `scenePath` (with the prefabs beside it).
-// The scene's digest reads the files' JSON text without the white space between its tokens, so
-// the same documents packed for the page give the same digest.
-std::string buildId(const std::string& scenePath);
-// The digest of the rules' sources, made by the build (cmake/rules_version.cmake).
-const char* rulesVersion();
-
-// A recording's first line: "# zirhli-yol recording <format> build <build>".
-std::string recordingFirstLine(const std::string& build);
-// Throws InputError when `text` (read from `label`) is a recording of another format or build:
-// the message says which and that the recording is left as it is. A timeline that is not a
-// recording (no such first line) passes.
-void checkRecordingBuild(const std::string& text, const std::string& label, const std::string& build);
-// Whether `text` starts as a recording does.
+// A recording's first line: "# zirhli-yol recording <format> rules <version>".
+std::string recordingFirstLine();
+// Whether `text` starts as a recording does (any format).
 bool isRecording(const std::string& text);
+
+struct RecordingOrigin {
+    enum Kind { ours, older, newer, unreadable, notRecording } kind = notRecording;
+    std::string rules;  // the version it names ("1"; older formats: "format 2")
+    std::string why;    // for older, newer, unreadable: what the player and the log are told
+};
+RecordingOrigin recordingOrigin(const std::string& text);
+// Throws InputError "<label>: ..." when `text` is a recording this game cannot replay exactly
+// (another version's, or a first line that says none): it is left as it is, not played. A
+// timeline that is no recording (no such first line) passes.
+void checkRecordingVersion(const std::string& text, const std::string& label);
 
 }  // namespace zy::app

@@ -78,14 +78,18 @@ std::string FrameEncoder::code() {
     return out;
 }
 
-std::optional<std::vector<CodedFrame>> decodeFrames(float dt, const std::string& code) {
-    std::vector<CodedFrame> out;
+namespace {
+
+// Reads a code, handing each frame (or run of like frames) to `put(frame, count)`; false when the
+// code is not one. Nothing is allocated: a line is checked before any frame of it is kept.
+template <class Put>
+bool walkCode(float dt, const std::string& code, Put&& put) {
     uint64_t n = 0;
     int shift = 0;
-    constexpr size_t kMaxFrames = kMaxFramesPerLine;
+    size_t frames = 0;
     for (char c : code) {
         const int d = digitValue(c);
-        if (d < 0 || shift > 55) return std::nullopt;
+        if (d < 0 || shift > 55) return false;
         n |= static_cast<uint64_t>(d & 31) << shift;
         if (d & 32) {
             shift += 5;
@@ -94,22 +98,35 @@ std::optional<std::vector<CodedFrame>> decodeFrames(float dt, const std::string&
         shift = 0;
         if ((n & 1) == 0) {
             const int64_t k = unzigzag(n >> 1);
-            if (k < -kMaxSteps || k > kMaxSteps) return std::nullopt;
-            out.push_back({fromBase(dt, k), 0});
+            if (k < -kMaxSteps || k > kMaxSteps || ++frames > kMaxFramesPerLine) return false;
+            put(CodedFrame{fromBase(dt, k), 0}, size_t{1});
         } else if ((n & 2) == 0) {
             const int64_t k = unzigzag(n >> 5);
-            if (k < -kMaxSteps || k > kMaxSteps) return std::nullopt;
-            out.push_back({fromBase(dt, k), static_cast<int>((n >> 2) & 7)});
+            if (k < -kMaxSteps || k > kMaxSteps || ++frames > kMaxFramesPerLine) return false;
+            put(CodedFrame{fromBase(dt, k), static_cast<int>((n >> 2) & 7)}, size_t{1});
         } else {
             const uint64_t count = (n >> 2) + 1;
-            if (count > kMaxFrames || out.size() + count > kMaxFrames) return std::nullopt;
-            out.insert(out.end(), count, CodedFrame{dt, 0});
+            if (count > kMaxFramesPerLine || frames + count > kMaxFramesPerLine) return false;
+            frames += count;
+            put(CodedFrame{dt, 0}, static_cast<size_t>(count));
         }
-        if (out.size() > kMaxFrames) return std::nullopt;
         n = 0;
     }
-    if (shift != 0 || out.empty()) return std::nullopt;  // cut off inside a number, or nothing
+    return shift == 0 && frames > 0;  // not cut off inside a number, and not empty
+}
+
+}  // namespace
+
+std::optional<std::vector<CodedFrame>> decodeFrames(float dt, const std::string& code) {
+    std::vector<CodedFrame> out;
+    if (!walkCode(dt, code, [&](CodedFrame f, size_t count) { out.insert(out.end(), count, f); })) return std::nullopt;
     return out;
+}
+
+std::optional<size_t> countFrames(const std::string& code) {
+    size_t n = 0;
+    if (!walkCode(0.0f, code, [&](CodedFrame, size_t count) { n += count; })) return std::nullopt;
+    return n;
 }
 
 float onFrameTimeGrid(float realDt, double& carry) {

@@ -43,6 +43,8 @@ private:
 
 // The frames of a line whose first frame lasts `dt`; nullopt when the code is not one.
 std::optional<std::vector<CodedFrame>> decodeFrames(float dt, const std::string& code);
+// How many frames a code holds, read without keeping them; nullopt when it is not one.
+std::optional<size_t> countFrames(const std::string& code);
 
 // `dt` on the 2^-14 s grid, carrying the rounding over to the next frame so that the sum of the
 // durations follows the real time: the real frame times of a front end, before they are used.

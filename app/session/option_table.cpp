@@ -160,10 +160,13 @@ const std::vector<OptionSpec> kTable = {
     {"decimal",
      "C",
      kDesktop | kSimulator,
-     "the decimal separator of the game's number texts, one character",
+     "the decimal separator of the game's number texts, one printable character (not a space or a digit)",
      {"default: the user's locale", "default .", nullptr},
      [](OptionValues& o, const std::string& a, const std::string& v) {
-         if (v.size() != 1) throw InputError(a + " takes one character, such as . or ',', not '" + v + "'");
+         // A line break or a control character would break a recording's replay command; a digit
+         // or a minus would read as part of the number.
+         if (v.size() != 1 || v[0] <= ' ' || v[0] >= 0x7f || (v[0] >= '0' && v[0] <= '9') || v[0] == '-')
+             throw InputError(a + " takes one printable character, such as . or ',', not '" + v + "'");
          o.decimal = v[0];
      }},
     {"record",
@@ -172,9 +175,17 @@ const std::vector<OptionSpec> kTable = {
      "write what the run received (its seed, the store it started with, every frame's duration, every key, "
      "tap and focus change) as a timeline; zirhli-sim --timeline FILE replays it to the same log and "
      "preferences (its first lines tell how). It is written to FILE.part and renamed to FILE when the run "
-     "ends; FILE may not be the scene, the preferences file, the timeline or the watched file",
+     "ends; neither FILE nor FILE.part may be the scene, the preferences file, the timeline, the best run or "
+     "the watched file",
      {nullptr, nullptr, nullptr},
      text<&OptionValues::record>},
+    {"run-out",
+     "FILE",
+     kSimulator,
+     "write the last finished run's recording (the run alone, from the scene load that began it, as the best "
+     "run keeps it) when the simulation ends; a run is finished once its results have counted up",
+     {nullptr, nullptr, nullptr},
+     text<&OptionValues::runOut>},
     {"watch",
      "FILE",
      kDesktop,

@@ -29,7 +29,7 @@ constexpr FrontEnds frontBit(FrontEnd f) { return 1u << static_cast<unsigned>(f)
 // What a command line gave, checked; empty where an option was not given.
 struct OptionValues {
     bool help = false;  // --help or -h
-    std::optional<std::string> scene, prefs, timeline, record, watch, screenshot;
+    std::optional<std::string> scene, prefs, timeline, record, watch, screenshot, runOut;
     std::optional<int64_t> frames;
     std::optional<double> fps;
     std::optional<uint64_t> seed;

@@ -1,6 +1,7 @@
 // Recorder: the timeline of a run, written as it goes.
 #include "app/session/recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,11 @@ namespace {
 constexpr size_t kFramesField = 12;     // room for the frame count in the header, blank-padded
 constexpr size_t kFramesPerLine = 600;  // a `frames` line holds at most this many (10 s at 60 Hz)
 
-// The file's path as a shell takes it.
+// The file's path as a shell takes it; "FILE" for one that holds a control character (a line
+// break would start a line of the recording's head).
 std::string shellWord(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return "FILE";
     if (!s.empty() && s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,") ==
                           std::string::npos)
         return s;
@@ -44,14 +48,14 @@ int codedBit(Key k) {
 
 }  // namespace
 
-Recorder::Recorder(const std::string& path, const std::string& program, const std::string& build)
-    : path_(path), partPath_(path + ".part"), program_(program), build_(build) {
+Recorder::Recorder(const std::string& path, const std::string& program)
+    : path_(path), partPath_(path + ".part"), program_(program) {
     auto file = std::make_unique<std::ofstream>(partPath_, std::ios::binary | std::ios::trunc);
     if (!*file) throw InputError("cannot write the recording " + path);
     out_ = std::move(file);
 }
 
-Recorder::Recorder(const std::string& program, const std::string& build) : program_(program), build_(build) {
+Recorder::Recorder(const std::string& program) : program_(program) {
     auto text = std::make_unique<std::ostringstream>();
     memory_ = text.get();
     out_ = std::move(text);
@@ -61,14 +65,22 @@ Recorder::~Recorder() {
     if (!finished_) out_->flush();
 }
 
-void Recorder::begin(uint64_t seed, char decimalSeparator, const std::string& device, const Prefs& store) {
-    const std::string replay = "zirhli-sim --timeline " + (path_.empty() ? std::string("FILE") : shellWord(path_)) +
-                               (decimalSeparator == '.' ? "" : std::string(" --decimal ") + decimalSeparator);
-    *out_ << recordingFirstLine(build_) << "\n"
-          << "# What one run of " << program_ << " received, recorded with --record: its seed, the store it\n"
-          << "# started with, every frame's real duration and every input. Replay it headless, to the same\n"
-          << "# engine log and the same final preferences, without --prefs (the startint and startstr lines\n"
-          << "# give the store the run started with):\n"
+void Recorder::begin(uint64_t seed, char decimalSeparator, const std::string& device, const Prefs& store,
+                     const std::vector<std::string>& head, int64_t firstFrame, bool run) {
+    base_ = firstFrame;
+    const bool printable = decimalSeparator > ' ' && decimalSeparator < 0x7f;
+    const std::string replay =
+        "zirhli-sim --timeline " + (path_.empty() ? std::string("FILE") : shellWord(path_)) +
+        (decimalSeparator == '.' || !printable ? "" : std::string(" --decimal ") + decimalSeparator);
+    *out_ << recordingFirstLine() << "\n";
+    if (run)
+        *out_ << "# One run of " << program_ << ", from the scene load that began it: what the game carried into\n"
+              << "# it (the carry lines), the store it started with, every frame's real duration and every input.\n";
+    else
+        *out_ << "# What one run of " << program_ << " received, recorded with --record: its seed, the store it\n"
+              << "# started with, every frame's real duration and every input.\n";
+    *out_ << "# Replay it headless, to the same engine log and the same final preferences, without --prefs\n"
+          << "# (the startint and startstr lines give the store the run started with):\n"
           << "#   " << replay << " --frames ";
     framesAt_ = out_->tellp();
     *out_ << std::string(kFramesField, ' ') << "\n"
@@ -76,6 +88,7 @@ void Recorder::begin(uint64_t seed, char decimalSeparator, const std::string& de
           << "# A frames line holds the frame times and the arrow and Space keys of many frames.\n"
           << "0 seed " << seed << "\n"
           << "0 " << device << "\n";
+    for (const std::string& line : head) *out_ << "0 " << line << "\n";
     auto entry = [&](const char* verb, const std::string& key, const std::string& value) {
         const auto k = quoteArgument(key), v = quoteArgument(value);
         if (k && v)
@@ -89,7 +102,7 @@ void Recorder::begin(uint64_t seed, char decimalSeparator, const std::string& de
 }
 
 void Recorder::action(int64_t frame, const std::string& text) {
-    *out_ << frame << ' ' << text << "\n";
+    *out_ << std::max<int64_t>(frame - base_, 0) << ' ' << text << "\n";
     textInFrame_ = true;
 }
 
@@ -122,7 +135,8 @@ void Recorder::frameTime(int64_t frame, float dt) {
 
 void Recorder::flushCoded() {
     if (!coded_) return;
-    *out_ << codedFrom_ << " frames " << formatFloat(coded_->base()) << ' ' << coded_->code() << "\n";
+    *out_ << std::max<int64_t>(codedFrom_ - base_, 0) << " frames " << formatFloat(coded_->base()) << ' '
+          << coded_->code() << "\n";
     coded_.reset();
 }
 
@@ -149,13 +163,13 @@ void Recorder::finish(int64_t frames, const std::string& end) {
                          "): " + ec.message());
 }
 
-std::string Recorder::snapshot(int64_t frames, const std::string& end, int64_t from) {
+std::string Recorder::snapshot(int64_t frames, const std::string& end) {
     // The frames so far go into a line of their own; the next frames start another.
     flushCoded();
     std::string text = memory_ ? memory_->str() : std::string();
     if (framesAt_ != std::streampos(-1) && static_cast<size_t>(framesAt_) + kFramesField <= text.size())
         text.replace(static_cast<size_t>(framesAt_), std::to_string(frames).size(), std::to_string(frames));
-    return text + "# watch from: " + std::to_string(from) + "\n# end: " + end + "\n";
+    return text + "# end: " + end + "\n";
 }
 
 namespace {
@@ -176,13 +190,17 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-void checkRecordTarget(const std::string& recordPath, const std::vector<std::pair<std::string, std::string>>& inputs) {
+void checkRecordTarget(const std::string& recordPath, const std::vector<std::pair<std::string, std::string>>& inputs,
+                       const std::string& option, bool withPart) {
     if (recordPath.empty()) return;
     for (const auto& [what, path] : inputs) {
         if (path.empty() || path == "-") continue;
         if (sameFile(recordPath, path))
-            throw InputError("--record " + recordPath + " names the " + what + " " + path +
-                             ": the recording would replace it; record to another file");
+            throw InputError(option + " " + recordPath + " names the " + what + " " + path +
+                             ": writing it would replace it; write to another file");
+        if (withPart && sameFile(recordPath + ".part", path))
+            throw InputError(option + " " + recordPath + " would write " + recordPath + ".part, which is the " + what +
+                             " " + path + "; write to another file");
     }
 }
 

@@ -2,7 +2,9 @@
 // frame's real duration, every input) as a timeline that the simulator replays to the same engine
 // log and the same final preferences. Frame times and the main keys go in `frames` lines (see
 // frame_code.h); everything else is a line of its own. The first line names the format and the
-// game's build (see build_id.h), so a build that cannot replay it exactly refuses it.
+// rules version (see build_id.h), so a version that cannot replay it exactly refuses it. A run's
+// recording (the best run, --run-out) starts at the scene load that began the run, its frames
+// numbered from there, with what the engine carried into it in its head (carry_text.h).
 //
 // To a file, it writes as the run goes into "<file>.part" beside the file and renames that over
 // the file when the run ends: the file is never destroyed before the run has read what it needs,
@@ -28,15 +30,18 @@ namespace zy::app {
 class Recorder {
 public:
     // To a file: opens "<path>.part"; throws InputError naming the file when it cannot be written.
-    // `program` names the front end in the file's header, `build` the game's build (buildId).
-    Recorder(const std::string& path, const std::string& program, const std::string& build);
+    // `program` names the front end in the file's header.
+    Recorder(const std::string& path, const std::string& program);
     // In memory.
-    Recorder(const std::string& program, const std::string& build);
+    explicit Recorder(const std::string& program);
     ~Recorder();
 
     // Before the scene loads: the header, the seed, the device (a timeline's `device` line, as
-    // deviceLine writes it) and the store as the run starts with it.
-    void begin(uint64_t seed, char decimalSeparator, const std::string& device, const Prefs& store);
+    // deviceLine writes it), the store as the run starts with it and the head's other lines
+    // (`carry`, `day`: written after the frame number 0). Frames from `firstFrame` on are
+    // recorded, numbered from it; `run`: the header says it is one run of a session.
+    void begin(uint64_t seed, char decimalSeparator, const std::string& device, const Prefs& store,
+               const std::vector<std::string>& head = {}, int64_t firstFrame = 0, bool run = false);
     // One action of `frame`, as a timeline writes it after the frame number ("click Start").
     void action(int64_t frame, const std::string& text);
     // A key goes down or up before `frame`.
@@ -51,10 +56,12 @@ public:
     void finish(int64_t frames, const std::string& end);
     // In memory: the recording so far, complete, as if the run ended after `frames` frames at `end`;
     // a playback of it shows it from frame `from` (the start of the run it ends with).
-    std::string snapshot(int64_t frames, const std::string& end, int64_t from = 0);
+    std::string snapshot(int64_t frames, const std::string& end);
+    int64_t firstFrame() const { return base_; }
 
 private:
-    std::string path_, partPath_, program_, build_;
+    std::string path_, partPath_, program_;
+    int64_t base_ = 0;  // the session's frame that is the recording's frame 0
     std::unique_ptr<std::ostream> out_;
     std::ostringstream* memory_ = nullptr;  // out_, when in memory
     std::streampos framesAt_ = -1;          // where the header's --frames value goes
@@ -68,8 +75,10 @@ private:
 };
 
 // The file a recording is written to must not be one the run reads: throws InputError naming
-// both when `recordPath` is the same file (by identity, not spelling: another path to it, a
-// symbolic link) as one of `inputs` (what, path; an empty path is skipped).
-void checkRecordTarget(const std::string& recordPath, const std::vector<std::pair<std::string, std::string>>& inputs);
+// both when `recordPath`, or the "<recordPath>.part" written first, is the same file (by
+// identity, not spelling: another path to it, a symbolic link) as one of `inputs` (what, path;
+// an empty path is skipped). `option` names the option in the message ("--record").
+void checkRecordTarget(const std::string& recordPath, const std::vector<std::pair<std::string, std::string>>& inputs,
+                       const std::string& option = "--record", bool withPart = true);
 
 }  // namespace zy::app

@@ -7,8 +7,10 @@
 
 #include "app/session/best_run.h"
 #include "app/session/build_id.h"
+#include "app/session/carry_text.h"
 #include "app/session/probe.h"
 #include "app/session/recorder.h"
+#include "app/session/recording_limits.h"
 #include "app/session/timeline_player.h"
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
@@ -62,14 +64,13 @@ EngineDesc engineDesc(const SessionDesc& d, uint64_t seed) {
 
 Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)) {
     deviceOf(desc_);
-    if (!desc_.buildScenes.empty()) build_ = buildId(desc_.buildScenes[0]);
-    if (!desc_.recordPath.empty()) recorder_ = std::make_unique<Recorder>(desc_.recordPath, desc_.program, build_);
+    if (!desc_.recordPath.empty()) recorder_ = std::make_unique<Recorder>(desc_.recordPath, desc_.program);
     if (desc_.bestRunStorage)
         bestRun_ = desc_.bestRunStorage();
     else if (!desc_.prefsPath.empty() && !desc_.prefsStorage)
         bestRun_ = fileBestRunStore(bestRunPathFor(desc_.prefsPath));
-    if (bestRun_) memory_ = std::make_unique<Recorder>(desc_.program, build_);
     engine_ = std::make_unique<Engine>(game::scriptRegistry(), engineDesc(desc_, seed_));
+    engine_->setBeforeLoad([this] { beforeLoad(); });
     if (desc_.out && desc_.logToOut)
         engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
     audio_ = desc_.audio;
@@ -83,8 +84,15 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     for (const Action& a : desc_.timeline) {
         if (a.verb == "startint" || a.verb == "startstr") startLines_.push_back(a);
         if (a.verb == "bestrun") replaying_ = true;
+        if (a.verb == "day") day_ = a.args[0];
+        if (a.verb == "carry") {
+            // A run's head: checked by the parser, so it reads.
+            std::string why;
+            readCarry(a.args, carried_, why);
+            carry_ = replaying_ = true;
+        }
     }
-    player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt);
+    player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt, desc_.timelineLabel);
     desc_.timeline.clear();
 }
 
@@ -94,7 +102,7 @@ Session::~Session() {
     engine_->setAudioBackend(nullptr);
     if (recorder_ && !finished_) {
         try {
-            recorder_->finish(frame_, endOfRun());
+            recorder_->finish(frame_, endOfRun(frame_));
         } catch (const InputError&) {
             // Nothing to tell it to now; finish() reports it to a front end that asks.
         }
@@ -142,26 +150,99 @@ void Session::start() {
     }
     if (!desc_.systemLanguage.empty() && !replaying_ && store.getString(game::keys::Dil).empty())
         store.setString(game::keys::Dil, desc_.systemLanguage);  // the first start follows the system
-    for (Recorder* r : {recorder_.get(), memory_.get()})
-        if (r) r->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store);
+    // A run's recording: the engine goes on from what the recorded session carried into the run.
+    if (carry_) engine_->restore(carried_);
+    if (recorder_) recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, headLines());
     engine_->loadBuildScene(0);
-    loadsSeen_ = engine_->sceneLoads();
     rekorBefore_ = store.getInt(game::keys::Rekor);
+    if (desc_.resolveFirst) player_->resolveAll();
     // The kept best run, unless the timeline is a recording: then its lines say what was watchable.
     if (bestRun_ && !replaying_) {
         std::string why;
         if (auto text = bestRun_->load(why)) {
-            try {
-                checkRecordingBuild(*text, bestRun_->label(), build_);
-                bestRunText_ = std::move(*text);
-            } catch (const InputError& e) {
-                std::cerr << desc_.program << ": " << e.what() << "\n";
+            const RecordingOrigin o = recordingOrigin(*text);
+            if (o.kind == RecordingOrigin::older || o.kind == RecordingOrigin::newer) {
+                // Another version's: kept for the version that plays it, never played wrong here.
+                std::cerr << desc_.program << ": the best run in " << bestRun_->label()
+                          << " is kept as it is, not offered to watch: " << o.why << "\n";
+            } else {
+                try {
+                    checkedRecording(*text, bestRun_->label());
+                    bestRunText_ = std::move(*text);
+                } catch (const InputError& e) {
+                    refuseBestRun(e.what());
+                }
             }
         } else if (!why.empty()) {
             std::cerr << desc_.program << ": the best run is not watchable: " << why << "\n";
         }
         setAvailable(bestRunText_.has_value());
     }
+}
+
+// A scene load begins a run: what the engine carries into it and the store it starts with make
+// its recording's head, and its frames are numbered from the next one. A run still without its
+// end (a restart in the middle of the count-up settles the results in this frame) ends here.
+void Session::beforeLoad() {
+    if (engine_->hasScene()) checkRunDone(true);
+    runDone_ = false;
+    if (!bestRun_ && desc_.runOutPath.empty()) return;
+    if (inEngineFrame_) endedRun_ = std::move(memory_);
+    memory_ = std::make_unique<Recorder>(desc_.program);
+    memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->prefs(), headLines(),
+                   inEngineFrame_ ? frame_ + 1 : frame_, true);
+}
+
+// What a recording's head says beside the seed, the device and the store: what the engine carries
+// into the scene load, and the day.
+std::vector<std::string> Session::headLines() const {
+    std::vector<std::string> head = carryLines(engine_->carryOver());
+    if (day_) head.push_back("day " + *day_);
+    return head;
+}
+
+namespace {
+
+// The total the results counted, once they have counted every category; none before. `s` is the
+// results' script (none in a scene without one).
+std::optional<int32_t> countedTotal(Script* s) {
+    if (!s) return std::nullopt;
+    auto field = [&](const char* name) {
+        const FieldAccess* f = s->classInfo().field(name);
+        return f ? f->print(*s) : std::string();
+    };
+    if (field("izin") != "true" || field("t") != "false") return std::nullopt;
+    int64_t total = 0;
+    for (const char* name : {"bar", "var", "yol", "rok", "tank"}) {
+        int32_t v = 0;
+        readNumber(field(name), v);
+        total = std::clamp<int64_t>(total + v, INT32_MIN, INT32_MAX);
+    }
+    return static_cast<int32_t>(total);
+}
+
+}  // namespace
+
+void Session::checkRunDone(bool atLoad) {
+    if (runDone_) return;
+    if (resultsLoads_ != engine_->sceneLoads()) {
+        // Looked up once a scene: the results' script lives as long as the scene.
+        resultsLoads_ = engine_->sceneLoads();
+        SceneObject* results = findObject(*engine_, "Results");
+        results_ = results ? scriptByClass(*results, "RestartKanvası") : nullptr;
+    }
+    const auto total = countedTotal(results_);
+    if (!total) return;
+    runDone_ = true;
+    lastTotal_ = total;
+    if (!memory_) return;
+    if (atLoad) {
+        endAfterFrame_ = true;  // the replay's last frame loads the scene too: its end is after the load
+        return;
+    }
+    const int64_t n = frame_ - memory_->firstFrame();
+    lastRun_ = memory_->snapshot(n, endOfRun(n));
+    lastRunFrame_ = frame_;
 }
 
 void Session::setAvailable(bool available) {
@@ -188,47 +269,10 @@ int Session::sceneGeneration() {
     return generation_;
 }
 
-namespace {
-
-// The frames a recording runs: its end line's, or up to its last line's frame.
-int64_t recordingFrames(const std::string& text, const std::vector<Action>& actions) {
-    const size_t at = text.rfind("\n# end: ");
-    int64_t n = 0;
-    if (at != std::string::npos) {
-        const size_t from = at + 8, to = text.find(' ', from);
-        if (readNumber(text.substr(from, to - from), n) && n > 0) return n;
-    }
-    for (const Action& a : actions) {
-        n = std::max(n, a.frame + 1);
-        if (a.verb == "frames")
-            if (auto f = decodeFrames(0.0f, a.args[1])) n = std::max(n, a.frame + static_cast<int64_t>(f->size()));
-    }
-    return n;
-}
-
-// Where the watched run begins: a best run names the frame its run's scene loaded ("# watch from:
-// F"; else the start); the playback shows it from the first press after that, the start press.
-int64_t recordingFrom(const std::string& text, const std::vector<Action>& actions) {
-    const size_t at = text.rfind("\n# watch from: ");
-    int64_t from = 0;
-    if (at != std::string::npos) {
-        const size_t a = at + 15, b = text.find('\n', a);
-        if (!readNumber(text.substr(a, b - a), from) || from < 0) from = 0;
-    }
-    std::optional<int64_t> press;
-    for (const Action& a : actions)
-        if (a.frame >= from && (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown"))
-            press = std::min(press.value_or(a.frame), a.frame);
-    return press.value_or(from);
-}
-
-}  // namespace
-
 void Session::watch(const std::string& text, const std::string& label) {
-    checkRecordingBuild(text, label, build_);
     SessionDesc d;
     d.buildScenes = desc_.buildScenes;
-    d.timeline = parseTimeline(text, label);
+    d.timeline = checkedRecording(text, label);  // whole: limits, version, every line parsed
     d.seed = desc_.seed;
     d.decimalSeparator = desc_.decimalSeparator;
     d.keyboard = desc_.keyboard;  // a recording's device line takes their place
@@ -236,20 +280,25 @@ void Session::watch(const std::string& text, const std::string& label) {
     d.canVibrate = desc_.canVibrate;
     d.mute = desc_.mute;
     d.program = "watch";
+    d.resolveFirst = true;  // and every line resolved on its scene
+    d.timelineLabel = label;
     const int64_t end = recordingFrames(text, d.timeline);
-    const int64_t from = recordingFrom(text, d.timeline);
+    const int64_t fast = firstPress(d.timeline);
     d.screen = engine_->screen();
     auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
     w->engine_->playback().setWatching(true);
     w->start();
+    w->frame();  // its first frame, drawn on the next: its Geç shows from then on
     if (watch_) finishWatch();
     watch_ = std::move(w);
     watchEnd_ = end;
-    watchFrom_ = std::min(from, end);
+    watchFast_ = std::min(fast, end);
     watchBegan_ = frame_;
-    watchShown_ = false;
-    // Read by the probe while the playback catches up; the game's engine runs no frame meanwhile,
-    // so none of its scripts sees it.
+    watchOver_ = 0;
+    // Drawn and heard from the next frame on: the run's first frame is its scene load.
+    watchShown_ = true;
+    engine_->setAudioBackend(nullptr);
+    watch_->setAudioBackend(audio_);
     engine_->playback().setWatching(true);
     watchHeld_ = false;
     watchAway_ = !engine_->focused();
@@ -261,23 +310,36 @@ void Session::watch(const std::string& text, const std::string& label) {
 void Session::watchFrame() {
     player_->beforeFrame(frame_);  // the front end's timeline: probes, Geç and Hızlı
     Session& w = *watch_;
-    if (!watchShown_) {
-        // Up to the watched run, unseen and unheard, some frames at a time (a frame budget keeps
-        // it the same on every machine).
-        constexpr int kCatchUpFrames = 1500;
-        for (int n = 0; n < kCatchUpFrames && w.frameIndex() < watchFrom_; ++n) w.frame();
-        if (w.frameIndex() >= watchFrom_) {
-            watchShown_ = true;
-            engine_->setAudioBackend(nullptr);
-            w.setAudioBackend(audio_);
+    try {
+        if (!watchHeld_ && !watchAway_ && w.frameIndex() < watchEnd_) {
+            // The start screen before the recording's first press goes by quickly: frozen (time
+            // scale 0), its frames cost little. A frame budget keeps it the same on every machine.
+            constexpr int kIdleFrames = 1500;
+            if (w.frameIndex() < watchFast_)
+                for (int n = 0; n < kIdleFrames && w.frameIndex() < watchFast_; ++n) w.frame();
+            else
+                for (int n = 0, speed = w.engine().playback().speed(); n < speed && w.frameIndex() < watchEnd_; ++n)
+                    w.frame();
+        } else {
+            w.engine().holdSounds();  // on hold, or over on its results: the picture stays
+            // Over: the results stand a moment, then the game comes back by itself.
+            constexpr float kOverSeconds = 2.0f;
+            if (w.frameIndex() >= watchEnd_ && !watchHeld_ && !watchAway_) {
+                watchOver_ += desc_.realFrameTimes ? realDt_ : player_->dt();
+                if (watchOver_ >= kOverSeconds) endWatch_ = true;
+            }
         }
-    } else if (!watchHeld_ && !watchAway_ && w.frameIndex() < watchEnd_) {
-        const int speed = w.engine().playback().speed();
-        for (int n = 0; n < speed && w.frameIndex() < watchEnd_; ++n) w.frame();
-    } else {
-        w.engine().holdSounds();  // on hold, or over on its results: the picture stays
+    } catch (const InputError& e) {
+        // Checked before it played, a recording can still meet what its scene no longer has (an
+        // object gone since): the playback ends there, the game goes on.
+        std::cerr << desc_.program << ": the playback stopped: " << e.what() << "\n";
+        engine_->log().write(std::string("the playback stopped: ") + e.what());
+        tell(std::string("Bu koşu izlenemiyor: ") + e.what());
+        endWatch_ = true;
     }
-    if (w.engine().playback().takeEndRequest()) endWatch_ = true;
+    // Only the viewer's Geç and Escape end it (watchControl): a Geç the recording itself holds
+    // reaches the recorded run alone.
+    w.engine().playback().takeEndRequest();
     player_->afterFrame(desc_.out);
     ++frame_;
     downThisFrame_.clear();  // the viewer's keys are not the game's
@@ -296,6 +358,7 @@ void Session::finishWatch() {
     endWatch_ = false;
     engine_->playback().setWatching(false);
     engine_->setAudioBackend(audio_);
+    resumeAfterWatch();
 }
 
 bool Session::watchControl(SceneObject& control) {
@@ -310,6 +373,7 @@ bool Session::watchControl(SceneObject& control) {
 }
 
 void Session::frame(float realDt) {
+    realDt_ = realDt;
     if (watch_) {
         watchFrame();
         return;
@@ -329,19 +393,28 @@ void Session::frame(float realDt) {
         if (r) r->frameTime(frame_, dt);
     pointers_->setBlocked(engine_->ads().showing());
     rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);  // a timeline's setint is no record
+    inEngineFrame_ = true;
     engine_->frame(dt);
+    inEngineFrame_ = false;
     player_->afterFrame(desc_.out);
     ++frame_;
-    keepIfRecord();
-    if (engine_->sceneLoads() != loadsSeen_) {
-        loadsSeen_ = engine_->sceneLoads();
-        runFrom_ = frame_;
+    if (endedRun_) {
+        // A load in this frame began another run; the one it ended ends with this frame.
+        if (endAfterFrame_) {
+            const int64_t n = frame_ - endedRun_->firstFrame();
+            lastRun_ = endedRun_->snapshot(n, endOfRun(n));
+            lastRunFrame_ = frame_;
+        }
+        endedRun_.reset();
     }
+    endAfterFrame_ = false;
+    checkRunDone(false);
+    keepIfRecord();
     if (engine_->playback().takeWatchRequest() && bestRunText_ && !replaying_) {
         try {
             watch(*bestRunText_, bestRun_->label());
         } catch (const InputError& e) {
-            std::cerr << desc_.program << ": " << e.what() << "\n";
+            refuseBestRun(e.what());
         }
     }
     // Releases that waited for the frame to see their press belong to the next frame.
@@ -360,33 +433,91 @@ void Session::finish() {
     if (watch_) finishWatch();
     rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);
     engine_->notifyQuit();  // before the recording's last state and the program's end
+    checkRunDone(false);    // results the scripts settled as the program ends
     keepIfRecord();         // a record the results stored as the program ends
     if (finished_) return;
     finished_ = true;
-    if (recorder_) recorder_->finish(frame_, endOfRun());
+    writeRunOut();
+    if (recorder_) recorder_->finish(frame_, endOfRun(frame_));
 }
 
-std::string Session::endOfRun() {
-    return std::to_string(frame_) + " frames, game time " + formatFloat(static_cast<float>(engine_->time())) +
+void Session::tell(const std::string& line) {
+    if (desc_.notice)
+        desc_.notice(line);
+    else
+        std::cerr << desc_.program << ": " << line << "\n";
+}
+
+void Session::refuseBestRun(const std::string& why) {
+    // The parser's words on the log, the player's in Turkish; the file is kept for a person to
+    // look at, and İzle goes.
+    engine_->log().write("the best run cannot be watched: " + why);
+    tell("Bu koşu izlenemiyor: " + why);
+    bestRunText_.reset();
+    setAvailable(false);
+    std::string where, failed;
+    if (bestRun_->setAside(where, failed))
+        engine_->log().write("the best run is set aside as " + where);
+    else
+        engine_->log().write("the best run could not be set aside: " + failed);
+}
+
+// A playback that came in the middle of a run (the page's chosen file) hands the run back
+// paused, with the resume countdown, as after a pause; the lines are recorded like a timeline's.
+void Session::resumeAfterWatch() {
+    if (engine_->paused() || engine_->prefs().getInt(game::keys::Yürü) != 1) return;
+    SceneObject* panel = findObject(*engine_, "Duraklatıldı");
+    Script* s = panel ? scriptByClass(*panel, "Duraklatma") : nullptr;
+    if (!s) return;
+    for (const char* method : {"Duraklat", "Devam"}) {
+        const ClassInfo::Method* m = s->classInfo().method(method);
+        if (!m) return;
+        record(std::string("call Duraklatıldı.Duraklatma.") + method);
+        engine_->runHook(*s, method, [s, m] { (*m)(*s); });
+    }
+}
+
+void Session::writeRunOut() {
+    if (desc_.runOutPath.empty()) return;
+    if (!lastRun_) {
+        std::cerr << desc_.program << ": no run was finished (its results counted): " << desc_.runOutPath
+                  << " is not written\n";
+        return;
+    }
+    std::string why;
+    if (!fileBestRunStore(desc_.runOutPath)->save(*lastRun_, why))
+        throw InputError("cannot write the run's recording " + desc_.runOutPath + ": " + why);
+}
+
+std::string Session::endOfRun(int64_t frames) {
+    return std::to_string(frames) + " frames, game time " + formatFloat(static_cast<float>(engine_->time())) +
            ", state " + stateDigest(*engine_);
 }
 
 void Session::record(const std::string& action) {
+    if (watch_) return;  // what the viewer does reaches the playback alone: nothing of it is the game's
     for (Recorder* r : {recorder_.get(), memory_.get()})
         if (r) r->action(frame_, action);
 }
 
 void Session::keepIfRecord() {
     const int32_t rekor = engine_->prefs().getInt(game::keys::Rekor);
-    if (!memory_ || rekor <= rekorBefore_) return;
+    if (!bestRun_ || rekor <= rekorBefore_) return;
     rekorBefore_ = rekor;
+    // The record is the results' last stage: the run that set it has just finished.
+    if (!lastRun_ || lastRunFrame_ != frame_) return;
     std::string why;
-    std::string text = memory_->snapshot(frame_, endOfRun(), runFrom_);
+    const std::string& text = *lastRun_;
+    if (text.size() > static_cast<size_t>(kMaxRecordingBytes)) {
+        std::cerr << desc_.program << ": the best run is not kept: its recording is larger than "
+                  << (kMaxRecordingBytes >> 20) << " MiB\n";
+        return;
+    }
     if (!bestRun_->save(text, why)) {
         std::cerr << desc_.program << ": cannot keep the best run in " << bestRun_->label() << ": " << why << "\n";
         return;
     }
-    bestRunText_ = std::move(text);
+    bestRunText_ = text;
     setAvailable(true);
 }
 

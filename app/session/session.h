@@ -37,8 +37,14 @@ struct SessionDesc {
     AudioBackend* audio = nullptr;         // none: silent (also settable later: setAudioBackend)
     std::vector<Action> timeline;          // actions and probes by frame
     bool autopilot = false;                // the built-in player plays
-    std::string recordPath;                // empty: no recording
-    std::string program = "zirhli-sim";    // names the front end in a recording
+    std::string recordPath;                // empty: no recording (the whole session)
+    std::string runOutPath;                // empty: none; else the last finished run's recording goes there
+    // The timeline is a recording: every line is resolved on the loaded scene before the first
+    // frame plays (InputError naming the line otherwise).
+    bool resolveFirst = false;
+    std::string
+        timelineLabel;  // names the timeline in a line's message ("<label>:<line>: ..."); empty: "timeline line N"
+    std::string program = "zirhli-sim";  // names the front end in a recording
     // Set: the store's document lives there instead of prefsPath's file (the browser's page storage).
     std::function<std::unique_ptr<PrefsStorage>()> prefsStorage;
     // Frame times: fixed, each frame lasting frameDt (until a timeline `dt` line changes it), or
@@ -60,6 +66,9 @@ struct SessionDesc {
     // Where the best run is kept (the browser's page storage); unset: "best-run.tl" beside the
     // preferences file, none without one.
     std::function<std::unique_ptr<BestRunStore>()> bestRunStorage;
+    // Where the player reads what the game tells them outside the scene ("Bu koşu izlenemiyor: ...");
+    // unset: the program's standard error.
+    std::function<void(const std::string&)> notice;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -106,7 +115,6 @@ public:
     Engine& engine() { return watch_ && watchShown_ ? watch_->engine() : *engine_; }
     int64_t frameIndex() const { return frame_; }  // the frame that frame() runs next
     uint64_t seed() const { return seed_; }
-    const std::string& build() const { return build_; }
     BestRunStore* bestRunStore() { return bestRun_.get(); }
     bool mute() const { return desc_.mute; }
     void setAudioBackend(AudioBackend* backend);
@@ -122,11 +130,19 @@ public:
     int sceneGeneration();
 
     // --- the best run ---------------------------------------------------------------------------
-    // Plays a recording in the game itself, from the start of the run it ends with: drawn and
-    // heard as played, on a copy of the store it began with (nothing is written); the game's own
-    // engine waits meanwhile. Throws InputError (nothing changes) for a recording this build
-    // cannot replay exactly or that is no timeline. `label` names it in messages.
+    // Plays a recording in the game itself (a run's, or a whole session's): drawn and heard as
+    // played from its first frame on the next frame, on a copy of the store it began with
+    // (nothing is written); the game's own engine waits meanwhile. The recording is checked whole
+    // first: throws InputError (nothing changes) for one over a limit, of another version, with a
+    // line that does not parse or names nothing. `label` names it in messages.
     void watch(const std::string& text, const std::string& label);
+    // The total the last finished run's results counted (a run is finished once its results
+    // have counted up); none before.
+    std::optional<int32_t> lastRunTotal() const { return lastTotal_; }
+    // The last finished run's recording (kept with a best-run store or a --run-out file).
+    const std::optional<std::string>& lastRun() const { return lastRun_; }
+    // "N frames, game time T, state D": where the session stands after `frames` frames.
+    std::string endOfRun(int64_t frames);
     bool watching() const { return watch_ != nullptr; }
     // Ends the playback at the end of the coming frame: back to the game as it was.
     void endWatch() { endWatch_ = true; }
@@ -168,24 +184,35 @@ private:
     std::unique_ptr<TimelinePlayer> player_;
     std::unique_ptr<Autopilot> pilot_;
     std::unique_ptr<Recorder> recorder_;
-    // The best run: every run recorded in memory, kept when the results store a new record.
-    std::unique_ptr<Recorder> memory_;
+    // The run now played, recorded in memory from the scene load that began it (with a best-run
+    // store or a --run-out file); the one that a load in this frame ended.
+    std::unique_ptr<Recorder> memory_, endedRun_;
     std::unique_ptr<BestRunStore> bestRun_;
-    std::string build_;     // the game's build, as recordings name it
+    bool inEngineFrame_ = false;
+    bool runDone_ = false;        // the run now played has its results counted
+    bool endAfterFrame_ = false;  // endedRun_ finished: its end is the state after this frame
+    std::optional<int32_t> lastTotal_;
+    std::optional<std::string> lastRun_;
+    int64_t lastRunFrame_ = -1;       // the frame after which lastRun_ was made
+    Script* results_ = nullptr;       // the results' script of the scene loaded
+    int resultsLoads_ = -1;           // the scene load results_ was found in
+    std::optional<std::string> day_;  // the timeline's `day` line: a run's head repeats it
+    CarryOver carried_;               // what the timeline's `carry` lines give the engine
+    bool carry_ = false;
     double dtCarry_ = 0.0;  // real frame times on the recording's grid: the rounding carried over
     int32_t rekorBefore_ = 0;
     std::optional<std::string> bestRunText_;  // the best run that İzle plays
     bool replaying_ = false;                  // the timeline is a recording: it says what is watchable
-    int loadsSeen_ = 0;
-    int64_t runFrom_ = 0;  // the first frame of the scene now loaded
     // The playback: a session of its own on the recording.
     std::unique_ptr<Session> watch_;
-    bool watchShown_ = false;  // caught up to the watched run's start: drawn and heard
+    bool watchShown_ = false;  // the playback is drawn and heard (from its first frame)
     bool watchHeld_ = false;   // the viewer paused it (P)
     bool watchAway_ = false;   // the window is away: held until it comes back
     bool endWatch_ = false;
     bool holdTime_ = false;  // (the playback's session) the recording is over: no more frames
-    int64_t watchFrom_ = 0, watchEnd_ = 0, watchBegan_ = 0;
+    int64_t watchFast_ = 0, watchEnd_ = 0, watchBegan_ = 0;
+    float watchOver_ = 0;     // real seconds the playback has stood at its end
+    float realDt_ = 0;        // the real duration of the frame being run
     int64_t skipUntil_ = -1;  // a replayed `watched` line: the game's engine waits until then
     AudioBackend* audio_ = nullptr;
     const Engine* generationEngine_ = nullptr;
@@ -199,12 +226,18 @@ private:
 
     void record(const std::string& action);  // an input of the coming frame
     void keepIfRecord();                     // the results stored a new record: keep the run
-    void setAvailable(bool available);       // a best run can be watched (recorded: `bestrun`)
-    void watchFrame();                       // a frame of the player's while the playback runs
+    void beforeLoad();                       // a scene load begins a run: its recording starts
+    void checkRunDone(bool atLoad);          // the run's results have counted up: it is finished
+    void writeRunOut();
+    std::vector<std::string> headLines() const;
+    void resumeAfterWatch();                     // a run the playback interrupted goes on after a countdown
+    void refuseBestRun(const std::string& why);  // the kept best run cannot be played: set aside
+    void tell(const std::string& line);
+    void setAvailable(bool available);  // a best run can be watched (recorded: `bestrun`)
+    void watchFrame();                  // a frame of the player's while the playback runs
     void finishWatch();
     bool watchControl(SceneObject& control);  // Geç or Hızlı of the playback: handled here
     friend class TimelinePlayer;
-    std::string endOfRun();  // frames, game time and state digest
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
 };
 

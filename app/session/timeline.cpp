@@ -1,6 +1,7 @@
 // Timeline parsing: tokens, quotes, actions and their argument counts.
 #include "app/session/timeline.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,8 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/carry_text.h"
 #include "app/session/frame_code.h"
 #include "app/session/option_number.h"
+#include "app/session/read_file.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/number_text.h"
@@ -61,6 +64,18 @@ void dropComment(std::vector<std::string>& t) {
     }
 }
 
+// "YYYY-MM-DD" of a real day (the Gregorian calendar's).
+bool isDay(const std::string& t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < '0' || t[i] > '9') return false;
+    const int y = std::stoi(t.substr(0, 4)), m = std::stoi(t.substr(5, 2)), d = std::stoi(t.substr(8, 2));
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
 struct Shape {
     int min, max;  // argument counts
 };
@@ -72,6 +87,7 @@ const std::map<std::string, Shape>& shapes() {
         {"setstr", {2, 2}},     {"set", {2, 2}},    {"call", {1, 1}},   {"move", {4, 4}},    {"activate", {1, 1}},
         {"deactivate", {1, 1}}, {"ads", {1, 1}},    {"print", {1, 1}},  {"seed", {1, 1}},    {"startint", {2, 2}},
         {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 3}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
+        {"carry", {2, 9}},      {"day", {1, 1}},
     };
     return m;
 }
@@ -87,7 +103,8 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
     if ((v == "setint" || v == "startint") && !readNumber(a.args[1], i))
         fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
     // The seed and the starting store are read before the scene loads, ahead of frame 0.
-    if ((v == "seed" || v == "startint" || v == "startstr" || v == "device") && a.frame != 0)
+    if ((v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day") &&
+        a.frame != 0)
         fail("'" + v + "' applies before the scene loads: write it at frame 0");
     if (v == "seed" && !readNumber(a.args[0], u))
         fail("'seed' needs a whole number (0 or more), not '" + a.args[0] + "'");
@@ -99,8 +116,19 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
                 fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
     if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
         fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P, Escape or Enter)");
-    if (v == "frames" && (!numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f) || !decodeFrames(f, a.args[1])))
-        fail("'frames' needs a frame time in seconds from 0 to 1000 and the frames' code");
+    if (v == "frames") {
+        const auto n = countFrames(a.args[1]);
+        if (!numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f) || !n)
+            fail("'frames' needs a frame time in seconds from 0 to 1000 and the frames' code");
+        if (a.frame + static_cast<int64_t>(*n) > kMaxTimelineFrame)
+            fail("'frames' reaches beyond frame " + std::to_string(kMaxTimelineFrame) + ", a recording's last");
+    }
+    if (v == "carry") {
+        CarryOver c;
+        std::string why;
+        if (!readCarry(a.args, c, why)) fail(why);
+    }
+    if (v == "day" && !isDay(a.args[0])) fail("'day' needs a date YYYY-MM-DD, not '" + a.args[0] + "'");
     if (v == "device" &&
         ((a.args[0] != "keyboard" && a.args[0] != "touch") || (a.args[1] != "quit" && a.args[1] != "noquit") ||
          (a.args.size() > 2 && a.args[2] != "vibrate" && a.args[2] != "novibrate")))
@@ -136,10 +164,17 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 std::vector<Action> parseTimeline(const std::string& text, const std::string& fileLabel) {
     std::vector<Action> out;
-    std::istringstream in(text);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (lines > kMaxTimelineLines + 1)
+        throw InputError(fileLabel + ": too many lines: a timeline holds at most " + std::to_string(kMaxTimelineLines) +
+                         " lines, this has " + std::to_string(lines - 1));
+    out.reserve(lines);
     std::string raw;
     int lineNo = 0;
-    while (std::getline(in, raw)) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        raw.assign(text, at, end - at);
+        at = end + 1;
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         bool unterminated = false;
@@ -154,8 +189,9 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
         a.line = lineNo;
         a.text = raw;
         const std::string& f = t[0];
-        if (!readNumber(f, a.frame) || a.frame < 0)
-            fail("a line must start with a frame number (0 or more), not '" + f + "'");
+        if (!readNumber(f, a.frame) || a.frame < 0 || a.frame >= kMaxTimelineFrame)
+            fail("a line must start with a frame number from 0 to " + std::to_string(kMaxTimelineFrame - 1) +
+                 ", not '" + f + "'");
         if (t.size() < 2) fail("missing action after the frame number");
         a.verb = t[1];
         auto it = shapes().find(a.verb);
@@ -186,25 +222,18 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
             }
         }
         checkValues(a, fail);
+        if (a.verb == "frames") a.codedFrames = static_cast<uint32_t>(*countFrames(a.args[1]));
         out.push_back(std::move(a));
     }
     return out;
 }
 
 std::string readTimelineText(const std::string& path) {
-    if (path == "-") {
-        std::stringstream buf;
-        buf << std::cin.rdbuf();
-        return buf.str();
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw InputError("cannot read the timeline " + path + ": it is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError("cannot read the timeline " + path);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    std::string text, why;
+    const bool ok = path == "-" ? readBounded(std::cin, kMaxTimelineBytes, text, why)
+                                : readRegularFile(path, kMaxTimelineBytes, text, why);
+    if (!ok) throw InputError("cannot read the timeline " + path + ": " + why);
+    return text;
 }
 
 std::string timelineLabel(const std::string& path) { return path == "-" ? "(stdin)" : path; }

@@ -67,11 +67,11 @@ std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control) 
 
 }  // namespace
 
-TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt)
-    : session_(session), actions_(std::move(actions)), dt_(dt) {
+TimelinePlayer::TimelinePlayer(Session& session, std::vector<Action> actions, float dt, std::string label)
+    : session_(session), actions_(std::move(actions)), dt_(dt), label_(std::move(label)) {
     for (const Action& a : actions_) {
         if (a.verb == "frames")
-            coded_[a.frame] = *decodeFrames(number<float>(a.args[0]), a.args[1]);  // checked by the parser
+            coded_[a.frame] = &a;
         else
             byFrame_[a.frame].push_back(&a);
     }
@@ -83,8 +83,13 @@ void TimelinePlayer::applyCoded(int64_t frame) {
     if (it == coded_.begin()) return;
     --it;
     const auto at = static_cast<size_t>(frame - it->first);
-    if (at >= it->second.size()) return;
-    const CodedFrame& f = it->second[at];
+    if (at >= it->second->codedFrames) return;
+    if (decodedFrom_ != it->first) {
+        const Action& line = *it->second;
+        decoded_ = *decodeFrames(number<float>(line.args[0]), line.args[1]);  // checked by the parser
+        decodedFrom_ = it->first;
+    }
+    const CodedFrame& f = decoded_[at];
     dt_ = f.dt;
     static constexpr Key kCoded[kCodedKeyCount] = {Key::Left, Key::Right, Key::Space};
     for (int k = 0; k < kCodedKeyCount; ++k)
@@ -92,7 +97,9 @@ void TimelinePlayer::applyCoded(int64_t frame) {
 }
 
 void TimelinePlayer::fail(const Action& a, const std::string& why) const {
-    throw InputError("timeline line " + std::to_string(a.line) + ": " + why + " (in \"" + a.text + "\")");
+    const std::string where =
+        label_.empty() ? "timeline line " + std::to_string(a.line) : label_ + ":" + std::to_string(a.line);
+    throw InputError(where + ": " + why + " (in \"" + a.text + "\")");
 }
 
 SceneObject& TimelinePlayer::object(const Action& a, const std::string& name) const {
@@ -166,9 +173,36 @@ bool TimelinePlayer::applyInput(const Action& a) {
     return true;
 }
 
+void TimelinePlayer::resolveAll() {
+    for (const Action& a : actions_) {
+        const std::string& v = a.verb;
+        // "#tag" names the first *active* object with the tag, which may come later.
+        if (!a.args.empty() && !a.args[0].empty() && a.args[0][0] == '#') continue;
+        if (v == "click" || v == "press" || v == "release" || v == "move" || v == "activate" || v == "deactivate") {
+            object(a, a.args[0]);
+        } else if (v == "set" || v == "call") {
+            const auto p = splitPath(a.args[0]);
+            if (p.size() != 3)
+                fail(a, "expected <object>.<Class>.<" + std::string(v == "set" ? "field" : "method") + ">");
+            SceneObject& o = object(a, p[0]);
+            Script* s = scriptByClass(o, p[1]);
+            if (!s) fail(a, "'" + o.name() + "' has no script " + p[1]);
+            if (v == "set" ? !s->classInfo().field(p[2]) : !s->classInfo().method(p[2]))
+                fail(a, p[1] + " has no " + (v == "set" ? "field '" : "method '") + p[2] + "'");
+        } else if (v == "print") {
+            try {
+                evaluate(session_.engine(), a.args[0]);
+            } catch (const InputError& e) {
+                fail(a, e.what());
+            }
+        }
+    }
+}
+
 void TimelinePlayer::apply(const Action& a) {
     const std::string& v = a.verb;
-    if (v == "seed" || v == "startint" || v == "startstr" || v == "device") return;  // read before the scene loaded
+    if (v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day")
+        return;  // read before the scene loaded
     if (v == "dt") {
         dt_ = number<float>(a.args[0]);
         return;

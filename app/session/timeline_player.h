@@ -24,22 +24,30 @@ class Session;
 class TimelinePlayer {
 public:
     // `dt`: the real duration of a frame until a `dt` line changes it.
-    TimelinePlayer(Session& session, std::vector<Action> actions, float dt);
+    // `label` names the timeline in messages ("<label>:<line>: ..."); empty: "timeline line N".
+    TimelinePlayer(Session& session, std::vector<Action> actions, float dt, std::string label = {});
     // Before the engine's frame `frame`: lets go of last frame's taps, applies the frame's
     // actions. Throws InputError naming the timeline line for one that names nothing.
     void beforeFrame(int64_t frame);
     // After that frame: prints the answers of its print actions.
     void afterFrame(std::ostream* out);
+    // Resolves every line on the scene now loaded (objects, scripts, fields, methods, probes)
+    // without applying any: throws InputError naming the first line that names nothing.
+    void resolveAll();
     float dt() const { return dt_; }
 
 private:
     Session& session_;
     std::vector<Action> actions_;
     std::map<int64_t, std::vector<const Action*>> byFrame_;
-    std::map<int64_t, std::vector<CodedFrame>> coded_;  // `frames` lines by their first frame
+    // `frames` lines by their first frame; each is decoded when its first frame comes (one at a time).
+    std::map<int64_t, const Action*> coded_;
+    int64_t decodedFrom_ = -1;
+    std::vector<CodedFrame> decoded_;
     std::vector<Key> tapsToRelease_;
     std::vector<const Action*> prints_;
     float dt_;
+    std::string label_;
 
     void apply(const Action& a);
     void applyCoded(int64_t frame);

@@ -7,6 +7,7 @@
 #include "app/session/build_id.h"
 #include "app/session/option_table.h"
 #include "app/session/recorder.h"
+#include "app/session/recording_limits.h"
 #include "app/session/screen_option.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
@@ -18,7 +19,8 @@ std::string usage() {
            "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
            "setstr, set, call, move, activate, deactivate, ads, print; in recordings frames, bestrun,\n"
            "watched; and at frame 0, before the scene loads: seed N, startint KEY N, startstr KEY TEXT,\n"
-           "device. Keys: Left, Right, Space, Enter, P, Escape and the developer keys, always on here:\n"
+           "device, carry ITEM VALUES, day YYYY-MM-DD. Keys: Left, Right, Space, Enter, P, Escape and\n"
+           "the developer keys, always on here:\n"
            "S (lays the road sign further ahead), K (held: the collapsing road pieces' wreck look), L\n"
            "(held: the roadside characters drift), G (hides the roadside banners). Probes: frame, time,\n"
            "timeScale, paused, muted, watching, adCard, ui.minTextCap, ui.minControl, ui.outside,\n"
@@ -41,6 +43,7 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
     o.timeline = v.timeline.value_or("");
     o.autopilot = v.autopilot;
     o.record = v.record.value_or("");
+    o.runOut = v.runOut.value_or("");
     o.quiet = v.quiet;
     o.decimal = v.decimal.value_or(o.decimal);
     o.width = v.width.value_or(o.width);
@@ -61,6 +64,7 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.out = &out;
     desc.logToOut = !opts.quiet;
     desc.recordPath = opts.record;
+    desc.runOutPath = opts.runOut;
     desc.screen = UiScreen{static_cast<float>(opts.width), static_cast<float>(opts.height), opts.safe};
     // It plays the desktop game: a keyboard, and a quit control on the pause panel, so that a
     // desktop recording replays here to the same state. A quit request ends nothing here: the
@@ -72,15 +76,28 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.canVibrate = true;
     desc.devKeys = true;  // its timelines use the developer keys
     try {
-        app::checkRecordTarget(opts.record, {{"scene", opts.scene},
-                                             {"preferences file", opts.prefs},
-                                             {"timeline", opts.timeline},
-                                             {"best run", opts.prefs.empty() ? "" : app::bestRunPathFor(opts.prefs)}});
+        const std::vector<std::pair<std::string, std::string>> inputs = {
+            {"scene", opts.scene},
+            {"preferences file", opts.prefs},
+            {"timeline", opts.timeline},
+            {"best run", opts.prefs.empty() ? "" : app::bestRunPathFor(opts.prefs)}};
+        app::checkRecordTarget(opts.record, inputs);
+        app::checkRecordTarget(opts.runOut, inputs, "--run-out", false);
+        if (!opts.record.empty() && !opts.runOut.empty())
+            app::checkRecordTarget(opts.runOut, {{"recording", opts.record}, {"recording", opts.record + ".part"}},
+                                   "--run-out", false);
         if (!opts.timeline.empty()) {
-            // A recording of another build would play wrong: it is refused, and left as it is.
+            // A recording is checked whole before it plays: a recording of another version would
+            // play wrong, so it is refused and left as it is; every line of one is resolved first.
             const std::string text = app::readTimelineText(opts.timeline);
-            app::checkRecordingBuild(text, app::timelineLabel(opts.timeline), app::buildId(opts.scene));
-            desc.timeline = app::parseTimeline(text, app::timelineLabel(opts.timeline));
+            const std::string label = app::timelineLabel(opts.timeline);
+            if (app::isRecording(text)) {
+                desc.timeline = app::checkedRecording(text, label);
+                desc.resolveFirst = true;
+                desc.timelineLabel = label;
+            } else {
+                desc.timeline = app::parseTimeline(text, label);
+            }
         }
         app::Session session(std::move(desc));
         session.start();

@@ -23,6 +23,7 @@ struct Options {
     bool quiet = false;  // leave out the engine log; probe answers still print
     char decimal = '.';
     std::string record;              // file to record the run in; empty: none
+    std::string runOut;              // file for the last finished run's recording; empty: none
     int width = 1280, height = 720;  // the screen the canvases lay out in (--size)
     SafeArea safe;                   // its insets in pixels (--safe-area)
 };

@@ -17,14 +17,20 @@
     '<p id="best-run-note" role="status" hidden></p>';
   var style = document.createElement("style");
   style.textContent =
-    // Beside the gauges, clear of the game's controls; upright, under them.
+    // Beside the gauges, clear of the game's controls; upright, under them. The note takes no
+    // touches: the controls under it answer while it shows.
     "#best-run { position: fixed; left: calc(25% - 52px); top: max(8px, env(safe-area-inset-top)); display: flex; gap: 8px; }" +
     "@media (orientation: portrait) { #best-run { left: max(8px, env(safe-area-inset-left)); top: calc(max(8px, env(safe-area-inset-top)) + 84px); } }" +
     "#best-run button { width: 48px; height: 48px; border: 0; border-radius: 10px; padding: 0;" +
     " background: rgba(20, 28, 38, 0.28); display: flex; align-items: center; justify-content: center; }" +
     "#best-run p { position: fixed; left: 50%; top: 40%; transform: translateX(-50%); max-width: 80vw; margin: 0;" +
-    " padding: 12px 16px; border-radius: 10px; background: rgba(20, 28, 38, 0.9); }";
+    " padding: 12px 16px; border-radius: 10px; background: rgba(20, 28, 38, 0.9); pointer-events: none; }";
   document.head.appendChild(style);
+
+  // The game may tell the player something before the page is up (a kept best run that does not
+  // pass its check, at start): it shows once the bar is there.
+  var started = false, pending = null;
+  if (window.Module) Module.bestRunNotice = function (text) { if (started) note(text); else pending = text; };
 
   function stored() {
     try { return window.localStorage.getItem(item); } catch (e) { return null; }
@@ -35,14 +41,23 @@
     p.hidden = false;
     setTimeout(function () { p.hidden = true; }, 6000);
   }
-  function refresh() { document.getElementById("best-run-save").hidden = stored() == null; }
+  // Offered for download only as a run this game plays: one of another version stays kept, unoffered.
+  function playable() {
+    try { return Module.ccall("zy_best_run_playable", "number", [], []) === 1; } catch (e) { return false; }
+  }
+  function refresh() { document.getElementById("best-run-save").hidden = stored() == null || !playable(); }
   function watch(text) {
     if (!window.Module || !Module.ccall) return;
     var why = Module.ccall("zy_watch", "string", ["string"], [text]);
     if (why) note("Bu koşu izlenemiyor: " + why);
   }
+  var maxBytes = 4 << 20;  // a recording's limit, checked before the file is read
   function watchFile(file) {
     if (!file) return;
+    if (file.size > maxBytes) {
+      note("Bu koşu izlenemiyor: too large: a recording is at most " + maxBytes + " bytes, this is " + file.size);
+      return;
+    }
     file.text().then(watch, function () { note("Dosya okunamadı."); });
   }
 
@@ -68,6 +83,8 @@
       if (e.dataTransfer && e.dataTransfer.files.length) watchFile(e.dataTransfer.files[0]);
     });
     if (window.Module) Module.bestRunChanged = refresh;
+    started = true;
+    if (pending) note(pending);
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
   else start();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/session/build_id.h"
 #include "app/session/session.h"
 #include "app/web/page_storage.h"
 #include "platform/foundation/errors.h"
@@ -14,11 +15,15 @@ namespace zy::web {
 namespace {
 
 constexpr const char* kItem = "zirhli-yol/best-run";
+constexpr const char* kAside = "zirhli-yol/best-run.corrupt";
 app::Session* session = nullptr;
 
 // clang-format off (the body is JavaScript)
 EM_JS(void, zy_best_run_changed, (), {
     if (Module.bestRunChanged) Module.bestRunChanged();
+});
+EM_JS(void, zy_best_run_notice, (const char* text), {
+    if (Module.bestRunNotice) Module.bestRunNotice(UTF8ToString(text));
 });
 // clang-format on
 
@@ -35,13 +40,24 @@ public:
         zy_best_run_changed();
         return true;
     }
+    bool setAside(std::string& where, std::string& why) override {
+        where = std::string("the page's ") + kAside;
+        if (!storageMove(kItem, kAside, why)) return false;
+        zy_best_run_changed();
+        return true;
+    }
 };
 
 }  // namespace
 
 std::unique_ptr<app::BestRunStore> makeLocalStorageBestRun() { return std::make_unique<LocalStorageBestRun>(); }
 
-void setBestRunSession(app::Session* s) { session = s; }
+void setBestRunSession(app::Session* s) {
+    session = s;
+    zy_best_run_changed();  // the page can ask now whether the kept one plays
+}
+
+void bestRunNotice(const std::string& line) { zy_best_run_notice(line.c_str()); }
 
 }  // namespace zy::web
 
@@ -57,4 +73,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_watch(const char* text) {
         answer = e.what();
     }
     return answer.c_str();
+}
+
+// Whether the kept best run is one this game plays (1), so that the page offers it for download as
+// a playable run; a run of another version stays kept but is not offered (0), nor is none.
+extern "C" EMSCRIPTEN_KEEPALIVE int zy_best_run_playable() {
+    std::string text, why;
+    if (zy::web::storageGet(zy::web::kItem, text, why) != zy::web::StorageRead::Found) return 0;
+    return zy::app::recordingOrigin(text).kind == zy::app::RecordingOrigin::ours ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/session/best_run.h"
 
@@ -16,5 +17,7 @@ namespace zy::web {
 std::unique_ptr<app::BestRunStore> makeLocalStorageBestRun();
 // The session the page's calls reach (zy_watch); null: none yet.
 void setBestRunSession(app::Session* session);
+// Shows the player a line about the best run or a watched file on the page ("Bu koşu izlenemiyor: ...").
+void bestRunNotice(const std::string& line);
 
 }  // namespace zy::web

@@ -208,6 +208,7 @@ bool WebGame::start(const Options& opts) {
     d.buildScenes = {"/scene/main.scene.json"};
     d.prefsStorage = [] { return std::make_unique<LocalStoragePrefs>(); };
     d.bestRunStorage = makeLocalStorageBestRun;
+    d.notice = bestRunNotice;  // the player reads of a best run that cannot be watched on the page
     d.seed =
         opts.seed ? *opts.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     d.decimalSeparator = '.';

@@ -41,6 +41,51 @@ void Engine::setGravity(Vec3 g) {
     physics_->setGravity(g);
 }
 
+CarryOver Engine::carryOver() const {
+    CarryOver c;
+    c.frames = frames_;
+    c.steps = steps_;
+    c.callSeq = callSeq_;
+    c.time = time_;
+    c.realTime = realTime_;
+    c.timeScale = timeScale_;
+    c.gravity = gravity_;
+    c.paused = paused_;
+    c.focused = focused_;
+    c.quitRequested = quitRequested_;
+    c.soundOff = mix_.switchedOff;
+    c.quiet = mix_.quiet;
+    c.keysRaw = input_.rawBits();
+    c.keysHeld = input_.heldBits();
+    c.random = random_.saved();
+    c.ads = ads_.saved();
+    c.vibrationOn = device_.vibrationOn();
+    c.keepAwake = device_.keepAwake();
+    c.vibrations = device_.vibrationsAsked();
+    c.playbackAvailable = playback_.available();
+    return c;
+}
+
+void Engine::restore(const CarryOver& c) {
+    frames_ = c.frames;
+    steps_ = c.steps;
+    callSeq_ = c.callSeq;
+    time_ = c.time;
+    realTime_ = c.realTime;
+    setTimeScale(c.timeScale);
+    setGravity(c.gravity);
+    paused_ = c.paused;
+    focused_ = c.focused;
+    quitRequested_ = c.quitRequested;
+    mix_.switchedOff = c.soundOff;
+    mix_.quiet = c.quiet;
+    input_.restoreBits(c.keysRaw, c.keysHeld);
+    random_.restore(c.random);
+    ads_.restore(c.ads);
+    device_.restore(c.vibrationOn, c.vibrations, c.keepAwake);
+    playback_.setAvailable(c.playbackAvailable);
+}
+
 void Engine::loadBuildScene(int index) {
     if (index < 0 || index >= static_cast<int>(desc_.buildScenes.size()))
         throw InputError("no scene with build index " + std::to_string(index));
@@ -74,6 +119,7 @@ void Engine::resetSceneState() {
 }
 
 void Engine::adoptScene(std::unique_ptr<Scene> scene) {
+    if (beforeLoad_) beforeLoad_();
     resetSceneState();
     scene_ = std::move(scene);
     controls_.setScene(scene_.get());

@@ -43,6 +43,24 @@ struct EngineDesc {
     bool canQuit = false;      // the platform lets a game quit itself (a desktop window; not a browser tab)
 };
 
+// What an engine carries from one scene to the next: everything but the scene itself and the
+// store. A front end that records a run from the scene load that began it writes this down, and a
+// replay of that run alone restores it before loading the scene (Engine::restore).
+struct CarryOver {
+    uint64_t frames = 0, steps = 0, callSeq = 0;
+    double time = 0.0, realTime = 0.0;
+    float timeScale = 1.0f;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool paused = false, focused = true, quitRequested = false;
+    bool soundOff = false, quiet = false;  // the mix's game-side switches
+    unsigned keysRaw = 0, keysHeld = 0;    // Input's bits
+    Random::State random;
+    AdService::State ads;
+    bool vibrationOn = true, keepAwake = false;
+    int vibrations = 0;
+    bool playbackAvailable = false;
+};
+
 class Engine final : public SceneHost, private ControlScripts {
 public:
     // `registry` must outlive the engine: the script classes it knows.
@@ -76,6 +94,12 @@ public:
         controls_.setSafeArea(s.safe);
     }
     const UiScreen& screen() const { return screen_; }
+
+    // What carries over to the next scene, and going on from it (before a load: see CarryOver).
+    CarryOver carryOver() const;
+    void restore(const CarryOver& c);
+    // Told just before every scene load replaces the scene (a recorder starts a run's head there).
+    void setBeforeLoad(std::function<void()> f) { beforeLoad_ = std::move(f); }
 
     // State
     Scene& scene() { return *scene_; }
@@ -194,6 +218,7 @@ private:
     uint64_t frames_ = 0, steps_ = 0;
     int sceneLoads_ = 0;
     int pendingLoad_ = -1;
+    std::function<void()> beforeLoad_;
 
     struct Call {
         double due;

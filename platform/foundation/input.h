@@ -31,6 +31,16 @@ public:
     // Whether the device has a keyboard (front ends say so; key hints show only then).
     bool hasKeyboard() const { return keyboard_; }
     void setHasKeyboard(bool k) { keyboard_ = k; }
+    // The raw and held states as bits by key (bit k: Key k), to go on from them elsewhere.
+    unsigned rawBits() const { return bits(raw_); }
+    unsigned heldBits() const { return bits(held_); }
+    void restoreBits(unsigned raw, unsigned held) {
+        for (size_t i = 0; i < N; ++i) {
+            raw_[i] = (raw >> i) & 1u;
+            held_[i] = (held >> i) & 1u;
+            pressed_[i] = false;
+        }
+    }
     void reset() {
         raw_ = {};
         held_ = {};
@@ -41,6 +51,11 @@ private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }
     static constexpr size_t N = static_cast<size_t>(Key::Count);
     std::array<bool, N> raw_{}, held_{}, pressed_{};
+    static unsigned bits(const std::array<bool, N>& a) {
+        unsigned b = 0;
+        for (size_t i = 0; i < N; ++i) b |= static_cast<unsigned>(a[i]) << i;
+        return b;
+    }
     bool keyboard_ = false;
 };
 

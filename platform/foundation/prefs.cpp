@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A preferences document is a few hundred bytes; anything this large is not one of ours.
-constexpr size_t kMaxDocumentBytes = 4u << 20;
+constexpr size_t kMaxDocumentBytes = kMaxPrefsDocumentBytes;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF (what JSON may carry).
 bool validUtf8(const std::string& s) {
@@ -77,7 +77,15 @@ void removeStaleTemps(const fs::path& p) {
 
 }  // namespace
 
+void removeStaleTemporaries(const std::string& path) { removeStaleTemps(path); }
+
 void PrefsStorage::notice(const std::string& line) { std::cerr << line << '\n'; }
+
+FilePrefsStorage::FilePrefsStorage(std::string path) : path_(std::move(path)) {
+    // A write over the file size limit (ulimit -f) then fails as a write error, the old file
+    // staying, instead of ending the program; and so does every other file the program writes.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
 
 PrefsStorage::Loaded FilePrefsStorage::load() {
     Loaded out;
@@ -304,7 +312,19 @@ void Prefs::load() {
 void Prefs::save() {
     if (!storage_ || memoryOnly_) return;
     std::string why;
-    if (!storage_->save(encode(), why)) {
+    const std::string doc = encode();
+    if (doc.size() > kMaxDocumentBytes) {
+        // It could not be read back: the stored document stays as it was (this run keeps the
+        // values in memory).
+        const std::string line = "prefs: not writing " + storage_->name() + ": the document would be " +
+                                 std::to_string(doc.size()) + " bytes, more than the " +
+                                 std::to_string(kMaxDocumentBytes >> 20) + " MiB a store reads";
+        if (log_) log_(line);
+        if (!writeFailureSaid_) storage_->notice(line);
+        writeFailureSaid_ = true;
+        return;
+    }
+    if (!storage_->save(doc, why)) {
         const std::string line = "prefs: could not write " + storage_->name() + ": " + why;
         if (log_) log_(line);
         if (!writeFailureSaid_) storage_->notice(line);  // once a run: a full disk fails every write

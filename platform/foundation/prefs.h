@@ -36,10 +36,12 @@ public:
     virtual void notice(const std::string& line);
 };
 
-// The native storage: one file, replaced by renaming a temporary file unique to this write.
+// The native storage: one file, replaced by renaming a temporary file unique to this write. Making
+// one sets SIGXFSZ aside for the program, so that a write over the file size limit fails as a
+// write (the old file stays) rather than ending it.
 class FilePrefsStorage : public PrefsStorage {
 public:
-    explicit FilePrefsStorage(std::string path) : path_(std::move(path)) {}
+    explicit FilePrefsStorage(std::string path);
     std::string name() const override { return path_; }
     Loaded load() override;
     bool save(const std::string& text, std::string& why) override;
@@ -49,6 +51,13 @@ private:
     std::string path_;
     uint64_t serial_ = 0;
 };
+
+// Removes the temporary files "<name>.tmp.<pid>.<n>" beside `path` that writers which were
+// killed left behind (their process is gone); a live writer's stay.
+void removeStaleTemporaries(const std::string& path);
+
+// The largest document a store reads (and so writes): 4 MiB.
+constexpr size_t kMaxPrefsDocumentBytes = size_t{4} << 20;
 
 class Prefs {
 public:

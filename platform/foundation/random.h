@@ -16,6 +16,16 @@ public:
     float rangeFloat(float lo, float hi);
     uint32_t next();
 
+    // The generator's whole state, to go on from it elsewhere (a replay of one run of many).
+    struct State {
+        uint64_t state = 0, inc = 0;
+    };
+    State saved() const { return {state_, inc_}; }
+    void restore(State s) {
+        state_ = s.state;
+        inc_ = s.inc;
+    }
+
 private:
     uint64_t state_ = 0, inc_ = 0;
 };

@@ -33,6 +33,25 @@ public:
     bool testMode() const { return testMode_; }
     int showCount() const { return shows_; }
 
+    // Everything the service holds, to go on from it elsewhere (a replay of one run of many).
+    struct State {
+        bool initialised = false, testMode = false;
+        std::string gameId;
+        float untilReady = 0.0f, showLeft = 0.0f;
+        int shows = 0;
+        std::optional<bool> forced;
+    };
+    State saved() const { return {initialised_, testMode_, gameId_, untilReady_, showLeft_, shows_, forced_}; }
+    void restore(const State& s) {
+        initialised_ = s.initialised;
+        testMode_ = s.testMode;
+        gameId_ = s.gameId;
+        untilReady_ = s.untilReady;
+        showLeft_ = s.showLeft;
+        shows_ = s.shows;
+        forced_ = s.forced;
+    }
+
 private:
     Settings settings_;
     bool initialised_ = false;

@@ -33,6 +33,13 @@ public:
     std::vector<int> takeVibrations();
     // How many vibrations were asked for (and not refused by the switch) since the start.
     int vibrationsAsked() const { return asked_; }
+    // Goes on from another device's counts (a replay of one run of many); nothing waits.
+    void restore(bool vibrationOn, int asked, bool keepAwake) {
+        vibrations_.clear();
+        vibrationOn_ = vibrationOn;
+        asked_ = asked;
+        keepAwake_ = keepAwake;
+    }
 
     // The screen stays awake while this is true.
     void setKeepAwake(bool awake) { keepAwake_ = awake; }

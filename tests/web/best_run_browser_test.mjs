@@ -2,7 +2,8 @@
 // leaves its recording in localStorage, and that recording replays in the native simulator to the
 // same final state; after a reload İzle plays it in the game to its results, Escape ends it and
 // the store stays as it was; the page offers it as a download, and takes a recording to watch by
-// file choice (one of another build is refused, with a note, and nothing plays).
+// file choice (one of another version is refused, with a note, and nothing plays); a kept one of
+// an older version is neither offered to watch nor for download, and a broken one is set aside.
 //
 // node best_run_browser_test.mjs SITE_DIR NATIVE_ZIRHLI_SIM
 import { chromium } from "playwright-core";
@@ -62,7 +63,7 @@ try {
   await page.waitForFunction(() => Number(Module.ccall("zy_probe", "string", ["string"], ["int:Rekor"])) > 0, null,
                              { timeout: 120000, polling: 250 });
   const kept = await item(page, "zirhli-yol/best-run");
-  check(kept !== null && kept.startsWith("# zirhli-yol recording 2 build "), "the record's run is kept in the page");
+  check(kept !== null && kept.startsWith("# zirhli-yol recording 3 rules "), "the record's run is kept in the page");
   check((await page.locator("#best-run-save").isHidden()) === false, "and offered for download");
   writeFileSync(join(work, "page.tl"), kept || "");
   execFileSync(sim, ["--quiet", "--timeline", join(work, "page.tl"), "--frames", framesOf(kept || "") || "1",
@@ -105,12 +106,38 @@ try {
   await click(page, "Geç");
   await until(page, "watching", "false", 5000);
   check(true, "Geç ends it");
-  const other = readFileSync(join(work, "best-run.tl"), "utf8").replace(/ build (\w{4})/, " build ffff");
+  const other = readFileSync(join(work, "best-run.tl"), "utf8").replace(/ rules (\d+)/, " rules 999");
   writeFileSync(join(work, "other.tl"), other);
   await page.setInputFiles("#best-run-file", join(work, "other.tl"));
   await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
-  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another build's is refused");
+  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another version's is refused");
   check((await probe(page, "watching")) === "false", "and nothing plays");
+
+  // A kept best run of an older version stays kept, unoffered: no İzle, no download.
+  const older = (kept || "").replace(/^# zirhli-yol recording 3 rules \d+/, "# zirhli-yol recording 2 build 0123-4567");
+  const setItem = (k, v) => page.evaluate(([key, value]) => window.localStorage.setItem(key, value), [k, v]);
+  await setItem("zirhli-yol/best-run", older);
+  await open(page, "?mute");
+  await page.waitForTimeout(500);
+  check((await probe(page, "İzleKanvası.canvas.enabled")) === "false", "an older version's best run is not offered to watch");
+  check(await page.locator("#best-run-save").isHidden(), "nor for download");
+  check((await item(page, "zirhli-yol/best-run")) === older, "and it stays kept as it is");
+  // One that does not pass the check (a line that names nothing) is set aside at İzle, with the
+  // player's note, and the game goes on.
+  const broken = (kept || "").replace(/\n# end: /, "\n200 print nosuch.thing\n# end: ");
+  await setItem("zirhli-yol/best-run", broken);
+  await open(page, "?mute");
+  await click(page, "İzle");
+  await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
+  check((await page.textContent("#best-run-note")).startsWith("Bu koşu izlenemiyor: "), "a broken best run: the player's note");
+  check((await item(page, "zirhli-yol/best-run.corrupt")) === broken, "set aside as zirhli-yol/best-run.corrupt");
+  check((await item(page, "zirhli-yol/best-run")) === null, "and gone from its place");
+  await until(page, "İzleKanvası.canvas.enabled", "false", 5000);
+  check(true, "so İzle does not show");
+  check((await probe(page, "watching")) === "false", "nothing plays");
+  await click(page, "Start");
+  await until(page, "int:Yürü", "1", 5000);
+  check(true, "and BAŞLA still starts a run");
 } catch (e) {
   check(false, `the test ran to its end (${e.message})`);
 } finally {

@@ -361,7 +361,7 @@ TEST(BoardServer, runs_recorded_by_the_simulator_are_replayed_by_the_server_s_ow
     std::string moved = run;  // the health taken a frame later: another run than the end line says
     moved.replace(moved.find("400 set tankfbx"), 3, "401");
     std::string otherBuild = run;
-    otherBuild.replace(otherBuild.find(" build ") + 7, 4, "ffff");
+    otherBuild.replace(otherBuild.find(" rules ") + 7, 1, "999");
     const std::string T = std::to_string(total);
     struct Case {
         const char* what;
@@ -423,7 +423,7 @@ TEST(BoardServer, a_verification_that_hangs_crashes_or_babbles_is_refused_and_th
     }
 }
 
-TEST(BoardServer, a_replay_that_would_take_gigabytes_stops_at_the_child_s_memory_cap) {
+TEST(BoardServer, a_recording_that_would_take_gigabytes_is_refused_under_the_child_s_memory_cap) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
     GTEST_SKIP() << "the sanitizers' shadow memory needs the address space the cap would take";
@@ -433,15 +433,16 @@ TEST(BoardServer, a_replay_that_would_take_gigabytes_stops_at_the_child_s_memory
     GTEST_SKIP() << "the sanitizers' shadow memory needs the address space the cap would take";
 #endif
     // 8000 frames lines that each claim 65,536 frames: 4 GB when decoded at once.
-    std::string bomb = "# zirhli-yol recording 2 build " + gameVerifier().rules + "\n0 day 2027-01-03\n";
+    std::string bomb = "# zirhli-yol recording 3 rules " + gameVerifier().rules + "\n0 day 2027-01-03\n";
     for (int i = 0; i < 8000; ++i) bomb += std::to_string(i * 65536) + " frames 0.016666668 ___H\n";
     bomb += "# end: 30 frames, game time 0, state 0\n";
     ChildLimits limits;
     limits.memoryMb = 256;
     limits.wallSeconds = 60;
     const RunVerdict v = childVerifier({ZY_BOARD_BINARY, "--verify"}, limits, "R").check(bomb, RunLimits{});
+    // The reader refuses it from its frame numbers, long before the cap could be reached.
     EXPECT_FALSE(v.replays);
-    EXPECT_EQ(v.reason, "the replay ran out of memory");
+    EXPECT_EQ(v.reason.rfind("too long", 0), 0u) << v.reason;
 }
 
 }  // namespace

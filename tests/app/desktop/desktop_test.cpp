@@ -178,6 +178,13 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         // A recording never replaces what the run reads.
         {"--scene " + shellQuote(kScene) + " --record " + shellQuote(kScene),
          "--record " + kScene + " names the scene " + kScene},
+        // Nor does its part file, nor a screenshot.
+        {"--prefs /tmp/zy-desktop-guard.json.part --record /tmp/zy-desktop-guard.json",
+         ".part, which is the preferences file"},
+        {"--prefs /tmp/zy-desktop-guard.json --screenshot /tmp/zy-desktop-guard.json",
+         "--screenshot /tmp/zy-desktop-guard.json names the preferences file"},
+        {"--prefs /tmp/zy-desktop-guard.json --screenshot /tmp/best-run.tl", "names the best run"},
+        {"--decimal " + shellQuote("\n"), "--decimal takes one printable character"},
     };
     for (const Case& c : cases) {
         const GameRun r = runGame("env -u DISPLAY", c.args);
@@ -294,7 +301,7 @@ namespace {
 
 // zirhli --watch plays a best run the simulator kept (any device's file plays): drawn, with its
 // playback controls, then the game goes on; another build's recording is refused and kept.
-TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
+TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_versions_and_goes_on) {
     NEED_DESKTOP();
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = tempPath("desk-watch");
@@ -319,11 +326,16 @@ TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
         << "the record the playback shows is not the game's";
 
     std::string other = readFile(best);
-    other.replace(other.find(" build ") + 7, 4, "ffff");
+    other.replace(other.find(" rules ") + 7, 1, "999");
     std::ofstream(dir / "other.tl") << other;
-    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()));
-    EXPECT_EQ(o.code, 2);
+    // Refused before it plays, with the player's words and the reason; the game goes on (here to
+    // the window it cannot open).
+    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()) + " --prefs " +
+                                                    shellQuote((dir / "game" / "p.json").string()));
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_NE(o.err.find("Bu koşu izlenemiyor: "), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("a recording this game cannot replay exactly"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
     EXPECT_EQ(readFile(dir / "other.tl"), other);
     fs::remove_all(dir);
 }

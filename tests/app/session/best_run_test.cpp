@@ -73,7 +73,7 @@ TEST(BestRun, a_record_keeps_its_run_which_replays_to_the_same_state_and_a_lesse
     ASSERT_EQ(d.run(300).code, 0);
     const std::string kept = readFile(d.best);
     ASSERT_FALSE(kept.empty()) << "the run set a record: its recording is kept beside the preferences";
-    EXPECT_EQ(kept.rfind("# zirhli-yol recording 2 build ", 0), 0u) << kept.substr(0, 80);
+    EXPECT_EQ(kept.rfind("# zirhli-yol recording 3 rules ", 0), 0u) << kept.substr(0, 80);
     EXPECT_NE(kept.find("\n0 device keyboard quit vibrate\n"), std::string::npos);
     EXPECT_NE(kept.find("\n10 click Start\n"), std::string::npos);
     // It ends where the record was stored, and replays headless to that same state.
@@ -95,34 +95,44 @@ TEST(BestRun, a_record_keeps_its_run_which_replays_to_the_same_state_and_a_lesse
     EXPECT_NE(readFile(d.best).find("\n450 set tankfbx"), std::string::npos);
 }
 
-TEST(BestRun, a_recording_of_another_scene_or_other_rules_is_refused_and_kept) {
+// A recording names the rules version it was made under: one of another version (an older
+// format, which named a digest of the sources, or other rules) is refused, said to be made by an
+// older or a newer version, and left as it is; a change that keeps the rules (the scene's file
+// written another way) keeps it playable.
+TEST(BestRun, a_recording_of_another_version_is_refused_and_kept_and_the_same_rules_play_it) {
     BestRunDir d;
     ASSERT_EQ(d.run(300).code, 0);
     const std::string kept = readFile(d.best);
     ASSERT_FALSE(kept.empty());
-    // The same scene with one value changed.
+    const std::string body = kept.substr(kept.find('\n'));
+    struct Case {
+        const char* first;
+        const char* says;
+    } cases[] = {
+        {"# zirhli-yol recording 2 build 0123456789abcdef-fedcba9876543210", "made by an older version"},
+        {"# zirhli-yol recording 3 rules 999", "made by a newer version"},
+        {"# zirhli-yol recording 3 rules 0", "does not say which rules"},
+        {"# zirhli-yol recording x", "does not say which version"},
+    };
+    for (const Case& c : cases) {
+        const fs::path f = d.dir / "other.tl";
+        std::ofstream(f) << c.first << body;
+        const SimResult r = runSim("--frames 10 --timeline " + shellQuote(f.string()));
+        EXPECT_EQ(r.code, 2) << c.first;
+        EXPECT_NE(r.err.find(f.string() + ": a recording this game cannot replay exactly"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(f), c.first + body);
+    }
+    // The scene's files written with other white space and key order: the same rules.
     const fs::path sceneDir = d.dir / "scene";
     fs::copy(fs::path(ZY_SCENE_DIR), sceneDir, fs::copy_options::recursive);
     std::string scene = readFile(sceneDir / "main.scene.json");
-    const size_t at = scene.find("\"Yol_yapım\"");
-    ASSERT_NE(at, std::string::npos);
-    scene.replace(at, 11, "\"Yol_yapim\"");
-    std::ofstream(sceneDir / "main.scene.json") << scene;
-    const SimResult r = runSim("--frames 10 --scene " + shellQuote((sceneDir / "main.scene.json").string()) +
-                               " --timeline " + shellQuote(d.best.string()));
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find(d.best.string() + ": a recording this game cannot replay exactly"), std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("another scene"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
-    EXPECT_EQ(readFile(d.best), kept);
-    // Other rules: the build's second half.
-    std::string other = kept;
-    other.replace(other.find('\n') - 4, 4, "0000");
-    std::ofstream(d.dir / "other.tl") << other;
-    const SimResult o = runSim("--frames 10 --timeline " + shellQuote((d.dir / "other.tl").string()));
-    EXPECT_EQ(o.code, 2);
-    EXPECT_NE(o.err.find("other rules"), std::string::npos) << o.err;
+    std::ofstream(sceneDir / "main.scene.json") << "\n\n" << scene;
+    const SimResult same =
+        runSim("--quiet --frames " + framesOf(kept) + " --scene " +
+               shellQuote((sceneDir / "main.scene.json").string()) + " --timeline " + shellQuote(d.best.string()));
+    EXPECT_EQ(same.code, 0) << same.err;
 }
 
 // The kept run is replaced by renaming a finished file over it: a program killed at any moment
@@ -144,7 +154,7 @@ TEST(BestRun, a_kill_at_any_moment_leaves_a_whole_best_run) {
                    shellQuote((d.dir / "t.tl").string()));
         const std::string kept = readFile(d.best);
         if (kept.empty()) continue;
-        EXPECT_EQ(kept.rfind("# zirhli-yol recording 2 build ", 0), 0u);
+        EXPECT_EQ(kept.rfind("# zirhli-yol recording 3 rules ", 0), 0u);
         ASSERT_GE(kept.size(), 2u);
         EXPECT_NE(kept.rfind("\n# end: "), std::string::npos) << "whole, with its end";
         EXPECT_EQ(kept.back(), '\n');

@@ -162,6 +162,92 @@ TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
     }
 }
 
+// Pictures that only show something (the hit flash at the edges, the pickups' glows, floating
+// texts, backings) never take a tap from a control: on every screen, with every one of them shown
+// over each control's centre, each control answers there exactly as without them. Only curtains
+// and panels (images that block the pointer) and other controls keep a tap from a control, and
+// the pause panel's and the exit question's curtains do keep it from the HUD's.
+class Pointer : public Layout {
+protected:
+    // The feedback canvas's pictures at their strongest, the glows over (px, py); or all gone.
+    void decorate(bool on, const UiScreen& s, float px = 0, float py = 0) {
+        for (SceneObject* o : engine->scene().objects()) {
+            Image* im = o->get<Image>();
+            if (!im || !im->canvas() || im->canvas()->object().name() != "GeriBildirim") continue;
+            if (o->name().rfind("Kenar", 0) == 0) {
+                im->color.a = on ? 0.85f : 0.0f;
+            } else {
+                const float k = im->canvas()->scaleFor(s);
+                const ScreenRect safe = s.safeRect();
+                im->tallRect.reset();
+                im->rect = UiRect{{0, 0}, {0.5f, 0.5f}, {(px - safe.x) / k, (safe.y + safe.h - py) / k}, {400, 400}};
+                im->color.a = 0.85f;
+                o->setActive(on);
+            }
+        }
+    }
+    void check(const char* state, const std::vector<std::string>& covered = {}) {
+        for (const UiScreen s : kScreens) {
+            const std::string where = std::string(state) + " at " + std::to_string(int(s.w)) + "x" +
+                                      std::to_string(int(s.h)) + (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+            engine->setScreen(s);
+            int reached = 0;
+            for (SceneObject* o : engine->scene().objects()) {
+                const Button* b = o->activeInHierarchy() ? o->get<Button>() : nullptr;
+                if (!b || !b->shown() || !b->interactable) continue;
+                const ScreenRect r = b->screenRect(s);
+                const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+                decorate(false, s);
+                SceneObject* plain = engine->controls().controlAt(s.w, s.h, x, y);
+                decorate(true, s, x, y);
+                SceneObject* picture = nullptr;
+                SceneObject* shown = engine->controls().controlAt(s.w, s.h, x, y, &picture);
+                decorate(false, s);
+                EXPECT_EQ(shown, plain) << where << ": " << o->name() << ": '" << (picture ? picture->name() : "")
+                                        << "' takes its tap under the flash and the glows";
+                const bool mustBeCovered = std::find(covered.begin(), covered.end(), o->name()) != covered.end();
+                if (mustBeCovered) {
+                    EXPECT_NE(shown, o) << where << ": " << o->name() << " answers through the curtain";
+                } else if (shown != o) {
+                    ADD_FAILURE() << where << ": " << o->name() << " is covered by '"
+                                  << (picture ? picture->name() : "") << "'";
+                } else {
+                    ++reached;
+                }
+            }
+            EXPECT_GT(reached, 0) << where;
+        }
+    }
+};
+
+TEST_F(Pointer, only_curtains_panels_and_controls_keep_a_tap_from_a_control_on_every_screen) {
+    const std::vector<std::string> hud = {"Sol", "Sag", "Duraklat", "Ateş", "Uyarı"};
+    engine->prefs().setInt(game::keys::Rekor, 1780);
+    frames(1);
+    check("start screen");
+    engine->controls().click(obj("Start"));
+    frames(60);
+    check("run");
+    engine->controls().click(obj("Duraklat"));
+    frames(1);
+    ASSERT_TRUE(engine->paused());
+    check("pause panel", hud);
+    engine->controls().click(obj("Çıkış"));
+    frames(1);
+    ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
+    std::vector<std::string> under = hud;
+    for (const char* n : {"Devam", "Çıkış", "Ses", "Titreşim"}) under.push_back(n);
+    check("exit question", under);
+    engine->controls().click(obj("Hayır"));
+    frames(1);
+    engine->controls().click(obj("Devam"));
+    frames(200);
+    ASSERT_FALSE(engine->paused());
+    obj("Results").get<Canvas>()->setEnabled(true);
+    frames(300);
+    check("results");
+}
+
 TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
     obj("Results").get<Canvas>()->setEnabled(true);
     frames(300);

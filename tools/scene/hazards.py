@@ -734,7 +734,7 @@ def results_canvas():
     # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
     clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffe6")],
                   scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
-    panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]))])
+    panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]), blocksPointer=True)])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
                 "kupa": c.ref("hz_kupa")}
     for _, field, tid in CATEGORIES:
@@ -770,7 +770,7 @@ def warning_canvas():
 def loading_canvas():
     full = c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000])
     return c.obj("Yükleniyor", id="hz_loading", components=[{"type": "Canvas", "order": 9, "enabled": False}], children=[
-        c.obj("Perde", components=[ui_image("hz_perde", full, "#101216")]),
+        c.obj("Perde", components=[ui_image("hz_perde", full, "#101216", blocksPointer=True)]),
         c.obj("Yazı", components=[ui_text("Yükleniyor…", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [600, 80]), 48)])])
 
 

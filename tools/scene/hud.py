@@ -63,6 +63,7 @@ def sprites():
 
 
 def image(sprite, rect, color="#ffffff", **extra):
+    """A picture; it takes no touches unless `blocksPointer=True` (curtains and panels)."""
     d = {"type": "Image", "sprite": sprite, "color": color}
     d.update(rect)
     d.update(extra)
@@ -123,7 +124,8 @@ def objects(vehicle_id):
                                                          "DevamDüğmesi": c.ref("devam"), "Sayaç": c.ref("sayac"),
                                                          "Soru": c.ref("cikissor"), "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")]})],
                         children=[
-        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6")]),
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6",
+                                         blocksPointer=True)]),
         c.obj("Başlık", components=[text("DURAKLATILDI", L.PAUSE_TITLE, 72, "#ffe08a")]),
         control("Devam", "devam", L.PAUSE_MAIN, "#2e7d32", "DEVAM", 54, "duraklatildi", "Duraklatma", "Devam",
                 scripts=[c.script("AnaDüğme")]),
@@ -132,7 +134,8 @@ def objects(vehicle_id):
     ])
     # The exit question, over the pause panel: Evet quits, Hayır goes back to the panel.
     question = c.obj("ÇıkışSor", id="cikissor", components=[{"type": "Canvas", "order": 7, "enabled": False}], children=[
-        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2")]),
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2",
+                                         blocksPointer=True)]),
         c.obj("Soru", components=[text("Oyundan çıkılsın mı?", L.QUESTION, 52, "#ffffff")]),
         control("Evet", "evet", L.ANSWERS[0], "#8e2b24", "EVET", 44, "duraklatildi", "Duraklatma", "Evet"),
         control("Hayır", "hayir", L.ANSWERS[1], "#37474f", "HAYIR", 44, "duraklatildi", "Duraklatma", "Hayır",

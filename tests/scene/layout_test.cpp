@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
@@ -15,7 +16,9 @@
 #include "platform/foundation/prefs.h"
 #include "platform/physics/collider.h"
 #include "platform/render/scene_view.h"
+#include "platform/ui/font_atlas.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_draw.h"
 
 namespace zy::test {
 namespace {
@@ -246,6 +249,45 @@ TEST_F(Pointer, only_curtains_panels_and_controls_keep_a_tap_from_a_control_on_e
     obj("Results").get<Canvas>()->setEnabled(true);
     frames(300);
     check("results");
+}
+
+// On the start screen the HUD's texts (the run clock, the score, with their plates) keep clear of
+// the menu's (the title, the best total), as drawn, on a desktop window and on a phone either way;
+// the clock and the score as long as a run makes them.
+TEST_F(Layout, the_huds_texts_keep_clear_of_the_start_screens) {
+    const auto font = FontAtlas::fromFile(FontAtlas::defaultFontPath());
+    ASSERT_TRUE(font) << "the UI font";
+    engine->prefs().setInt(game::keys::Rekor, 1780);
+    frames(1);
+    obj("Puan").get<Text>()->text = "888.88";
+    obj("Puan2").get<Text>()->text = "88888";
+    for (const UiScreen s : kScreens) {
+        const std::string where = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) +
+                                  (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+        UiDrawList out;
+        drawCanvases(engine->scene(), s, &*font, {}, out);
+        // Each text's drawn extent: its plate and its letters.
+        std::map<const Text*, ScreenRect> drawn;
+        for (const UiQuad& q : out.quads) {
+            const auto* t = dynamic_cast<const Text*>(q.element);
+            if (!t) continue;
+            auto [it, fresh] = drawn.try_emplace(t, ScreenRect{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0});
+            ScreenRect& r = it->second;
+            if (!fresh) {
+                const float x1 = std::max(r.x + r.w, q.x1), y1 = std::max(r.y + r.h, q.y1);
+                r.x = std::min(r.x, q.x0), r.y = std::min(r.y, q.y0);
+                r.w = x1 - r.x, r.h = y1 - r.y;
+            }
+        }
+        int pairs = 0;
+        for (auto& [a, ra] : drawn)
+            for (auto& [b, rb] : drawn) {
+                if (a->canvas()->object().name() != "HUD" || b->canvas()->object().name() != "Menu") continue;
+                ++pairs;
+                EXPECT_FALSE(overlap(ra, rb)) << where << ": '" << a->text << "' runs into '" << b->text << "'";
+            }
+        EXPECT_GT(pairs, 0) << where;
+    }
 }
 
 TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {

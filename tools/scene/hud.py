@@ -20,6 +20,13 @@ BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm o
 GAUGE = 190  # gauge length: leaves the run clock room between the gauges and the score upright
 
 
+# The run clock at the top's middle. On a wide screen its label and its figure stand in one row,
+# so that on the start screen they keep clear of the title under them; upright, where the title
+# stands much lower, the label stands over the figure.
+CLOCK_LABEL = dict(c.ui_rect([0.5, 1], [1, 1], [-24, -8], [110, 56]), tall=c.ui_rect([0.5, 1], [0.5, 1], [0, -8], [300, 34]))
+CLOCK = dict(c.ui_rect([0.5, 1], [0, 1], [0, -8], [170, 56]), tall=c.ui_rect([0.5, 1], [0.5, 1], [0, -44], [300, 56]))
+
+
 def sprites():
     def missiles(n):
         shapes = [{"rect": [0, 0, 220, 64], "color": "#0000004d", "radius": 14}]
@@ -190,8 +197,8 @@ def objects(vehicle_id):
         *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24, "#ff5a4a", CAN_BASE, "can"),
         *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66, "#e8f4ff", ZIRH_BASE, "zırh"),
         c.obj("FüzeG", id="hud_fuzeg", components=[image("R5", c.ui_rect([0, 1], [0, 1], [60, -104], [176, 51]))]),
-        c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -8], [300, 34]), 30, "#ffffff", backing=BACKING)]),
-        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -44], [300, 56]), 46, "#ffffff", backing=BACKING)]),
+        c.obj("SüreEtiket", components=[text("SÜRE", CLOCK_LABEL, 30, "#ffffff", backing=BACKING)]),
+        c.obj("Puan", id="hud_puan", components=[text("0", CLOCK, 46, "#ffffff", backing=BACKING)]),
         c.obj("PuanEtiket", components=[text("PUAN", c.ui_rect([1, 1], [1, 1], [-24, -8], [300, 34]), 30, "#ffffff", "right", backing=BACKING)]),
         c.obj("Puan2", id="hud_puan2", components=[text("0", c.ui_rect([1, 1], [1, 1], [-24, -44], [300, 56]), 52, "#ffe08a", "right", backing=BACKING)]),
         c.obj("Duraklat", id="duraklat", active=False, components=[

@@ -76,3 +76,8 @@ QUESTION = place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 130], [700, 80]), c.ui_re
 _ANSWERS_WIDE = row(2, [260, 100], [0.5, 0.5], 0)
 _ANSWERS_TALL = column(2, [300, 100], [0.5, 0.5], 40)
 ANSWERS = [place(_ANSWERS_WIDE[i], _ANSWERS_TALL[i]) for i in range(2)]
+
+# The HUD's feedback
+# What a hit cost of the health floats under the health gauge (the HUD's panel holds the gauges
+# from 12 to 162 reference pixels under the top), on the left where the panel is, either way up.
+LOSS = c.ui_rect([0, 1], [0.5, 1], [150, -170], [240, 56])

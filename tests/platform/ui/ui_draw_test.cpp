@@ -169,7 +169,7 @@ TEST_F(UiDrawTest, texts_sit_inside_their_rectangle_by_alignment_and_cover_turki
     const std::string path = FontAtlas::defaultFontPath();
     if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
     const auto font = FontAtlas::fromFile(path);
-    for (char32_t c : std::u32string(U"ĞÜŞİÖÇğüşıöç0123456789,.:←→★—“”"))
+    for (char32_t c : std::u32string(U"ĞÜŞİÖÇğüşıöç0123456789,.:←→★—“”−"))
         EXPECT_TRUE(font->covers(c)) << static_cast<uint32_t>(c);
     EXPECT_FALSE(font->covers(U'漢'));
     UiDrawList unknown;

@@ -86,7 +86,8 @@ def scene():
         objects.append(placeholder_results())
     scale_canvases(objects)
     assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("feedback.py", {"sprites": feedback.sprites()}), ("world.py", {"sprites": world.sprites()}),
-                          ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}))
+                          ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}),
+                          ("vehicle.py", vehicle.assets()))
     return {"assets": assets, "objects": objects}
 
 

@@ -64,7 +64,7 @@ TEST_F(Gauges, the_bars_inside_their_frames_are_empty_at_zero_and_full_at_the_to
             hud.Zırh_Güncelle(c.value);
         frames(150);  // and the trailing bar has run down to it
         const ScreenRect frame = obj(std::string(c.gauge) + "Çerçeve").get<Image>()->screenRect(screen);
-        for (const std::string bar : {std::string(c.gauge), std::string(c.gauge) + "İz"}) {
+        for (const std::string& bar : {std::string(c.gauge), std::string(c.gauge) + "İz"}) {
             const Image& im = *obj(bar).get<Image>();
             EXPECT_NEAR(im.fill(), c.fill, 1e-5f) << what << ": " << bar;
             const ScreenRect r = im.screenRect(screen);

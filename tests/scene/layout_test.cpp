@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "game/common/keys.h"
@@ -27,6 +28,12 @@ const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 
 const UiScreen kScreens[] = {
     {1280, 720, {}}, {390, 844, {}}, {844, 390, {}}, {390, 844, {47, 0, 34, 0}}, {844, 390, {0, 47, 21, 47}}};
+
+// "390x844 with insets": a screen in failures.
+std::string screenName(const UiScreen& s) {
+    return std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) +
+           (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+}
 
 // Whether a and b come closer than `gap` pixels.
 bool overlap(const ScreenRect& a, const ScreenRect& b, float gap = 0.0f) {
@@ -54,6 +61,36 @@ protected:
     }
     SceneObject& obj(const std::string& n) { return *engine->scene().find(n); }
 
+    // Walks the screens a player meets, in turn, calling `at` on each: the start screen, a run,
+    // the pause panel, the exit question, the resume countdown and the results.
+    void eachScreen(const std::function<void(const std::string&)>& at) {
+        engine->prefs().setInt(game::keys::Rekor, 1780);
+        frames(1);
+        at("start screen");
+        engine->controls().click(obj("Start"));
+        frames(60);
+        at("run");
+        engine->controls().click(obj("Duraklat"));
+        frames(1);
+        ASSERT_TRUE(engine->paused());
+        at("pause panel");
+        engine->controls().click(obj("Çıkış"));
+        frames(1);
+        ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
+        at("exit question");
+        engine->controls().click(obj("Hayır"));
+        frames(1);
+        engine->controls().click(obj("Devam"));
+        frames(30);
+        ASSERT_TRUE(obj("Sayaç").activeInHierarchy());
+        at("countdown");
+        frames(160);
+        ASSERT_FALSE(engine->paused());
+        obj("Results").get<Canvas>()->setEnabled(true);
+        frames(300);  // every line of the results written
+        at("results");
+    }
+
     // The vehicle's picture on screen: its collider's corners projected.
     ScreenRect vehicleOn(const UiScreen& s) {
         const BoxCollider& body = *obj("tankfbx").get<BoxCollider>();
@@ -74,8 +111,7 @@ protected:
     // control or text of the menus covers the vehicle.
     void check(const char* state, bool clearOfVehicle = false) {
         for (const UiScreen s : kScreens) {
-            const std::string where = std::string(state) + " at " + std::to_string(int(s.w)) + "x" +
-                                      std::to_string(int(s.h)) + (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+            const std::string where = std::string(state) + " at " + screenName(s);
             engine->setScreen(s);
             const UiMeasures m = measureUi(*engine);
             EXPECT_EQ(m.outside, 0) << where << ": texts or controls outside the safe area";
@@ -127,31 +163,7 @@ protected:
 };
 
 TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
-    engine->prefs().setInt(game::keys::Rekor, 1780);
-    frames(1);
-    check("start screen", true);
-    engine->controls().click(obj("Start"));
-    frames(60);
-    check("run");
-    engine->controls().click(obj("Duraklat"));
-    frames(1);
-    ASSERT_TRUE(engine->paused());
-    check("pause panel");
-    engine->controls().click(obj("Çıkış"));
-    frames(1);
-    ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
-    check("exit question");
-    engine->controls().click(obj("Hayır"));
-    frames(1);
-    engine->controls().click(obj("Devam"));
-    frames(30);
-    ASSERT_TRUE(obj("Sayaç").activeInHierarchy());
-    check("countdown");
-    frames(160);
-    ASSERT_FALSE(engine->paused());
-    obj("Results").get<Canvas>()->setEnabled(true);
-    frames(300);  // every line of the results written
-    check("results");
+    eachScreen([this](const std::string& state) { check(state.c_str(), state == "start screen"); });
     engine->ads().forceReady(true);
     engine->controls().click(obj("Restart"));
     frames(1);
@@ -191,8 +203,7 @@ protected:
     }
     void check(const char* state, const std::vector<std::string>& covered = {}) {
         for (const UiScreen s : kScreens) {
-            const std::string where = std::string(state) + " at " + std::to_string(int(s.w)) + "x" +
-                                      std::to_string(int(s.h)) + (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+            const std::string where = std::string(state) + " at " + screenName(s);
             engine->setScreen(s);
             int reached = 0;
             for (SceneObject* o : engine->scene().objects()) {
@@ -218,37 +229,25 @@ protected:
                     ++reached;
                 }
             }
-            EXPECT_GT(reached, 0) << where;
+            if (std::string(state) != "countdown") {
+                EXPECT_GT(reached, 0) << where;
+            }
         }
     }
 };
 
 TEST_F(Pointer, only_curtains_panels_and_controls_keep_a_tap_from_a_control_on_every_screen) {
     const std::vector<std::string> hud = {"Sol", "Sag", "Duraklat", "Ateş", "Uyarı"};
-    engine->prefs().setInt(game::keys::Rekor, 1780);
-    frames(1);
-    check("start screen");
-    engine->controls().click(obj("Start"));
-    frames(60);
-    check("run");
-    engine->controls().click(obj("Duraklat"));
-    frames(1);
-    ASSERT_TRUE(engine->paused());
-    check("pause panel", hud);
-    engine->controls().click(obj("Çıkış"));
-    frames(1);
-    ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
-    std::vector<std::string> under = hud;
-    for (const char* n : {"Devam", "Çıkış", "Ses", "Titreşim"}) under.push_back(n);
-    check("exit question", under);
-    engine->controls().click(obj("Hayır"));
-    frames(1);
-    engine->controls().click(obj("Devam"));
-    frames(200);
-    ASSERT_FALSE(engine->paused());
-    obj("Results").get<Canvas>()->setEnabled(true);
-    frames(300);
-    check("results");
+    std::vector<std::string> underQuestion = hud;
+    for (const char* n : {"Devam", "Çıkış", "Ses", "Titreşim"}) underQuestion.push_back(n);
+    eachScreen([&](const std::string& state) {
+        if (state == "pause panel" || state == "countdown")
+            check(state.c_str(), hud);
+        else if (state == "exit question")
+            check(state.c_str(), underQuestion);
+        else
+            check(state.c_str());
+    });
 }
 
 // On the start screen the HUD's texts (the run clock, the score, with their plates) keep clear of
@@ -262,8 +261,7 @@ TEST_F(Layout, the_huds_texts_keep_clear_of_the_start_screens) {
     obj("Puan").get<Text>()->text = "888.88";
     obj("Puan2").get<Text>()->text = "88888";
     for (const UiScreen s : kScreens) {
-        const std::string where = std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) +
-                                  (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+        const std::string where = screenName(s);
         UiDrawList out;
         drawCanvases(engine->scene(), s, &*font, {}, out);
         // Each text's drawn extent: its plate and its letters.

@@ -210,7 +210,10 @@ void GeriBildirim::onFrame() {
     // and armour sets the flash's strength.
     if (v.Can < can) kaybıGöster(can - v.Can);
     const int32_t lost = std::max(0, can - v.Can) + std::max(0, zırh - v.Zırh);
-    if (lost > 0) flaş = std::max(flaş, std::min(0.85f, kFlaşEnAz + static_cast<float>(lost) / 1000.0f));
+    if (lost >= kSürtünmeKaybı)
+        flaş = std::max(flaş, std::min(0.85f, kFlaşEnAz + static_cast<float>(lost) / 1000.0f));
+    else if (lost > 0)
+        flaş = std::max(flaş, kSürtünmeFlaşı);
     can = v.Can, zırh = v.Zırh, cephane = v.Cephane;
     füzeAlınan = v.füzeAlınan, tamirAlınan = v.tamirAlınan, kalkanAlınan = v.kalkanAlınan;
     varil = hud.varils, roket = hud.füzes, tank = hud.tanks, bariyer = hud.bariyers;

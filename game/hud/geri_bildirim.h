@@ -24,10 +24,13 @@ struct GeriBildirim : Script {
     static constexpr float kÖmür = 0.9f;   // seconds of real time a floating text lives
     static constexpr float kYüksel = 90;   // reference pixels it rises in that time
     static constexpr float kFlaş = 0.45f;  // seconds a hit's edge flash takes to fade
-    // The edge flash of the smallest hit (a barrel) is this strong, so every hit shows plainly.
+    // The edge flash of the smallest hit (a barrel) is this strong, so every hit shows plainly;
+    // scraping along a barrier (a point of armour a step) only tints the edges while it lasts.
     static constexpr float kFlaşEnAz = 0.5f;
-    static constexpr float kKayıpÖmür = 1.2f;  // seconds the health loss floats
-    static constexpr float kKayıpİn = 24;      // reference pixels it sinks in that time
+    static constexpr float kSürtünmeFlaşı = 0.2f;
+    static constexpr int32_t kSürtünmeKaybı = 10;  // a frame's loss below this is a scrape
+    static constexpr float kKayıpÖmür = 1.2f;      // seconds the health loss floats
+    static constexpr float kKayıpİn = 24;          // reference pixels it sinks in that time
 
     Ref<SceneObject> Tank;  // the vehicle (SürüsYap)
     Ref<SceneObject> HUD;   // the HUD canvas (Göstergeler)

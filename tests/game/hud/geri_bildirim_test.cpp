@@ -158,6 +158,21 @@ TEST_F(Feedback, the_smallest_hit_flashes_the_very_edges_of_the_screen_plainly) 
     }
 }
 
+// Scraping along a barrier (a point of armour a physics step) tints the edges while it lasts,
+// lighter than any hit.
+TEST_F(Feedback, a_scrape_along_a_barrier_tints_the_edges_lighter_than_a_hit) {
+    auto& v = *obj("tankfbx").get<game::SürüsYap>();
+    for (int f = 0; f < 30; ++f) {
+        v.Zırh -= 2;
+        frames(1);
+        EXPECT_GT(edge(), 0.1f) << "frame " << f;
+        EXPECT_LT(edge(), 0.3f) << "frame " << f;
+    }
+    v.Can -= 25, v.Zırh -= 50;
+    frames(1);
+    EXPECT_GE(edge(), 0.5f) << "a hit while scraping";
+}
+
 // A pickup that the cap keeps from raising its value still says what happened.
 TEST_F(Feedback, a_pickup_at_a_full_gauge_says_the_gauge_is_full) {
     auto& v = *obj("tankfbx").get<game::SürüsYap>();

@@ -85,6 +85,7 @@ void registerScripts(Registry& r) {
     // Explosions and camera shake
     r.add<TraumaInducer>("TraumaInducer");
     r.add<Enkaz_Patlaması>("Enkaz_Patlaması");
+    r.add<Düşüş_Anı>("Düşüş_Anı");
     r.add<Patlama>("Patlama");
     // Player missiles in flight
     r.add<Füze_Uçuş>("Füze_Uçuş");

@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/engine/camera_shake.h"
+#include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
 #include "platform/render/components.h"
 #include "platform/scene/scene.h"
@@ -83,6 +85,19 @@ void Enkaz_Patlaması::onFrame() {
     TraumaInducer& explosion = need<TraumaInducer>(object(), "TraumaInducer");
     explosion.Patla();
     explosion.AS->play();
+}
+
+void Düşüş_Anı::onFrame() {
+    if (düştü) return;
+    const Vec3 p = Tank->position();
+    if (!(p.y < SürüsYap::kFallY) || prefs().getInt(keys::Koruma) != 0 || need<SürüsYap>(*Tank, "SürüsYap").Can <= 0)
+        return;
+    düştü = true;
+    object().setPosition(Vec3(p.x, SürüsYap::kRideY, p.z));  // the road's edge it went over
+    TraumaInducer& moment = need<TraumaInducer>(object(), "TraumaInducer");
+    moment.Patla();
+    moment.AS->play();
+    engine().device().vibrate(SürüsYap::kCrashVibrationMs);
 }
 
 void Patlama::onSceneStart() { rgd = object().get<RigidBody>(); }

@@ -1,6 +1,7 @@
 // Explosions: particles, a sound and a camera shake whose stress falls off with distance, set off
 // by what enters the exploding object; the wreck's explosion when the vehicle's health runs out;
-// and a debug script that drops a body while K is held.
+// the fall's moment when the vehicle drops off the road; and a debug script that drops a body
+// while K is held.
 // The shake itself is the engine's CameraShake receiver; an explosion only hands out stress.
 #pragma once
 
@@ -48,6 +49,23 @@ struct Enkaz_Patlaması : Script {
 
 private:
     bool patladı = false;
+};
+
+// The fall's moment, on an object of its own with dust, a sound and a TraumaInducer: the first
+// frame the vehicle is seen below its fall height outside shield mode with health left (a fall,
+// not a crash), it goes to where the vehicle went down, sets off the dust and the sound with a
+// short shake of the camera (which holds where it is), and asks the device for the crash's
+// vibration. Once a scene.
+struct Düşüş_Anı : Script {
+    Ref<SceneObject> Tank;  // the vehicle carrying SürüsYap
+
+    static void describe(ClassBuilder<Düşüş_Anı>& c) {
+        c.setting("Tank", &Düşüş_Anı::Tank).state("düştü", &Düşüş_Anı::düştü);
+    }
+    void onFrame() override;
+
+private:
+    bool düştü = false;
 };
 
 struct Patlama : Script {

@@ -19,6 +19,7 @@ const Color kPuan{1.0f, 0.88f, 0.54f, 1.0f};  // the score's yellow
 const Color kFüze{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kTamir{0.56f, 0.94f, 0.56f, 1.0f};
 const Color kZırh{0.72f, 0.86f, 1.0f, 1.0f};
+const Color kKayıp{1.0f, 0.35f, 0.29f, 1.0f};  // a loss: red, over its own solid backing
 
 std::string artı(float n) {
     const int v = static_cast<int>(std::lround(n));
@@ -32,7 +33,67 @@ void GeriBildirim::onSceneStart() {
     for (auto& t : Yazılar) t->object().setActive(false);
     for (auto& p : Parlamalar) p->object().setActive(false);
     for (auto& k : Kenarlar) k->color.a = 0.0f;
+    if (Kayıp) {
+        kayıpYeri = Kayıp->rect;
+        kayıpYeriDik = Kayıp->tallRect;
+        Kayıp->object().setActive(false);
+    }
+    kayıpYaş = -1.0f;
     hazır = false;
+}
+
+// A loss of health: one text under the health gauge, adding up what comes while it shows.
+void GeriBildirim::kaybıGöster(int32_t yeni) {
+    if (!Kayıp) return;
+    kayıp = kayıpYaş >= 0.0f ? kayıp + yeni : yeni;
+    kayıpYaş = 0.0f;
+    Kayıp->text = "\u2212" + std::to_string(kayıp);
+    Kayıp->color = kKayıp;
+    Kayıp->object().setActive(true);
+    kaybıYerleştir();
+}
+
+// It sinks a little and fades in the second half of its life.
+void GeriBildirim::kaybıYerleştir() {
+    Text& t = *Kayıp;
+    const float life = kayıpYaş / kKayıpÖmür;
+    t.rect = kayıpYeri;
+    t.rect.offset.y -= kKayıpİn * life;
+    t.tallRect = kayıpYeriDik;
+    if (t.tallRect) t.tallRect->offset.y -= kKayıpİn * life;
+    t.color.a = life < 0.5f ? 1.0f : std::max(0.0f, 1.0f - (life - 0.5f) * 2.0f);
+}
+
+void GeriBildirim::ayır() {
+    const UiScreen& s = engine().screen();
+    std::vector<ScreenRect> placed;
+    if (Kayıp && Kayıp->shown()) placed.push_back(Kayıp->screenRect(s));
+    // The older texts keep their places; a newer one moves up clear of them.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < izler.size(); ++i)
+        if (izler[i].yaş >= 0.0f && Yazılar[i]->object().activeInHierarchy()) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return izler[a].yaş > izler[b].yaş; });
+    auto apart = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    for (size_t i : order) {
+        Text& t = *Yazılar[i];
+        ScreenRect r = t.screenRect(s);
+        const float y0 = r.y;
+        for (size_t tries = 0; tries <= placed.size(); ++tries) {
+            bool moved = false;
+            for (const ScreenRect& p : placed)
+                if (!apart(r, p)) {
+                    r.y = p.y - r.h - 2.0f;  // just above it, a little apart
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+        const Canvas* canvas = t.canvas();
+        const float k = canvas ? canvas->scaleFor(s) : 1.0f;
+        t.rect.offset.y += (y0 - r.y) / k;  // offsets count up, the screen's y down
+        placed.push_back(t.screenRect(s));
+    }
 }
 
 void GeriBildirim::göster(const std::string& yazı, Color renk, Vec3 yer, bool parlama) {
@@ -110,6 +171,7 @@ void GeriBildirim::onFrame() {
     const Göstergeler& hud = *HUD->get<Göstergeler>();
     if (!hazır) {
         can = v.Can, zırh = v.Zırh, cephane = v.Cephane;
+        füzeAlınan = v.füzeAlınan, tamirAlınan = v.tamirAlınan, kalkanAlınan = v.kalkanAlınan;
         varil = hud.varils, roket = hud.füzes, tank = hud.tanks, bariyer = hud.bariyers;
         hazır = true;
     }
@@ -131,14 +193,30 @@ void GeriBildirim::onFrame() {
             bariyerBirikmiş -= 1.0f;
         }
     }
-    // Pickups: their name and a flash where they were taken.
-    if (v.Cephane > cephane) göster(metin(*this, "füze+", v.Cephane - cephane), kFüze, at, true);
-    if (v.Can > can) göster(metin(*this, "tamir+", v.Can - can), kTamir, at, true);
-    if (v.Zırh > zırh) göster(metin(*this, "zırh+", v.Zırh - zırh), kZırh, at, true);
-    // A hit: what it took from health and armour sets the flash's strength.
+    // Pickups: their name and a flash where they were taken; one the cap kept from raising its
+    // value says its gauge is full.
+    if (v.Cephane > cephane)
+        göster(metin(*this, "füze+", v.Cephane - cephane), kFüze, at, true);
+    else if (v.füzeAlınan > füzeAlınan)
+        göster(metin(*this, "füze.dolu"), kFüze, at, true);
+    if (v.Can > can)
+        göster(metin(*this, "tamir+", v.Can - can), kTamir, at, true);
+    else if (v.tamirAlınan > tamirAlınan)
+        göster(metin(*this, "can.dolu"), kTamir, at, true);
+    if (v.Zırh > zırh)
+        göster(metin(*this, "zırh+", v.Zırh - zırh), kZırh, at, true);
+    else if (v.kalkanAlınan > kalkanAlınan)
+        göster(metin(*this, "zırh.dolu"), kZırh, at, true);
+    // A hit: what it took from health floats under the health gauge; what it took from health
+    // and armour sets the flash's strength.
+    if (v.Can < can) kaybıGöster(can - v.Can);
     const int32_t lost = std::max(0, can - v.Can) + std::max(0, zırh - v.Zırh);
-    if (lost > 0) flaş = std::max(flaş, std::min(0.85f, 0.2f + static_cast<float>(lost) / 400.0f));
+    if (lost >= kSürtünmeKaybı)
+        flaş = std::max(flaş, std::min(0.85f, kFlaşEnAz + static_cast<float>(lost) / 1000.0f));
+    else if (lost > 0)
+        flaş = std::max(flaş, kSürtünmeFlaşı);
     can = v.Can, zırh = v.Zırh, cephane = v.Cephane;
+    füzeAlınan = v.füzeAlınan, tamirAlınan = v.tamirAlınan, kalkanAlınan = v.kalkanAlınan;
     varil = hud.varils, roket = hud.füzes, tank = hud.tanks, bariyer = hud.bariyers;
 
     const float dt = engine().unscaledDeltaTime();
@@ -153,6 +231,16 @@ void GeriBildirim::onFrame() {
         }
         yerleştir(i);
     }
+    if (kayıpYaş >= 0.0f) {
+        kayıpYaş += dt;
+        if (kayıpYaş >= kKayıpÖmür) {
+            kayıpYaş = -1.0f;
+            Kayıp->object().setActive(false);
+        } else {
+            kaybıYerleştir();
+        }
+    }
+    ayır();
     for (auto& k : Kenarlar) k->color.a = flaş;
     flaş = std::max(0.0f, flaş - dt * (0.85f / kFlaş));
 }

@@ -146,6 +146,7 @@ void SürüsYap::Kalkan_Kaldır() { koruma_kalkanı->setLocalScale(Vec3(0.0f)); 
 void SürüsYap::onContactBegin(const ContactHit& hit) {
     const std::string& tag = hit.object.tag();
     if (tag == "Füze") {
+        ++füzeAlınan;
         hit.object.setActive(false);
         Cephane = Cephane + 1 >= kMaxCephane ? kMaxCephane : Cephane + 1;
         hud().Cephane_Güncelle(Cephane);
@@ -153,6 +154,7 @@ void SürüsYap::onContactBegin(const ContactHit& hit) {
         need<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Doldur_Çal();
     }
     if (tag == "Tamir") {
+        ++tamirAlınan;
         hit.object.setActive(false);
         Can = Can + 300 >= kMaxCan ? kMaxCan : Can + 300;
         hud().Can_Güncelle(static_cast<float>(Can));
@@ -160,6 +162,7 @@ void SürüsYap::onContactBegin(const ContactHit& hit) {
         need<İtem_Sesler>(*İtem_sesler, "İtem_Sesler").Tamir_Çal();
     }
     if (tag == "Kalkan") {
+        ++kalkanAlınan;
         hit.object.setActive(false);
         Zırh = Zırh + 150 >= kMaxZırh ? kMaxZırh : Zırh + 150;
         hud().Zırh_Güncelle(static_cast<float>(Zırh));

@@ -51,6 +51,9 @@ struct SürüsYap : Script {
     int32_t Cephane = 0;              // missiles left
     int32_t dönme = 0;                // tumble of a falling vehicle, degrees per frame
     Ref<SceneObject> koruma_kalkanı;  // the shield visual "Koruma Kalkanı" (found at scene start)
+    // Pickups taken this run, whether or not their cap let them raise a value: counted for the
+    // feedback on screen only (no rule reads them).
+    uint32_t füzeAlınan = 0, tamirAlınan = 0, kalkanAlınan = 0;
 
     static void describe(ClassBuilder<SürüsYap>& c);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/camera_shake.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
@@ -212,6 +213,10 @@ void Engine::frame(float realDt) {
     realDelta_ = realDt;
     realTime_ += realDt;
     ads_.advance(realDt);
+    // The shake's offsets come off before anything of this frame writes the shaken objects, and
+    // go on again once every onFrame has written them.
+    shakeScratch_ = scene_->registry<CameraShake>();
+    for (CameraShake* c : shakeScratch_) c->removeOffset();
 
     const double scaled = static_cast<double>(realDt) * static_cast<double>(timeScale_);
     frameDelta_ = static_cast<float>(scaled);
@@ -236,6 +241,8 @@ void Engine::frame(float realDt) {
     for (Script* s : hookScratch_) {
         if (s->live() && !s->object().destroyed()) runHook(*s, "onFrame", [s] { s->onFrame(); });
     }
+    shakeScratch_ = scene_->registry<CameraShake>();
+    for (CameraShake* c : shakeScratch_) c->applyOffset();
 
     syncAudio(realDt);
 

@@ -28,6 +28,8 @@
 
 namespace zy {
 
+class CameraShake;
+
 struct EngineDesc {
     std::vector<std::string> buildScenes;  // scene files by build index (0: the main scene)
     std::string prefsPath;                 // empty: in memory only
@@ -238,6 +240,7 @@ private:
     };
     std::vector<Delivery> deliveries_;  // scratch of dispatchEvents
     std::vector<Script*> hookScratch_;
+    std::vector<CameraShake*> shakeScratch_;
 
     void startScene();
     void runHookUnstarted(Script& s, const char* hook, const std::function<void()>& fn);

@@ -176,6 +176,7 @@ void Scene::destroyLater(SceneObject& obj) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        if (o->life_) o->life_->alive_ = false;  // its references read as unset from now on
         if (o->watcher_) o->watcher_->objectDestroyed(*o);
         for (auto* ch : o->children_) stack.push_back(ch);
     }

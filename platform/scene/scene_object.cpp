@@ -21,7 +21,20 @@ void Component::refreshLive() {
 }
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (life_) {
+        life_->alive_ = false;
+        life_->drop();
+    }
+}
+
+LifeMark* SceneObject::lifeMark() const {
+    if (!life_) {
+        life_ = new LifeMark;
+        if (destroyed_) life_->alive_ = false;
+    }
+    return life_;
+}
 
 Engine& SceneObject::engine() const { return scene_->engine(); }
 

@@ -16,6 +16,26 @@ class Engine;
 class Scene;
 class SceneObject;
 
+// Whether an object is still there, shared by the object and every Ref to it or to one of its
+// components: it outlives the object, so a Ref can tell the object is gone without reading freed
+// memory. Counted by hand (only the main thread touches a scene's references).
+class LifeMark {
+public:
+    bool alive() const { return alive_; }
+    void hold() { ++refs_; }
+    void drop() {
+        if (--refs_ == 0) delete this;
+    }
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    LifeMark() = default;
+    ~LifeMark() = default;
+    unsigned refs_ = 1;  // the object's own hold, and one for each Ref
+    bool alive_ = true;
+};
+
 // Maps objects of an original subtree to their copies while cloning.
 class ObjectMap {
 public:
@@ -41,6 +61,8 @@ public:
     void setEnabledQuiet(bool on) { enabled_ = on; }
     // Short type name used in logs and probes ("RigidBody", "AudioSource", a script's class).
     virtual const char* typeName() const = 0;
+    // Its object's life mark (nullptr before it is attached to an object).
+    LifeMark* lifeMark() const;
 
 protected:
     // Called when live() changes (activation of the object or a parent, enabling, destruction).
@@ -92,6 +114,9 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
     bool destroyed() const { return destroyed_; }
+    // Shared with the references to this object and its components; dead from the moment the
+    // object is destroyed (Scene::destroyLater on it or an ancestor), long before it is freed.
+    LifeMark* lifeMark() const;
 
     // Hierarchy
     SceneObject* parent() const { return parent_; }
@@ -179,6 +204,7 @@ private:
     size_t sceneIndex_ = 0;
     unsigned transformVersion_ = 1;
     TransformWatcher* watcher_ = nullptr;
+    mutable LifeMark* life_ = nullptr;  // made when the first reference asks for it
 
     // Cached world transform, rebuilt lazily when dirty.
     mutable bool worldDirty_ = true;
@@ -189,6 +215,8 @@ private:
     void markDirty();
     void refreshActive();
 };
+
+inline LifeMark* Component::lifeMark() const { return owner_ ? owner_->lifeMark() : nullptr; }
 
 template <class T>
 T* ObjectMap::mapComponent(T* c) const {

@@ -28,10 +28,11 @@ SceneObject* ScreenControls::controlAt(float screenW, float screenH, float x, fl
     if (picture) *picture = nullptr;
     if (!scene_) return nullptr;
     const UiScreen screen{screenW, screenH, safe_};
-    // The topmost picture or control under the point, in the order the UI is drawn (canvas
-    // order, then scene order, then component order), takes the hit; it goes to the nearest
-    // control on its object or above it. So an image drawn over a control covers it, while a
-    // control's own picture and the labels on it (texts never take hits) do not.
+    // The topmost control or blocking picture under the point, in the order the UI is drawn
+    // (canvas order, then scene order, then component order), takes the hit; it goes to the
+    // nearest control on its object or above it. So a curtain or a panel drawn over a control
+    // covers it, while pictures that only show something (flashes, glows, backings, a control's
+    // own face) and texts take no hits.
     const UiElement* top = nullptr;
     int topOrder = 0;
     size_t topIndex = 0, topComponent = 0;
@@ -42,6 +43,7 @@ SceneObject* ScreenControls::controlAt(float screenW, float screenH, float x, fl
             const auto* e = dynamic_cast<const UiElement*>(comps[i].get());
             if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
             if (const auto* im = dynamic_cast<const Image*>(e)) {
+                if (!im->blocksPointer) continue;
                 if (im->color.a <= 0.0f || (im->filled && im->fill() <= 0.0f)) continue;  // nothing drawn
             }
             if (!e->screenRect(screen).contains(x, y)) continue;

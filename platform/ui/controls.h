@@ -44,8 +44,9 @@ public:
     // the same layout as drawing.
     void setSafeArea(const SafeArea& safe) { safe_ = safe; }
 
-    // The control whose picture is topmost under (x, y) (pixels, y down) on a screen of w × h
-    // with the safe area above: an image drawn over a control covers it; texts take no hits.
+    // The control topmost under (x, y) (pixels, y down) on a screen of w × h with the safe area
+    // above: an image that blocks the pointer (Image::blocksPointer) drawn over a control covers
+    // it; other images and texts take no hits.
     // nullptr: none there.
     // `picture`, when given, hears whose picture took the hit (nullptr: none), a control's or
     // what covers one.

@@ -26,8 +26,8 @@ struct Range {
 };
 constexpr Range kRanges[] = {{32, 95}, {0xA0, 0xE0}};  // ' '..'~', U+00A0..U+017F
 // A few symbols game texts like: dashes and curly quotes, arrows, bullet, ellipsis, euro and lira
-// signs, star, heart, play-style triangles.
-constexpr int kSymbols[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x20BA,
+// signs, the minus sign, star, heart, play-style triangles.
+constexpr int kSymbols[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x20BA, 0x2212,
                             0x2190, 0x2191, 0x2192, 0x2193, 0x25B2, 0x25B6, 0x25BC, 0x25C0, 0x2605, 0x2665};
 constexpr int kSymbolCount = static_cast<int>(sizeof(kSymbols) / sizeof(kSymbols[0]));
 constexpr char32_t kReplacement = U'?';

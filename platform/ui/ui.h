@@ -118,6 +118,10 @@ public:
     Color color{1, 1, 1, 1};
     bool filled = false;  // drawn cut to fill() along fillMethod
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Takes the pointer where it is drawn, so the controls under it do not answer: a curtain or a
+    // panel over the screen. Off, as for every picture that only shows something (a flash, a
+    // floating text's glow, a backing, a control's own face, whose Button takes its touches).
+    bool blocksPointer = false;
     float fill() const { return fill_; }
     void setFill(float f);  // clamped to [0, 1]
 

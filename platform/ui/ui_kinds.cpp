@@ -74,6 +74,7 @@ void registerUiKinds(ComponentKinds& kinds) {
         im.sprite = f.sprite("sprite", im.sprite.get());
         im.color = f.color("color", im.color);
         im.filled = f.flag("filled", im.filled);
+        im.blocksPointer = f.flag("blocksPointer", im.blocksPointer);
         im.fillMethod = f.choice("fillMethod", im.fillMethod,
                                  {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}});
         im.setFill(f.number("fill", im.fill()));

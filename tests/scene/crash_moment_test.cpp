@@ -3,7 +3,7 @@
 // the wreck at the road speed: the wreck and the burst are in view, held either way, until the
 // camera comes over them. The results still come 1.5 game seconds after the crash. A
 // fall holds the camera, and the vehicle drops out of the view into the hole, whose dark floor
-// lies over the ground.
+// lies over the ground; the fall's own moment is dust, a sound, a short shake and a vibration.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "game/hazards/tanks.h"
 #include "game/vehicle/surus_yap.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/camera_shake.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"
@@ -110,6 +111,7 @@ TEST_F(CrashMoment, a_ram_that_ends_the_health_sets_off_the_wreck_in_view_of_the
     EXPECT_GE(inSight, 8) << "the wreck and its burst stay in view for a moment";
     EXPECT_GE(shaken, inSight - 1) << "the explosion shakes the camera through the moment";
     EXPECT_EQ(burst.playCount(), plays) << "one explosion a crash";
+    EXPECT_EQ(obj("Düşüş Tozu").get<ParticleSystem>()->playCount(), 0u) << "a crash is no fall";
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
@@ -143,6 +145,38 @@ TEST_F(CrashMoment, a_fall_holds_the_camera_and_the_vehicle_drops_out_of_the_vie
     EXPECT_GT(pits, 0);
     EXPECT_GT(vehicle.get<game::SürüsYap>()->Can, 0);
     EXPECT_EQ(obj("Kaza Patlaması").get<ParticleSystem>()->playCount(), 0u) << "a fall is no crash";
+}
+
+// A fall has a moment of its own within the camera's rule (it holds): where the vehicle went down
+// dust bursts with a sound, the camera shakes a little, and the device vibrates as for a crash;
+// once for the fall, and never for a crash.
+TEST_F(CrashMoment, a_fall_sets_off_dust_a_sound_a_short_shake_and_a_vibration_where_the_vehicle_went_down) {
+    SceneObject& camera = obj("Camera");
+    const CameraShake& shake = *camera.get<CameraShake>();
+    SceneObject& vehicle = obj("tankfbx");
+    SceneObject& dust = obj("Düşüş Tozu");
+    // Undriven, the vehicle rides on until the road gives way under it.
+    int vibrations = engine.device().vibrationsAsked();
+    for (int f = 0; f < 1500 && vehicle.position().y >= game::SürüsYap::kFallY; ++f) {
+        vibrations = engine.device().vibrationsAsked();
+        frames(1);
+    }
+    ASSERT_LT(vehicle.position().y, game::SürüsYap::kFallY) << "no fall";
+    const Vec3 wentDown = vehicle.position();
+    EXPECT_EQ(engine.device().vibrationsAsked(), vibrations + 1) << "the fall vibrates";
+    const unsigned bursts = dust.get<ParticleSystem>()->playCount();
+    EXPECT_GT(bursts, 0u) << "dust bursts";
+    EXPECT_LT(distance(dust.get<ParticleSystem>()->origin(), wentDown), 5.0f) << "where the vehicle went down";
+    EXPECT_TRUE(dust.get<AudioSource>()->isPlaying()) << "with a sound";
+    int shaken = 0, frame = 0;
+    for (; !resultsUp() && frame < 600; ++frame) {
+        shaken += length(shake.offset()) > 0.01f;
+        frames(1);
+    }
+    EXPECT_GE(shaken, 10) << "the camera shakes";
+    EXPECT_LE(shaken, frame / 2) << "a short shake";
+    EXPECT_EQ(engine.device().vibrationsAsked(), vibrations + 1) << "once";
+    EXPECT_EQ(dust.get<ParticleSystem>()->playCount(), bursts) << "once";
 }
 
 }  // namespace

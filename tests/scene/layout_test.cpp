@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "game/common/keys.h"
 #include "game/hud/gostergeler.h"
@@ -16,7 +18,9 @@
 #include "platform/foundation/prefs.h"
 #include "platform/physics/collider.h"
 #include "platform/render/scene_view.h"
+#include "platform/ui/font_atlas.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_draw.h"
 
 namespace zy::test {
 namespace {
@@ -25,6 +29,12 @@ const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 
 const UiScreen kScreens[] = {
     {1280, 720, {}}, {390, 844, {}}, {844, 390, {}}, {390, 844, {47, 0, 34, 0}}, {844, 390, {0, 47, 21, 47}}};
+
+// "390x844 with insets": a screen in failures.
+std::string screenName(const UiScreen& s) {
+    return std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)) +
+           (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+}
 
 // Whether a and b come closer than `gap` pixels.
 bool overlap(const ScreenRect& a, const ScreenRect& b, float gap = 0.0f) {
@@ -52,6 +62,36 @@ protected:
     }
     SceneObject& obj(const std::string& n) { return *engine->scene().find(n); }
 
+    // Walks the screens a player meets, in turn, calling `at` on each: the start screen, a run,
+    // the pause panel, the exit question, the resume countdown and the results.
+    void eachScreen(const std::function<void(const std::string&)>& at) {
+        engine->prefs().setInt(game::keys::Rekor, 1780);
+        frames(1);
+        at("start screen");
+        engine->controls().click(obj("Start"));
+        frames(60);
+        at("run");
+        engine->controls().click(obj("Duraklat"));
+        frames(1);
+        ASSERT_TRUE(engine->paused());
+        at("pause panel");
+        engine->controls().click(obj("Çıkış"));
+        frames(1);
+        ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
+        at("exit question");
+        engine->controls().click(obj("Hayır"));
+        frames(1);
+        engine->controls().click(obj("Devam"));
+        frames(30);
+        ASSERT_TRUE(obj("Sayaç").activeInHierarchy());
+        at("countdown");
+        frames(160);
+        ASSERT_FALSE(engine->paused());
+        obj("Results").get<Canvas>()->setEnabled(true);
+        frames(300);  // every line of the results written
+        at("results");
+    }
+
     // The vehicle's picture on screen: its collider's corners projected.
     ScreenRect vehicleOn(const UiScreen& s) {
         const BoxCollider& body = *obj("tankfbx").get<BoxCollider>();
@@ -72,8 +112,7 @@ protected:
     // control or text of the menus covers the vehicle.
     void check(const char* state, bool clearOfVehicle = false) {
         for (const UiScreen s : kScreens) {
-            const std::string where = std::string(state) + " at " + std::to_string(int(s.w)) + "x" +
-                                      std::to_string(int(s.h)) + (s.safe.top + s.safe.left > 0 ? " with insets" : "");
+            const std::string where = std::string(state) + " at " + screenName(s);
             engine->setScreen(s);
             const UiMeasures m = measureUi(*engine);
             EXPECT_EQ(m.outside, 0) << where << ": texts or controls outside the safe area";
@@ -125,31 +164,7 @@ protected:
 };
 
 TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
-    engine->prefs().setInt(game::keys::Rekor, 1780);
-    frames(1);
-    check("start screen", true);
-    engine->controls().click(obj("Start"));
-    frames(60);
-    check("run");
-    engine->controls().click(obj("Duraklat"));
-    frames(1);
-    ASSERT_TRUE(engine->paused());
-    check("pause panel");
-    engine->controls().click(obj("Çıkış"));
-    frames(1);
-    ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
-    check("exit question");
-    engine->controls().click(obj("Hayır"));
-    frames(1);
-    engine->controls().click(obj("Devam"));
-    frames(30);
-    ASSERT_TRUE(obj("Sayaç").activeInHierarchy());
-    check("countdown");
-    frames(160);
-    ASSERT_FALSE(engine->paused());
-    obj("Results").get<Canvas>()->setEnabled(true);
-    frames(300);  // every line of the results written
-    check("results");
+    eachScreen([this](const std::string& state) { check(state.c_str(), state == "start screen"); });
     engine->ads().forceReady(true);
     engine->controls().click(obj("Restart"));
     frames(1);
@@ -160,6 +175,117 @@ TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
         EXPECT_EQ(m.texts, 2) << s.w << ": the advertisement card's two lines";
         EXPECT_GE(m.minTextCap, 9.0f) << s.w;
         EXPECT_EQ(m.outside, 0) << s.w;
+    }
+}
+
+// Pictures that only show something (the hit flash at the edges, the pickups' glows, floating
+// texts, backings) never take a tap from a control: on every screen, with every one of them shown
+// over each control's centre, each control answers there exactly as without them. Only curtains
+// and panels (images that block the pointer) and other controls keep a tap from a control, and
+// the pause panel's and the exit question's curtains do keep it from the HUD's.
+class Pointer : public Layout {
+protected:
+    // The feedback canvas's pictures at their strongest, the glows over (px, py); or all gone.
+    void decorate(bool on, const UiScreen& s, float px = 0, float py = 0) {
+        for (SceneObject* o : engine->scene().objects()) {
+            Image* im = o->get<Image>();
+            if (!im || !im->canvas() || im->canvas()->object().name() != "GeriBildirim") continue;
+            if (o->name().rfind("Kenar", 0) == 0) {
+                im->color.a = on ? 0.85f : 0.0f;
+            } else {
+                const float k = im->canvas()->scaleFor(s);
+                const ScreenRect safe = s.safeRect();
+                im->tallRect.reset();
+                im->rect = UiRect{{0, 0}, {0.5f, 0.5f}, {(px - safe.x) / k, (safe.y + safe.h - py) / k}, {400, 400}};
+                im->color.a = 0.85f;
+                o->setActive(on);
+            }
+        }
+    }
+    void check(const char* state, const std::vector<std::string>& covered = {}) {
+        for (const UiScreen s : kScreens) {
+            const std::string where = std::string(state) + " at " + screenName(s);
+            engine->setScreen(s);
+            int reached = 0;
+            for (SceneObject* o : engine->scene().objects()) {
+                const Button* b = o->activeInHierarchy() ? o->get<Button>() : nullptr;
+                if (!b || !b->shown() || !b->interactable) continue;
+                const ScreenRect r = b->screenRect(s);
+                const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+                decorate(false, s);
+                SceneObject* plain = engine->controls().controlAt(s.w, s.h, x, y);
+                decorate(true, s, x, y);
+                SceneObject* picture = nullptr;
+                SceneObject* shown = engine->controls().controlAt(s.w, s.h, x, y, &picture);
+                decorate(false, s);
+                EXPECT_EQ(shown, plain) << where << ": " << o->name() << ": '" << (picture ? picture->name() : "")
+                                        << "' takes its tap under the flash and the glows";
+                const bool mustBeCovered = std::find(covered.begin(), covered.end(), o->name()) != covered.end();
+                if (mustBeCovered) {
+                    EXPECT_NE(shown, o) << where << ": " << o->name() << " answers through the curtain";
+                } else if (shown != o) {
+                    ADD_FAILURE() << where << ": " << o->name() << " is covered by '"
+                                  << (picture ? picture->name() : "") << "'";
+                } else {
+                    ++reached;
+                }
+            }
+            if (std::string(state) != "countdown") {
+                EXPECT_GT(reached, 0) << where;
+            }
+        }
+    }
+};
+
+TEST_F(Pointer, only_curtains_panels_and_controls_keep_a_tap_from_a_control_on_every_screen) {
+    const std::vector<std::string> hud = {"Sol", "Sag", "Duraklat", "Ateş", "Uyarı"};
+    std::vector<std::string> underQuestion = hud;
+    for (const char* n : {"Devam", "Çıkış", "Ses", "Titreşim"}) underQuestion.push_back(n);
+    eachScreen([&](const std::string& state) {
+        if (state == "pause panel" || state == "countdown")
+            check(state.c_str(), hud);
+        else if (state == "exit question")
+            check(state.c_str(), underQuestion);
+        else
+            check(state.c_str());
+    });
+}
+
+// On the start screen the HUD's texts (the run clock, the score, with their plates) keep clear of
+// the menu's (the title, the best total), as drawn, on a desktop window and on a phone either way;
+// the clock and the score as long as a run makes them.
+TEST_F(Layout, the_huds_texts_keep_clear_of_the_start_screens) {
+    const auto font = FontAtlas::fromFile(FontAtlas::defaultFontPath());
+    ASSERT_TRUE(font) << "the UI font";
+    engine->prefs().setInt(game::keys::Rekor, 1780);
+    frames(1);
+    obj("Puan").get<Text>()->text = "888.88";
+    obj("Puan2").get<Text>()->text = "88888";
+    for (const UiScreen s : kScreens) {
+        const std::string where = screenName(s);
+        UiDrawList out;
+        drawCanvases(engine->scene(), s, &*font, {}, out);
+        // Each text's drawn extent: its plate and its letters.
+        std::map<const Text*, ScreenRect> drawn;
+        for (const UiQuad& q : out.quads) {
+            const auto* t = dynamic_cast<const Text*>(q.element);
+            if (!t) continue;
+            auto [it, fresh] = drawn.try_emplace(t, ScreenRect{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0});
+            ScreenRect& r = it->second;
+            if (!fresh) {
+                const float x1 = std::max(r.x + r.w, q.x1), y1 = std::max(r.y + r.h, q.y1);
+                r.x = std::min(r.x, q.x0), r.y = std::min(r.y, q.y0);
+                r.w = x1 - r.x, r.h = y1 - r.y;
+            }
+        }
+        int pairs = 0;
+        for (auto& [a, ra] : drawn)
+            for (auto& [b, rb] : drawn) {
+                if (a->canvas()->object().name() != "HUD" || b->canvas()->object().name() != "Menu") continue;
+                ++pairs;
+                EXPECT_FALSE(overlap(ra, rb)) << where << ": '" << a->text << "' runs into '" << b->text << "'";
+            }
+        EXPECT_GT(pairs, 0) << where;
     }
 }
 

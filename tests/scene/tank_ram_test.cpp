@@ -1,7 +1,8 @@
 // Ramming an enemy tank of the shipped scene ends the run as a crash, never as a fall: every tank
 // of every tank layout keeps all its solid pieces inside its trigger with a physics step's travel
-// to spare, and a head-on ram of each breaks the tank, scores it, clears the run flag and crashes
-// the vehicle in that order, with the vehicle left upright at its ride height.
+// to spare along the road, and a head-on ram of each breaks the tank, scores it, clears the run flag and crashes
+// the vehicle in that order, with the vehicle left upright at its ride height; a pass beside a
+// tank, clear of it, is no ram.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,10 +56,11 @@ protected:
     void SetUp() override { engine.loadSceneFile(kScene); }
 };
 
-// What closes in on a tank within one physics step of 0.02 s: the road brings it 75 × 0.02 along x;
-// the vehicle comes sideways at up to 90 × 0.02 (its steering force over mass × drag).
-TEST_F(TankRamTest, every_tank_holds_its_solid_pieces_inside_its_trigger_with_a_steps_travel_to_spare) {
-    const float alongRoad = 75.0f * 0.02f, across = 13500.0f / (30.0f * 5.0f) * 0.02f;
+// What closes in on a tank within one physics step of 0.02 s along the road: the road brings it
+// 75 × 0.02. Across the road the trigger holds the pieces with little to spare: a vehicle passing
+// beside a tank does not touch it and must not crash (see the pass below).
+TEST_F(TankRamTest, every_tank_holds_its_solid_pieces_inside_its_trigger_with_a_steps_travel_to_spare_along_the_road) {
+    const float alongRoad = 75.0f * 0.02f;
     const std::vector<game::Tank_Patla*> tanks = tanksOf(engine);
     ASSERT_EQ(tanks.size(), 10u) << "the five tank layouts hold 10 tanks";
     for (game::Tank_Patla* t : tanks) {
@@ -72,8 +74,8 @@ TEST_F(TankRamTest, every_tank_holds_its_solid_pieces_inside_its_trigger_with_a_
             const std::string what = nameOf(*t) + ", piece " + piece.name();
             EXPECT_GT(trigger.hi.x - b.hi.x, alongRoad) << what << " (ahead)";
             EXPECT_GT(b.lo.x - trigger.lo.x, alongRoad) << what << " (behind)";
-            EXPECT_GT(trigger.hi.z - b.hi.z, across) << what << " (one side)";
-            EXPECT_GT(b.lo.z - trigger.lo.z, across) << what << " (the other side)";
+            EXPECT_GE(trigger.hi.z - b.hi.z, 0.0f) << what << " (one side)";
+            EXPECT_GE(b.lo.z - trigger.lo.z, 0.0f) << what << " (the other side)";
             EXPECT_LE(trigger.lo.y, b.lo.y) << what << " (below)";
             EXPECT_GE(trigger.hi.y, b.hi.y) << what << " (above)";
         }
@@ -132,6 +134,49 @@ TEST_F(TankRamTest, a_head_on_ram_of_every_tank_is_a_crash_in_order_and_never_a_
         EXPECT_EQ(drive.Can, 0) << what;
         EXPECT_TRUE(errors().empty()) << what << ": " << errors().front();
         atCrash = nullptr;
+    }
+}
+
+// A tank harms the vehicle only by contact: driving past one at full speed a little clear of its
+// tracks, on either side, neither crashes nor breaks it, and the vehicle keeps its lane.
+TEST_F(TankRamTest, passing_beside_a_tank_clear_of_its_tracks_on_either_side_is_no_ram) {
+    struct Case {
+        float side, gap;  // which side of the tank (-1: towards -z), units between the tracks
+    };
+    const float width = obj("tankfbx").get<BoxCollider>()->size().z;  // the vehicle's, and the tank's tracks' span
+    bool crashed = false;
+    engine.log().addSink([&](const std::string& line) { crashed = crashed || line.rfind("Tanka Çarptı", 0) == 0; });
+    for (const Case c : {Case{-1, 1.1f}, Case{1, 1.1f}, Case{-1, 1.9f}, Case{1, 1.9f}}) {
+        engine.loadSceneFile(kScene);
+        game::Tank_Patla* lone = nullptr;  // a tank alone in its segment
+        for (game::Tank_Patla* t : tanksOf(engine)) {
+            int inSegment = 0;
+            for (const SceneObject* ch : t->object().parent()->children())
+                inSegment += ch->get<game::Tank_Patla>() != nullptr;
+            if (inSegment == 1) lone = t;
+        }
+        ASSERT_NE(lone, nullptr);
+        const std::string what = nameOf(*lone) + (c.side < 0 ? ", on its -z side " : ", on its +z side ") +
+                                 std::to_string(c.gap).substr(0, 3) + " clear of its tracks";
+        SceneObject& vehicle = obj("tankfbx");
+        auto& hud = *obj("HUD").get<game::Göstergeler>();
+        engine.controls().click(obj("Start"));
+        frames(500);
+        ASSERT_EQ(prefInt("Yürü"), 1) << what;
+        SceneObject& segment = *lone->object().parent();
+        segment.setActive(true);
+        const float dx = lone->object().position().x - segment.position().x;
+        segment.setPosition(Vec3(-61.0f - 80.0f - dx, segment.position().y, segment.position().z));
+        const float z = lone->object().position().z + c.side * (width + c.gap);
+        vehicle.setPosition(Vec3(-61.0f, vehicle.position().y, z));
+        crashed = false;
+        for (int f = 0; f < 120; ++f) frames(1);
+        EXPECT_FALSE(crashed) << what;
+        EXPECT_EQ(prefInt("Yürü"), 1) << what;
+        EXPECT_GT(lone->object().position().x, -61.0f + 30.0f) << what << ": the tank has gone by";
+        EXPECT_EQ(hud.tanks, 0.0f) << what << ": the tank was broken";
+        for (const auto& p : lone->parcalar) EXPECT_TRUE(p->isKinematic()) << what;
+        EXPECT_NEAR(vehicle.position().z, z, 0.01f) << what << ": something touched the vehicle";
     }
 }
 

@@ -92,7 +92,7 @@ def scene():
     scale_canvases(objects)
     assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("feedback.py", {"sprites": feedback.sprites()}), ("world.py", {"sprites": world.sprites()}),
                           ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}),
-                          ("settings.py", {"clips": settings.clips()}))
+                          ("settings.py", {"clips": settings.clips()}), ("vehicle.py", vehicle.assets()))
     return {"assets": assets, "objects": objects}
 
 

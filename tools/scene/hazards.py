@@ -457,12 +457,15 @@ TANKS = [
 ]
 
 
-# The tank's trigger holds every solid piece with this much to spare along the road and across it:
-# more than anything closes in one physics step (the road 75 x 0.02 = 1.5, the vehicle sideways at
-# its top speed 90 x 0.02 = 1.8), so a vehicle running into a tank enters the trigger (and crashes)
-# a step before it can touch a piece. A piece met first (the barrel sticks out ahead) would push the
-# vehicle down past its fall height and the ram would begin as a fall.
+# The tank's trigger holds every solid piece with TANK_TRIGGER_SPARE to spare along the road: more
+# than the road brings a tank closer in one physics step (75 x 0.02 = 1.5), so a vehicle running
+# into a tank head-on enters the trigger (and crashes) a step before it can touch a piece. A piece
+# met first (the barrel sticks out ahead) would push the vehicle down past its fall height and the
+# ram would begin as a fall. Across the road the trigger keeps only TANK_TRIGGER_SIDE past the
+# tracks: a tank harms the vehicle only by contact, so a vehicle passing beside one, clear of its
+# tracks, must not enter it. The trigger is then 29.5 x 9 x 14.
 TANK_TRIGGER_SPARE = 2.0
+TANK_TRIGGER_SIDE = 1.0
 
 
 def debris(name, pos, size, col, parts=None):
@@ -500,13 +503,13 @@ def enemy_tank(uid, dx, z):
 
 def tank_trigger(pieces):
     """The trigger's box (size, centre): the pieces' colliders with TANK_TRIGGER_SPARE around them
-    along x and z, from the road up to 9 (above the turret)."""
+    along x, TANK_TRIGGER_SIDE across (z), from the road up to 9 (above the turret)."""
     lo, hi = [1e9, 0.0, 1e9], [-1e9, 9.0, -1e9]
     for p in pieces:
         (box,) = [k for k in p["components"] if k["type"] == "BoxCollider"]
-        for a in (0, 2):
-            lo[a] = min(lo[a], p["position"][a] + box["center"][a] - box["size"][a] / 2 - TANK_TRIGGER_SPARE)
-            hi[a] = max(hi[a], p["position"][a] + box["center"][a] + box["size"][a] / 2 + TANK_TRIGGER_SPARE)
+        for a, spare in ((0, TANK_TRIGGER_SPARE), (2, TANK_TRIGGER_SIDE)):
+            lo[a] = min(lo[a], p["position"][a] + box["center"][a] - box["size"][a] / 2 - spare)
+            hi[a] = max(hi[a], p["position"][a] + box["center"][a] + box["size"][a] / 2 + spare)
         if p["position"][1] + box["size"][1] / 2 > hi[1]:
             raise SystemExit("hazards.py: the tank piece %s stands above its trigger" % p["name"])
     return [h - l for l, h in zip(lo, hi)], [(h + l) / 2 for l, h in zip(lo, hi)]
@@ -734,7 +737,7 @@ def results_canvas():
     # The run's length in game seconds, counted while the run goes on (Tank_Süre), shown here.
     clock = c.obj("Süre", id="hz_sure", components=[ui_text("0.00", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 205], [600, 40]), 30, "#ffffffe6")],
                   scripts=[c.script("Tank_Süre", {"YolTxt": c.ref("hz_sure")})])
-    panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]))])
+    panel = c.obj("Panel", components=[ui_image("hz_panel", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 48], [700, 524]), blocksPointer=True)])
     settings = {"As": c.ref("results"), "Gos": c.ref("hud"), "Btn": c.ref("hz_butonlar"), "GPText": c.ref("hz_gptext"),
                 "kupa": c.ref("hz_kupa")}
     for _, field, tid in CATEGORIES:
@@ -770,7 +773,7 @@ def warning_canvas():
 def loading_canvas():
     full = c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000])
     return c.obj("Yükleniyor", id="hz_loading", components=[{"type": "Canvas", "order": 9, "enabled": False}], children=[
-        c.obj("Perde", components=[ui_image("hz_perde", full, "#101216")]),
+        c.obj("Perde", components=[ui_image("hz_perde", full, "#101216", blocksPointer=True)]),
         c.obj("Yazı", components=[ui_text("Yükleniyor…", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [600, 80]), 48)])])
 
 

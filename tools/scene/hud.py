@@ -19,6 +19,13 @@ BUTTON = 230  # steering buttons: reference pixels (of 1280 x 720), about 2 cm o
 GAUGE = 190  # gauge length: leaves the run clock room between the gauges and the score upright
 
 
+# The run clock at the top's middle. On a wide screen its label and its figure stand in one row,
+# so that on the start screen they keep clear of the title under them; upright, where the title
+# stands much lower, the label stands over the figure.
+CLOCK_LABEL = dict(c.ui_rect([0.5, 1], [1, 1], [-24, -8], [110, 56]), tall=c.ui_rect([0.5, 1], [0.5, 1], [0, -8], [300, 34]))
+CLOCK = dict(c.ui_rect([0.5, 1], [0, 1], [0, -8], [170, 56]), tall=c.ui_rect([0.5, 1], [0.5, 1], [0, -44], [300, 56]))
+
+
 def sprites():
     def missiles(n):
         shapes = [{"rect": [0, 0, 220, 64], "color": "#0000004d", "radius": 14}]
@@ -42,7 +49,10 @@ def sprites():
 
     out = {"R%d" % n: missiles(n) for n in range(1, 6)}
     out.update({
-        "bar": {"size": [256, 32], "shapes": [{"rect": [0, 0, 256, 32], "color": "#ffffff", "radius": 10}]},
+        "bar_can": gauge_bar(CAN_BASE, False),
+        "bar_zırh": gauge_bar(ZIRH_BASE, False),
+        "iz_can": gauge_bar(CAN_BASE, True),
+        "iz_zırh": gauge_bar(ZIRH_BASE, True),
         "çerçeve": {"size": [256, 32], "shapes": [{"rect": [0, 0, 256, 32], "color": "#00000080", "radius": 10}]},
         "panel": {"size": [64, 64], "shapes": [{"rect": [0, 0, 64, 64], "color": "#00000066", "radius": 12}]},
         "ok_sag": arrow(True),
@@ -62,6 +72,7 @@ def sprites():
 
 
 def image(sprite, rect, color="#ffffff", **extra):
+    """A picture; it takes no touches unless `blocksPointer=True` (curtains and panels)."""
     d = {"type": "Image", "sprite": sprite, "color": color}
     d.update(rect)
     d.update(extra)
@@ -76,15 +87,42 @@ def text(s, rect, size=32, color="#ffffff", align="center", backing=None):
     return d
 
 
-def gauge(name, gid, icon, color, y, trail):
-    # The trailing bar (Gösterge_İzi) under the bar shows what a hit took, then runs down to it.
+# The gauges' fills never go below these at 0 (Göstergeler: Can / 2000 x 0.78 + 0.22, Zırh / 1000
+# x 0.68 + 0.32), so each bar's picture is clear over that first part of its width, and the bar
+# reaches that far left of its frame, under the icon: what shows inside the frame is empty at 0
+# and full at the top.
+CAN_BASE = 0.22
+ZIRH_BASE = 0.32
+GAUGE_X = 64  # the frame's left edge
+BAR_W = 300   # a bar's picture: clear for the first base x BAR_W columns
+
+
+def gauge_bar(base, striped):
+    """A gauge's bar, clear over its first `base` of the width. The trailing bar (`striped`) carries
+    dark slanted stripes besides its colour, so a loss reads without telling colours apart."""
+    x0, h = round(base * BAR_W), 32
+    shapes = [{"rect": [x0, 0, BAR_W - x0, h], "color": "#ffffff", "radius": 10}]
+    if striped:
+        slant, width, pitch = 10, 7, 16
+        x = x0 + 12
+        while x + width + slant <= BAR_W - 12:
+            shapes.append({"tri": [x + slant, 0, x + slant + width, 0, x, h], "color": "#4a4a4a"})
+            shapes.append({"tri": [x + slant + width, 0, x + width, h, x, h], "color": "#4a4a4a"})
+            x += pitch
+    return {"size": [BAR_W, h], "shapes": shapes}
+
+
+def gauge(name, gid, icon, color, y, trail, base, sprite):
+    """The frame, the trailing bar (Gösterge_İzi: it shows what a hit took, then runs down to the
+    gauge), the bar and the icon. The bars stand `base` of their width left of the frame."""
+    width = GAUGE / (1 - base)
+    bar = c.ui_rect([0, 1], [0, 1], [GAUGE_X - base * width, y], [width, 30])
     return [
-        c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]))]),
-        c.obj(name + "İz", id=gid + "_iz", components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), trail,
+        c.obj(name + "Çerçeve", components=[image("çerçeve", c.ui_rect([0, 1], [0, 1], [GAUGE_X, y], [GAUGE, 30]))]),
+        c.obj(name + "İz", id=gid + "_iz", components=[image("iz_" + sprite, bar, trail,
                                                             filled=True, fillMethod="horizontal", fill=1)],
               scripts=[c.script("Gösterge_İzi", {"Değer": c.ref(gid), "İz": c.ref(gid + "_iz")})]),
-        c.obj(name, id=gid, components=[image("bar", c.ui_rect([0, 1], [0, 1], [64, y], [GAUGE, 30]), color,
-                                              filled=True, fillMethod="horizontal", fill=1)]),
+        c.obj(name, id=gid, components=[image("bar_" + sprite, bar, color, filled=True, fillMethod="horizontal", fill=1)]),
         c.obj(name + "İkon", components=[image(icon, c.ui_rect([0, 1], [0, 1], [24, y + 1], [32, 32]))]),
     ]
 
@@ -123,7 +161,8 @@ def objects(vehicle_id):
                                                          "Soru": c.ref("cikissor"), "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")],
                                                          "Üstekiler": [c.ref("ayarlar_paneli"), c.ref("nasil_ekran")]})],
                         children=[
-        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6")]),
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6",
+                                         blocksPointer=True)]),
         c.obj("Başlık", components=[text("DURAKLATILDI", L.PAUSE_TITLE, 72, "#ffe08a")]),
         control("Devam", "devam", L.PAUSE_MAIN, "#2e7d32", "DEVAM", 54, "duraklatildi", "Duraklatma", "Devam",
                 scripts=[c.script("AnaDüğme")]),
@@ -132,7 +171,8 @@ def objects(vehicle_id):
     ])
     # The exit question, over the pause panel: Evet quits, Hayır goes back to the panel.
     question = c.obj("ÇıkışSor", id="cikissor", components=[{"type": "Canvas", "order": 7, "enabled": False}], children=[
-        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2")]),
+        c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2",
+                                         blocksPointer=True)]),
         c.obj("Soru", components=[text("Oyundan çıkılsın mı?", L.QUESTION, 52, "#ffffff")]),
         control("Evet", "evet", L.ANSWERS[0], "#8e2b24", "EVET", 44, "duraklatildi", "Duraklatma", "Evet"),
         control("Hayır", "hayir", L.ANSWERS[1], "#37474f", "HAYIR", 44, "duraklatildi", "Duraklatma", "Hayır",
@@ -147,11 +187,11 @@ def objects(vehicle_id):
 
     children = [
         c.obj("Panel", components=[image("panel", c.ui_rect([0, 1], [0, 1], [12, -12], [270, 150]))]),
-        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24, "#ff5a4a"),
-        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66, "#e8f4ff"),
+        *gauge("CanG", "hud_cang", "kalp", "#4cd964", -24, "#ff5a4a", CAN_BASE, "can"),
+        *gauge("ZırhG", "hud_zirhg", "kalkan_ikon", "#4aa8ff", -66, "#e8f4ff", ZIRH_BASE, "zırh"),
         c.obj("FüzeG", id="hud_fuzeg", components=[image("R5", c.ui_rect([0, 1], [0, 1], [60, -104], [176, 51]))]),
-        c.obj("SüreEtiket", components=[text("SÜRE", c.ui_rect([0.5, 1], [0.5, 1], [0, -8], [300, 34]), 30, "#ffffff", backing=BACKING)]),
-        c.obj("Puan", id="hud_puan", components=[text("0", c.ui_rect([0.5, 1], [0.5, 1], [0, -44], [300, 56]), 46, "#ffffff", backing=BACKING)]),
+        c.obj("SüreEtiket", components=[text("SÜRE", CLOCK_LABEL, 30, "#ffffff", backing=BACKING)]),
+        c.obj("Puan", id="hud_puan", components=[text("0", CLOCK, 46, "#ffffff", backing=BACKING)]),
         c.obj("PuanEtiket", components=[text("PUAN", c.ui_rect([1, 1], [1, 1], [-24, -8], [300, 34]), 30, "#ffffff", "right", backing=BACKING)]),
         c.obj("Puan2", id="hud_puan2", components=[text("0", c.ui_rect([1, 1], [1, 1], [-24, -44], [300, 56]), 52, "#ffe08a", "right", backing=BACKING)]),
         c.obj("Duraklat", id="duraklat", active=False, components=[

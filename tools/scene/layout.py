@@ -152,3 +152,9 @@ def _check_reserved_slots():
 
 
 _check_reserved_slots()
+
+
+# The HUD's feedback
+# What a hit cost of the health floats under the health gauge (the HUD's panel holds the gauges
+# from 12 to 162 reference pixels under the top), on the left where the panel is, either way up.
+LOSS = c.ui_rect([0, 1], [0.5, 1], [150, -170], [240, 56])

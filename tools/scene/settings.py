@@ -33,7 +33,7 @@ def _toggle(name, id, key, on_key, off_key):
 
 
 def _veil(color="#0d1117f2"):
-    return c.obj("Perde", components=[hud.image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), color)])
+    return c.obj("Perde", components=[hud.image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), color, blocksPointer=True)])
 
 
 def settings_panel():

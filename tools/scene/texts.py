@@ -31,6 +31,9 @@ TEXTS = {
     "füze+": ("+{0} FÜZE", "+{0} MISSILE"),
     "tamir+": ("TAMİR +{0}", "REPAIR +{0}"),
     "zırh+": ("ZIRH +{0}", "ARMOUR +{0}"),
+    "füze.dolu": ("FÜZE DOLU", "MISSILES FULL"),
+    "can.dolu": ("CAN DOLU", "HEALTH FULL"),
+    "zırh.dolu": ("ZIRH DOLU", "ARMOUR FULL"),
     # The pause panel and the exit question.
     "duraklatıldı": ("DURAKLATILDI", "PAUSED"),
     "devam": ("DEVAM", "RESUME"),

@@ -1,5 +1,5 @@
 """The player's vehicle `tankfbx`: body, collider, a tank built from primitives, the shield
-visual "Koruma Kalkanı" and the barrier friction sound."""
+visual "Koruma Kalkanı" and the barrier friction sound; and the fall's moment "Düşüş Tozu"."""
 
 import common as c
 import hazards
@@ -57,4 +57,25 @@ def objects():
         }),
         c.script("Takip"),
     ] + list(hazards.vehicle_scripts()), children=[shield, friction] + list(hazards.vehicle_children()))
-    return [tank]
+    return [tank, fall_moment()]
+
+
+def fall_moment():
+    """Düşüş_Anı takes it to where the vehicle went over the road's edge the frame it is seen
+    falling, and sets it off once: dark dust thrown up and settling, a heavy thud, a short shake of
+    the camera (which holds where it is) and the crash's vibration."""
+    fid = "dusus_tozu"
+    return c.obj("Düşüş Tozu", id=fid, position=[c.VEHICLE_X, c.ROAD_TOP, START_Z], components=[
+        hazards.audio("düşüş", volume=1.0),
+        hazards.particles(60, 26, 6.0, "#4a4036f0", "#2a262200", 1.3, -12),
+    ], scripts=[c.script("Düşüş_Anı", {"Tank": c.ref(VEHICLE_ID)}), hazards.explosion_scripts(fid, 0.45)])
+
+
+def assets():
+    return {"clips": {
+        # A heavy thud as the vehicle goes over the edge, and the rumble of it going down.
+        "düşüş": {"seconds": 1.2, "layers": [
+            {"wave": "sine", "freq": 62, "freqEnd": 26, "gain": 0.9, "start": 0, "length": 0.7, "attack": 0.004, "release": 0.6},
+            {"wave": "noise", "freq": 0, "gain": 0.7, "start": 0, "length": 1.2, "attack": 0.01, "release": 1.0, "lowpass": 420},
+            {"wave": "noise", "freq": 0, "gain": 0.3, "start": 0, "length": 0.15, "release": 0.12, "lowpass": 2200}]},
+    }}

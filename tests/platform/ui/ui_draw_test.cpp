@@ -92,7 +92,7 @@ TEST_F(UiDrawTest, the_canvas_drawn_on_top_takes_the_hit_and_hidden_ones_are_nei
     EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 360)->name(), "Low");
 }
 
-TEST_F(UiDrawTest, a_picture_drawn_over_a_control_covers_it_but_its_own_labels_and_pictures_do_not) {
+TEST_F(UiDrawTest, a_blocking_picture_drawn_over_a_control_covers_it_but_other_pictures_and_its_own_labels_do_not) {
     json label = {{"name", "label"},
                   {"components", json::array({{{"type", "Text"}, {"size", {300, 300}}, {"text", "BAŞLA"}}})}};
     json icon = {{"name", "icon"}, {"components", json::array({{{"type", "Image"}, {"size", {50, 50}}}})}};
@@ -111,16 +111,19 @@ TEST_F(UiDrawTest, a_picture_drawn_over_a_control_covers_it_but_its_own_labels_a
                                             {"anchor", {1, 0}},
                                             {"pivot", {1, 0}},
                                             {"size", {300, 300}},
-                                            {"color", "#000000cc"}}})}},
+                                            {"color", "#000000cc"},
+                                            {"blocksPointer", true}}})}},
+              {{"name", "flash"},
+               {"components", json::array({{{"type", "Image"}, {"size", {400, 400}}, {"color", "#e01e1ecc"}}})}},
               {{"name", "ghost"},
                {"components", json::array({{{"type", "Image"}, {"size", {400, 400}}, {"color", "#00000000"}}})}}})}};
     load(json::array({hud, cover}));
     EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 360)->name(), "Start")
-        << "its child's icon and label, and an invisible image, do not cover it";
+        << "its child's icon and label, an invisible image and a flash that does not block, do not cover it";
     EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 250), nullptr)
         << "the label reaches past the control: no control there";
     EXPECT_EQ(engine.controls().controlAt(1280, 720, 1230, 670), nullptr)
-        << "the panel of a canvas drawn on top covers the control";
+        << "the blocking panel of a canvas drawn on top covers the control";
     engine.scene().find("Cover")->get<Canvas>()->setEnabled(false);
     EXPECT_EQ(engine.controls().controlAt(1280, 720, 1230, 670)->name(), "Sag");
     engine.scene().find("Start")->get<Button>()->interactable = false;
@@ -166,7 +169,7 @@ TEST_F(UiDrawTest, texts_sit_inside_their_rectangle_by_alignment_and_cover_turki
     const std::string path = FontAtlas::defaultFontPath();
     if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
     const auto font = FontAtlas::fromFile(path);
-    for (char32_t c : std::u32string(U"ĞÜŞİÖÇğüşıöç0123456789,.:←→★—“”"))
+    for (char32_t c : std::u32string(U"ĞÜŞİÖÇğüşıöç0123456789,.:←→★—“”−"))
         EXPECT_TRUE(font->covers(c)) << static_cast<uint32_t>(c);
     EXPECT_FALSE(font->covers(U'漢'));
     UiDrawList unknown;

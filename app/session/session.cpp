@@ -206,7 +206,8 @@ int64_t recordingFrom(const std::string& text, const std::vector<Action>& action
     }
     std::optional<int64_t> press;
     for (const Action& a : actions)
-        if (a.frame >= from && (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown"))
+        if (a.frame >= from &&
+            (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown" || a.verb == "pad"))
             press = std::min(press.value_or(a.frame), a.frame);
     return press.value_or(from);
 }
@@ -244,6 +245,7 @@ void Session::watch(const std::string& text, const std::string& label) {
     watchAway_ = !engine_->focused();
     endWatch_ = false;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
+    releasePad();
     pointers_->releaseAll();
 }
 
@@ -422,6 +424,42 @@ void Session::keyUp(Key key) {
         setKey(key, false);
 }
 
+void Session::padButton(PadButton button, bool down) {
+    if (watch_) {
+        if (down && button == PadButton::Start) watchHeld_ = !watchHeld_;  // as P holds the playback
+        return;
+    }
+    Input& in = engine_->input();
+    if (in.rawPad(button) == down) return;
+    record(std::string("pad ") + padButtonName(button) + (down ? " 1" : " 0"));
+    in.setPadButton(button, down);
+}
+
+void Session::padAxis(PadAxis axis, float value) {
+    if (watch_) return;
+    const float v = padAxisValue(value);
+    Input& in = engine_->input();
+    if (in.rawPadAxis(axis) == v) return;
+    record(std::string("pad ") + padAxisName(axis) + " " + formatFloat(v));
+    in.setPadAxis(axis, v);
+}
+
+void Session::padConnected(bool connected) {
+    if (watch_) return;
+    Input& in = engine_->input();
+    if (in.rawPadConnected() == connected) return;
+    record(connected ? "pad connected 1" : "pad connected 0");
+    in.setPadConnected(connected);
+    if (connected) return;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) in.setPadButton(static_cast<PadButton>(b), false);
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) in.setPadAxis(static_cast<PadAxis>(a), 0.0f);
+}
+
+void Session::releasePad() {
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) padButton(static_cast<PadButton>(b), false);
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) padAxis(static_cast<PadAxis>(a), 0.0f);
+}
+
 void Session::press(SceneObject& control) {
     if (watch_) return;  // a playback's controls answer their click (watchControl)
     recordControl("press", control);
@@ -483,6 +521,7 @@ void Session::focusLost() {
         return;
     }
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
+    releasePad();
     downThisFrame_.clear();
     upAfterFrame_.clear();
     pointers_->releaseAll();

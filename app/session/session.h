@@ -132,6 +132,12 @@ public:
     // developer key is dropped unless the session was made with devKeys.
     void keyDown(Key key);
     void keyUp(Key key);
+    // A gamepad's state from now on (a front end's polling, timelines): a button, the stick (taken
+    // through padAxisValue), whether one is plugged in. One that goes away lets go of its buttons
+    // and stick. Each change is recorded (`pad <name> <value>`); a repeated state is not a change.
+    void padButton(PadButton button, bool down);
+    void padAxis(PadAxis axis, float value);
+    void padConnected(bool connected);
     // Pointer events on an on-screen control, delivered at the start of the next frame.
     void press(SceneObject& control) override;
     void release(SceneObject& control, bool click) override;  // click: released over the control
@@ -199,6 +205,7 @@ private:
     friend class TimelinePlayer;
     std::string endOfRun();  // frames, game time and state digest
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
+    void releasePad();  // every button up and the stick at rest
 };
 
 }  // namespace zy::app

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/common/controls.h"
 #include "game/common/keys.h"
 #include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
@@ -22,12 +23,14 @@ void Duraklatma::onFrame() {
     if (prefs().getInt(keys::Yürü) == 1) koşu = true;
     if (Sonuç->live()) koşu = false;
 
-    const bool toggle = input().pressed(Key::Escape) || input().pressed(Key::P);
+    const bool toggle = pausePressed(input());
+    // A gamepad that goes away mid-run pauses it, as the focus going away does.
+    const bool away = !engine().focused() || input().padLost();
     if (engine().paused()) {
         if (soruyor) {
             if (toggle) Hayır();  // Escape or P: the safe answer
         } else if (kalan > 0.0f) {
-            if (toggle || !engine().focused()) {
+            if (toggle || away) {
                 kalan = 0.0f;  // back to the panel
             } else {
                 kalan -= engine().frameRealTime();
@@ -40,7 +43,7 @@ void Duraklatma::onFrame() {
             Devam();
         }
     } else if (koşu) {
-        if (toggle || !engine().focused()) Duraklat();
+        if (toggle || away) Duraklat();
     } else if (input().pressed(Key::Escape)) {
         Çık();
     }

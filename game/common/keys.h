@@ -14,5 +14,7 @@ inline const std::string Onay = "Onay";                      // written 1 by eac
 inline const std::string Rekor = "Rekor";                    // best total
 inline const std::string SesKapalı = "SesKapalı";            // 1: the player turned the sound off (missing: on)
 inline const std::string TitreşimKapalı = "TitreşimKapalı";  // 1: vibrations off, 0: on (missing: on)
+inline const std::string SolEl = "SolEl";                    // 1: the run's controls mirrored for the left hand
+inline const std::string YarımEkran = "YarımEkran";          // 1: a touch on either half of the view steers
 
 }  // namespace zy::game::keys

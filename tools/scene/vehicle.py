@@ -57,4 +57,24 @@ def objects():
         }),
         c.script("Takip"),
     ] + list(hazards.vehicle_scripts()), children=[shield, friction] + list(hazards.vehicle_children()))
-    return [tank]
+    return [tank, controls_layout()]
+
+
+def controls_layout():
+    """`KontrolDüzeni` with the half-screen steering controls `SolYarı` and `SağYarı`: each covers
+    its half of the safe area (stretched to it, whatever the screen), on a canvas under every
+    other, shown only with "YarımEkran" = 1. "SolEl" = 1 mirrors the HUD, the fire control and the
+    warning; the steering arrows `Sol` and `Sag` keep their sides."""
+    def half(name, cls, right):
+        side = [1, 0] if right else [0, 0]
+        rect = dict(c.ui_rect(side, side, [0, 0], [0, 0]), stretch=[0.5, 1])
+        return c.obj(name, components=[{"type": "Button", **rect}], scripts=[c.script(cls, {"Tank": c.ref(VEHICLE_ID)})])
+
+    halves = c.obj("YarımEkran", id="yarim_ekran", components=[{"type": "Canvas", "order": 0, "enabled": False}],
+                   children=[half("SolYarı", "ButonSolBas", False), half("SağYarı", "ButonSagBas", True)])
+    return c.obj("KontrolDüzeni", scripts=[c.script("KontrolDüzeni", {
+        "Yansıyanlar": [c.ref("hud"), c.ref("hz_butonlar"), c.ref("hz_uyari")],
+        "Sabitler": [c.ref("sol"), c.ref("sag")],
+        "Yarılar": c.ref("yarim_ekran"),
+        "Sol": c.ref("sol"),
+    })], children=[halves])

@@ -1,6 +1,7 @@
 // The player's other controls: A and D beside the arrows and W beside Space, a gamepad's d-pad,
 // stick, A, right trigger and Start, as timelines give them (`keydown A`, `pad <name> <value>`),
-// and a gamepad that goes away mid-run. A recording keeps them all and replays to the same run.
+// a gamepad that goes away mid-run, and the touch of steering by halves ("YarımEkran"), left-
+// handed ("SolEl") or not. A recording keeps them all and replays to the same run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +47,11 @@ TEST(Controllers, the_letters_the_d_pad_and_the_stick_steer_as_the_arrows_do) {
         {"keydown Left\n" + at(kAt, "keydown A") + at(kAt, "pad dpadleft 1") + at(kAt, "pad leftx -1"), left},
         // Left and right at once cancel, whichever way each comes.
         {"keydown A\n" + at(kAt, "pad leftx 1"), still},
+        // Steering by halves: a touch held on either half of the view, only with the choice made.
+        {"press SolYarı\n" + at(kAt - 5, "setint YarımEkran 1"), left},
+        {"press SağYarı\n" + at(kAt - 5, "setint YarımEkran 1"), right},
+        {"press SolYarı", still},
+        {"press SolYarı\n" + at(kAt - 5, "setint YarımEkran 1") + at(kAt - 5, "setint SolEl 1"), left},
     };
     for (const Case& c : cases) EXPECT_EQ(zAfter(c.input), c.expected) << c.input;
 }
@@ -61,6 +67,12 @@ TEST(Controllers, w_the_pads_a_and_its_right_trigger_fire_once_a_press_and_start
         {at(kAt, "pad a 1") + at(kAt, "tap Space"), "tankfbx.SürüsYap.Cephane", "4"},  // one press, two ways
         {at(200, "pad a 1"), "tankfbx.SürüsYap.Cephane", "5"},                         // not yet at full speed
         {at(kAt, "pad start 1"), "paused", "true"},
+        // The fire and pause controls answer where they are, over the halves, in either hand.
+        {at(kAt - 5, "setint YarımEkran 1") + at(kAt, "click Ateş"), "tankfbx.SürüsYap.Cephane", "4"},
+        {at(kAt - 5, "setint YarımEkran 1") + at(kAt - 5, "setint SolEl 1") + at(kAt, "click Ateş"),
+         "tankfbx.SürüsYap.Cephane", "4"},
+        {at(kAt - 5, "setint YarımEkran 1") + at(kAt - 5, "setint SolEl 1") + at(kAt, "click Duraklat"), "paused",
+         "true"},
         // Start again on the pause panel: the 3-2-1 countdown, then the run goes on.
         {at(kAt, "pad start 1") + at(kAt + 2, "pad start 0") + at(kAt + 4, "pad start 1"), "Sayaç.active", "true"},
         // A gamepad that goes away pauses the run; one plugged in mid-run just plays.

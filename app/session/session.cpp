@@ -233,6 +233,10 @@ void Session::watch(const std::string& text, const std::string& label) {
     w->engine_->playback().setWatching(true);
     w->start();
     if (watch_) finishWatch();
+    // Let go in the game of what is held now: from here on the keys and the gamepad are the
+    // viewer's, and their releases would never reach the game.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
+    releasePad();
     watch_ = std::move(w);
     watchEnd_ = end;
     watchFrom_ = std::min(from, end);
@@ -244,8 +248,6 @@ void Session::watch(const std::string& text, const std::string& label) {
     watchHeld_ = false;
     watchAway_ = !engine_->focused();
     endWatch_ = false;
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
-    releasePad();
     pointers_->releaseAll();
 }
 

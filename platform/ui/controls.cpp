@@ -31,7 +31,8 @@ SceneObject* ScreenControls::controlAt(float screenW, float screenH, float x, fl
     // The topmost picture or control under the point, in the order the UI is drawn (canvas
     // order, then scene order, then component order), takes the hit; it goes to the nearest
     // control on its object or above it. So an image drawn over a control covers it, while a
-    // control's own picture and the labels on it (texts never take hits) do not.
+    // control's own picture and the labels on it (texts never take hits) do not, and neither do
+    // images that let touches through (blocksTouches false: flashes over the whole screen).
     const UiElement* top = nullptr;
     int topOrder = 0;
     size_t topIndex = 0, topComponent = 0;
@@ -43,6 +44,7 @@ SceneObject* ScreenControls::controlAt(float screenW, float screenH, float x, fl
             if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
             if (const auto* im = dynamic_cast<const Image*>(e)) {
                 if (im->color.a <= 0.0f || (im->filled && im->fill() <= 0.0f)) continue;  // nothing drawn
+                if (!im->blocksTouches) continue;
             }
             if (!e->screenRect(screen).contains(x, y)) continue;
             const int order = e->canvas() ? e->canvas()->order : 0;

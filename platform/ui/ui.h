@@ -115,6 +115,9 @@ public:
     Color color{1, 1, 1, 1};
     bool filled = false;  // drawn cut to fill() along fillMethod
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Drawn over a control, it covers it (a veil); false: a look over the screen (a flash) that
+    // touches go through.
+    bool blocksTouches = true;
     float fill() const { return fill_; }
     void setFill(float f);  // clamped to [0, 1]
 

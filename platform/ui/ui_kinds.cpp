@@ -52,6 +52,7 @@ void registerUiKinds(ComponentKinds& kinds) {
         im.fillMethod = f.choice("fillMethod", im.fillMethod,
                                  {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}});
         im.setFill(f.number("fill", im.fill()));
+        im.blocksTouches = f.flag("blocksTouches", im.blocksTouches);
     });
     kinds.add<Button>([](Button& b, ComponentFields& f) {
         readRect(b, f);

@@ -39,12 +39,14 @@ def objects(vehicle_id):
     for i in range(TEXTS):
         rect = c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [260, 60])
         children.append(c.obj("Parlama%d" % i, id="gb_parlama%d" % i, active=False, components=[
-            {"type": "Image", "sprite": "gb_parlama", "color": "#ffffff", **c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [60, 60])}]))
+            {"type": "Image", "sprite": "gb_parlama", "color": "#ffffff", "blocksTouches": False,
+             **c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [60, 60])}]))
         children.append(c.obj("Yazı%d" % i, id="gb_yazi%d" % i, active=False, components=[
             {"type": "Text", "text": "", "fontSize": 44, "color": "#ffe08a", "align": "center", "backing": hud.BACKING, **rect}]))
         texts.append(c.ref("gb_yazi%d" % i))
         flashes.append(c.ref("gb_parlama%d" % i))
-    # The hit flash: a strip along each edge of the whole screen, past the safe area.
+    # The hit flash: a strip along each edge of the whole screen, past the safe area. Neither it nor
+    # the points' flashes keep a thumb from the controls they are drawn over.
     edges = []
     for name, sprite, rect in (
             ("Üst", "gb_üst", c.ui_rect([0.5, 1], [0.5, 1], [0, 400], [5000, 480])),
@@ -52,7 +54,7 @@ def objects(vehicle_id):
             ("Sol", "gb_sol", c.ui_rect([0, 0.5], [0, 0.5], [-400, 0], [480, 5000])),
             ("Sağ", "gb_sağ", c.ui_rect([1, 0.5], [1, 0.5], [400, 0], [480, 5000]))):
         edges.append(c.obj("Kenar" + name, id="gb_kenar_" + name.lower(), components=[
-            {"type": "Image", "sprite": sprite, "color": "#ffffff00", **rect}]))
+            {"type": "Image", "sprite": sprite, "color": "#ffffff00", "blocksTouches": False, **rect}]))
     return [c.obj("GeriBildirim", id="geribildirim", components=[{"type": "Canvas", "order": 4}],
                   scripts=[c.script("GeriBildirim", {
                       "Tank": c.ref(vehicle_id), "HUD": c.ref("hud"), "Yazılar": texts, "Parlamalar": flashes,

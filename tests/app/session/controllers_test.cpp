@@ -67,6 +67,8 @@ TEST(Controllers, w_the_pads_a_and_its_right_trigger_fire_once_a_press_and_start
         {at(kAt, "pad a 1") + at(kAt, "tap Space"), "tankfbx.SürüsYap.Cephane", "4"},  // one press, two ways
         {at(200, "pad a 1"), "tankfbx.SürüsYap.Cephane", "5"},                         // not yet at full speed
         {at(kAt, "pad start 1"), "paused", "true"},
+        // A hit's red flash along the screen's edges is drawn over the controls and takes no touch.
+        {at(kAt - 1, "set GeriBildirim.GeriBildirim.flaş 0.85") + at(kAt, "click Duraklat"), "paused", "true"},
         // The fire and pause controls answer where they are, over the halves, in either hand.
         {at(kAt - 5, "setint YarımEkran 1") + at(kAt, "click Ateş"), "tankfbx.SürüsYap.Cephane", "4"},
         {at(kAt - 5, "setint YarımEkran 1") + at(kAt - 5, "setint SolEl 1") + at(kAt, "click Ateş"),

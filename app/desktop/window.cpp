@@ -209,6 +209,7 @@ void Window::pollGamepad() {
     GLFWgamepadstate st;
     if (pad_ < 0 || !glfwGetGamepadState(pad_, &st)) {
         session_->padConnected(false);
+        padX_ = 0.0f;
         return;
     }
     session_->padConnected(true);
@@ -218,7 +219,8 @@ void Window::pollGamepad() {
     session_->padButton(PadButton::DpadRight, st.buttons[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT] == GLFW_PRESS);
     // The trigger's axis runs from -1 (let go) to 1 (pulled): past half way it is pulled.
     session_->padButton(PadButton::RightTrigger, st.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] > 0.0f);
-    session_->padAxis(PadAxis::LeftX, st.axes[GLFW_GAMEPAD_AXIS_LEFT_X]);
+    padX_ = padAxisFollow(st.axes[GLFW_GAMEPAD_AXIS_LEFT_X], padX_);
+    session_->padAxis(PadAxis::LeftX, padX_);
 }
 
 void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {

@@ -58,6 +58,7 @@ private:
     bool visible_ = true;
     bool away_ = false;  // the focus is elsewhere, or the window is minimised
     int pad_ = -1;       // the joystick read as the gamepad; -1: none
+    float padX_ = 0.0f;  // its stick as last handed on
     int savedX_ = 100, savedY_ = 100, savedW_ = 1280, savedH_ = 720;
 
     void multisampleOnACard(const WindowDesc& desc);

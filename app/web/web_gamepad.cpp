@@ -33,6 +33,7 @@ void WebGamepad::poll(app::Session& session, bool away) {
     }
     if (index_ < 0) {
         session.padConnected(false);  // one that went away pauses a run
+        leftX_ = 0.0f;
         return;
     }
     session.padConnected(true);
@@ -41,7 +42,8 @@ void WebGamepad::poll(app::Session& session, bool away) {
     session.padButton(PadButton::DpadLeft, g.digitalButton[kDpadLeft]);
     session.padButton(PadButton::DpadRight, g.digitalButton[kDpadRight]);
     session.padButton(PadButton::RightTrigger, g.analogButton[kRightTrigger] > 0.5 || g.digitalButton[kRightTrigger]);
-    session.padAxis(PadAxis::LeftX, static_cast<float>(g.axis[kLeftX]));
+    leftX_ = padAxisFollow(static_cast<float>(g.axis[kLeftX]), leftX_);
+    session.padAxis(PadAxis::LeftX, leftX_);
 }
 
 }  // namespace zy::web

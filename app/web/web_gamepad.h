@@ -16,7 +16,8 @@ public:
     void poll(app::Session& session, bool away);
 
 private:
-    int index_ = -1;  // the browser's index of the pad read; -1: none
+    int index_ = -1;      // the browser's index of the pad read; -1: none
+    float leftX_ = 0.0f;  // its stick as last handed on
 };
 
 }  // namespace zy::web

@@ -34,6 +34,18 @@ std::optional<PadAxis> padAxisFromName(std::string_view n) { return byName<PadAx
 const char* padButtonName(PadButton b) { return kPadButtonNames[static_cast<size_t>(b)]; }
 const char* padAxisName(PadAxis a) { return kPadAxisNames[static_cast<size_t>(a)]; }
 
+float padAxisFollow(float raw, float was) {
+    const float v = padAxisValue(raw);
+    if (v == was || !std::isfinite(raw)) return v;
+    constexpr float kMargin = 0.3f / kAxisSteps;                                      // past the edge by 30 % of a step
+    const float edge = was == 0.0f ? kDeadZone : std::fabs(was) + 0.5f / kAxisSteps;  // away from 0
+    const float inner = was == 0.0f ? 0.0f : std::max(kDeadZone, std::fabs(was) - 0.5f / kAxisSteps);  // towards 0
+    const float a = std::fabs(raw);
+    const bool sameSide = was == 0.0f || (raw > 0.0f) == (was > 0.0f);
+    if (sameSide && a < edge + kMargin && a > inner - kMargin) return was;
+    return v;
+}
+
 float padAxisValue(float raw) {
     if (!(std::fabs(raw) >= kDeadZone)) return 0.0f;  // NaN too
     const float v = std::clamp(raw, -1.0f, 1.0f);

@@ -27,6 +27,10 @@ const char* padAxisName(PadAxis a);
 // at rest never reads exactly 0), and in steps of 0.05 so that a stick's jitter is not a stream
 // of changes. Taking it twice changes nothing.
 float padAxisValue(float raw);
+// What a front end polling a stick hands on, given what it handed on last (`was`): padAxisValue,
+// except that a stick held on the edge of a step (or of the dead zone) keeps its value until it
+// has moved clearly past the edge, so that a trembling hand does not make a change every frame.
+float padAxisFollow(float raw, float was);
 
 class Input {
 public:

@@ -2,7 +2,7 @@
 """Colour vision: how far apart the things a player must tell apart look, with full colour vision
 and under deuteranopia, protanopia and tritanopia, measured on the game's own screenshots.
 
-    bench/colour_vision.py [--game build/native-release/app/desktop/zirhli] [--keep DIR]
+    bench/colour_vision.py [--game build/native-release/app/desktop/zirhli] [--size WxH] [--keep DIR]
 
 Each of the vehicle, the enemy tank, the barrel, the rocket, the barrier and every pickup is put
 alone where the vehicle stands in the shipped scene (the menus and the HUD hidden), and the desktop
@@ -237,8 +237,15 @@ def hud_scene(scene):
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "native-release", "app", "desktop", "zirhli"))
+    ap.add_argument("--size", default="%dx%d" % SHOT, help="the objects' screenshots, WxH (default %(default)s)")
     ap.add_argument("--keep", help="keep the scenes and screenshots in this folder")
     args = ap.parse_args(argv)
+    try:
+        shot = tuple(int(v) for v in args.size.split("x"))
+        if len(shot) != 2 or min(shot) < 64 or max(shot) > 4096:
+            raise ValueError
+    except ValueError:
+        raise SystemExit("colour_vision: --size needs WxH, each side 64 to 4096, not '%s'" % args.size)
     if not os.access(args.game, os.X_OK):
         raise SystemExit("colour_vision: no desktop game at %s (build it: cmake --build --preset native-release)" % args.game)
     scene = json.load(open(SCENE, encoding="utf-8"))
@@ -247,9 +254,9 @@ def main(argv):
     if not os.path.exists(os.path.join(work, "prefabs")):
         os.symlink(os.path.join(ROOT, "scene", "prefabs"), os.path.join(work, "prefabs"))
 
-    shots = [("empty road", view_scene(scene), SHOT)]
+    shots = [("empty road", view_scene(scene), shot)]
     for name, extra in subjects(scene):
-        shots.append((name, view_scene(scene, extra, vehicle=extra is None), SHOT))
+        shots.append((name, view_scene(scene, extra, vehicle=extra is None), shot))
     shots.append(("hud", hud_scene(scene), HUD_SHOT))
     script = ["set -e"]
     for i, (name, doc, size) in enumerate(shots):
@@ -263,12 +270,12 @@ def main(argv):
     pictures = [read_png(os.path.join(work, "shot%d.png" % i)) for i in range(len(shots))]
     empty = pictures[0]
     means = []
-    print("Mean colour of each object's pixels on its screenshot (%dx%d):" % SHOT)
+    print("Mean colour of each object's pixels on its screenshot (%dx%d):" % shot)
     print("| object | pixels | sRGB | L* |")
     print("|---|---|---|---|")
     for (name, _, _), pic in zip(shots[1:-1], pictures[1:-1]):
         m, n = mean_where_differs(pic, empty)
-        if n < 50:
+        if n < 20:
             raise SystemExit("colour_vision: the %s is not on its screenshot (%d pixels)" % (name, n))
         means.append((name, m))
         print("| %s | %d | #%02x%02x%02x | %.0f |" % ((name, n) + tuple(to_srgb8(v) for v in m) + (lab(m)[0],)))

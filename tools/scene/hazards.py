@@ -99,10 +99,10 @@ ROAD_ZB = c.ROAD_Z1 - 2.0
 # screenshots): the enemy tank dark, with a black rim round its hull and a magenta band on its
 # turret; the barrel amber with black bands; the barrier steel blue and white; the rocket pink and
 # red; the pickups' rings cream, white and sky blue; the coin gold.
-BARREL = "#d68016"
+BARREL = "#c9820d"
 BARREL_BAND = "#1d1a18"
-CONCRETE = "#7798b8"
-CONCRETE_DARK = "#5c7a99"
+CONCRETE = "#6b98b8"
+CONCRETE_DARK = "#527a99"
 BLOCK_STRIPE = "#eef2f6"
 ENEMY = "#3a1428"
 ENEMY_DARK = "#2a0f1e"
@@ -111,7 +111,7 @@ ENEMY_RIM = "#08080a"
 ENEMY_BAND = "#d8336f"
 ENEMY_STEEL = "#3a3c42"
 STEEL = "#7d8186"
-ROCKET_BODY = "#f4b2b0"
+ROCKET_BODY = "#ffa2b8"
 ROCKET_NOSE = "#d0402a"
 GANTRY = "#4a4f57"
 TILE = "#6b5140"
@@ -166,7 +166,7 @@ def barrel(uid, x, z):
         c.mesh(c.part("cylinder", [0, 3.6, 0], [5.2, 7.2, 5.2], BARREL),
                c.part("cylinder", [0, 2.2, 0], [5.35, 0.7, 5.35], BARREL_BAND),
                c.part("cylinder", [0, 5.0, 0], [5.35, 0.7, 5.35], BARREL_BAND),
-               c.part("cylinder", [0, 7.3, 0], [4.4, 0.2, 4.4], "#8e2a20")),
+               c.part("cylinder", [0, 7.3, 0], [4.4, 0.2, 4.4], "#86520a")),
         audio("hz_patlama", volume=0.9),
         particles(40, 44, 4.0, "#ffb040", "#40404000", 1.1, -20),
     ], scripts=[c.script("Varil_Yokol"), explosion_scripts(sid, 0.35)])
@@ -199,9 +199,9 @@ def _stripes(span):
 
 
 PICKUP_LOOK = {
-    "Füze": ("Cephane", "#e0482f", "#ffe07a"),
-    "Tamir": ("Tamir", "#6cf080", "#ffffff"),
-    "Kalkan": ("Kalkan", "#2f8cff", "#94d2fb"),
+    "Füze": ("Cephane", "#e0482f", "#ffe67c"),
+    "Tamir": ("Tamir", "#66fc7e", "#f2fff2"),
+    "Kalkan": ("Kalkan", "#2f8cff", "#92d2fe"),
 }
 
 
@@ -226,8 +226,8 @@ def pickup(tag, x, z):
 def coin(x, z):
     return c.obj("Altın", tag="Altın", position=[x, 3.0, z], components=[
         c.box_collider([3, 3, 3], trigger=True),
-        c.mesh(c.part("cylinder", [0, 0, 0], [2.6, 0.4, 2.6], "#f6cc30", rotation=[90, 0, 0]),
-               c.part("cylinder", [0, 0, 0], [1.6, 0.45, 1.6], "#e6ad14", rotation=[90, 0, 0])),
+        c.mesh(c.part("cylinder", [0, 0, 0], [2.6, 0.4, 2.6], "#f6c730", rotation=[90, 0, 0]),
+               c.part("cylinder", [0, 0, 0], [1.6, 0.45, 1.6], "#e6a914", rotation=[90, 0, 0])),
     ], scripts=[c.script("Coin_Dönme")])
 
 

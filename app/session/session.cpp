@@ -206,8 +206,8 @@ int64_t recordingFrom(const std::string& text, const std::vector<Action>& action
     }
     std::optional<int64_t> press;
     for (const Action& a : actions)
-        if (a.frame >= from &&
-            (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown" || a.verb == "pad"))
+        if (a.frame >= from && (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown" ||
+                                (a.verb == "pad" && a.args[0] != "connected")))  // a pad plugged in is no press
             press = std::min(press.value_or(a.frame), a.frame);
     return press.value_or(from);
 }

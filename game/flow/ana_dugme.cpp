@@ -1,4 +1,4 @@
-// A screen's main control pressed from the keyboard.
+// A screen's main control pressed from the keyboard or a gamepad.
 #include "game/flow/ana_dugme.h"
 
 #include "game/common/controls.h"

@@ -27,6 +27,7 @@
 #include "game/road/yol_yapim.h"
 #include "game/road/yol_yapim_list.h"
 #include "game/vehicle/butonlar.h"
+#include "game/vehicle/kontrol_duzeni.h"
 #include "game/vehicle/surus_yap.h"
 #include "game/vehicle/tank_ates.h"
 #include "game/world/collapse.h"
@@ -120,6 +121,7 @@ void registerScripts(Registry& r) {
     r.add<Takip>("Takip");
     r.add<ButonSagBas>("ButonSagBas");
     r.add<ButonSolBas>("ButonSolBas");
+    r.add<KontrolDüzeni>("KontrolDüzeni");
     // HUD gauges
     r.add<Göstergeler>("Göstergeler");
     // Sounds

@@ -183,7 +183,7 @@ int Desktop::loop(Clock::time_point started, const std::function<void()>& afterF
     try {
         for (int64_t f = 0; opts_.frames < 0 || f < opts_.frames; ++f) {
             const Clock::time_point frameStart = Clock::now();
-            glfwPollEvents();
+            window_.pollEvents();
             // A played-back run's quit is the recording's, not the player's.
             if (window_.shouldClose() || (!session_.watching() && session_.engine().quitRequested())) break;
             const double now = glfwGetTime();

@@ -51,6 +51,14 @@ std::optional<Key> gameKey(int k) {
         case GLFW_KEY_ENTER:
         case GLFW_KEY_KP_ENTER:
             return Key::Enter;
+        // WASD beside the arrows: GLFW names keys by where they sit on a US keyboard, so these are
+        // the same three keys on any layout (S is the developer key it always was).
+        case GLFW_KEY_A:
+            return Key::A;
+        case GLFW_KEY_D:
+            return Key::D;
+        case GLFW_KEY_W:
+            return Key::W;
         default:
             return std::nullopt;
     }
@@ -181,6 +189,38 @@ void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
         else
             win.session_->keyUp(*k);
     }
+}
+
+void Window::pollEvents() {
+    glfwPollEvents();
+    pollGamepad();
+}
+
+// The first joystick GLFW maps as a gamepad is the player's: one plugged in mid-run is found at
+// the next frame, one pulled out tells the session (which pauses a run). A hidden window
+// (screenshots) and a window away from the focus read none: their runs are the timeline's alone.
+void Window::pollGamepad() {
+    if (!visible_ || away_ || !session_) return;
+    if (pad_ < 0 || !glfwJoystickIsGamepad(pad_)) {
+        pad_ = -1;
+        for (int j = GLFW_JOYSTICK_1; j <= GLFW_JOYSTICK_LAST && pad_ < 0; ++j)
+            if (glfwJoystickIsGamepad(j)) pad_ = j;
+    }
+    GLFWgamepadstate st;
+    if (pad_ < 0 || !glfwGetGamepadState(pad_, &st)) {
+        session_->padConnected(false);
+        padX_ = 0.0f;
+        return;
+    }
+    session_->padConnected(true);
+    session_->padButton(PadButton::A, st.buttons[GLFW_GAMEPAD_BUTTON_A] == GLFW_PRESS);
+    session_->padButton(PadButton::Start, st.buttons[GLFW_GAMEPAD_BUTTON_START] == GLFW_PRESS);
+    session_->padButton(PadButton::DpadLeft, st.buttons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] == GLFW_PRESS);
+    session_->padButton(PadButton::DpadRight, st.buttons[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT] == GLFW_PRESS);
+    // The trigger's axis runs from -1 (let go) to 1 (pulled): past half way it is pulled.
+    session_->padButton(PadButton::RightTrigger, st.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] > 0.0f);
+    padX_ = padAxisFollow(st.axes[GLFW_GAMEPAD_AXIS_LEFT_X], padX_);
+    session_->padAxis(PadAxis::LeftX, padX_);
 }
 
 void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {

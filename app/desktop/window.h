@@ -1,5 +1,5 @@
 // The desktop game's window: GLFW with an OpenGL ES 3.0 context, full screen on F11, and the
-// keyboard, the mouse and the focus handed to the session.
+// keyboard, a gamepad, the mouse and the focus handed to the session.
 #pragma once
 
 #define GLFW_INCLUDE_ES3
@@ -45,6 +45,8 @@ public:
 
     // Keys, mouse buttons and the focus go to `session` from now on.
     void connect(app::Session& session);
+    // The window's events, then the gamepad's state (GLFW's gamepad mapping), to the session.
+    void pollEvents();
     bool shouldClose() const { return glfwWindowShouldClose(handle_); }
     void swap() { glfwSwapBuffers(handle_); }
     void framebufferSize(int& w, int& h) const { glfwGetFramebufferSize(handle_, &w, &h); }
@@ -55,11 +57,14 @@ private:
     bool fullscreen_ = false;
     bool visible_ = true;
     bool away_ = false;  // the focus is elsewhere, or the window is minimised
+    int pad_ = -1;       // the joystick read as the gamepad; -1: none
+    float padX_ = 0.0f;  // its stick as last handed on
     int savedX_ = 100, savedY_ = 100, savedW_ = 1280, savedH_ = 720;
 
     void multisampleOnACard(const WindowDesc& desc);
     void cursor(float& x, float& y) const;  // in framebuffer pixels
     void toggleFullscreen();
+    void pollGamepad();
     static Window& of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointer(w)); }
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onMouseButton(GLFWwindow* w, int button, int action, int mods);

@@ -51,7 +51,8 @@ int64_t recordingFrames(const std::string& text, const std::vector<Action>& acti
 int64_t firstPress(const std::vector<Action>& actions) {
     int64_t first = -1;
     for (const Action& a : actions)
-        if (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown")
+        if (a.verb == "click" || a.verb == "press" || a.verb == "tap" || a.verb == "keydown" ||
+            (a.verb == "pad" && a.args[0] != "connected"))  // a pad plugged in is no press
             first = first < 0 ? a.frame : std::min(first, a.frame);
     return std::max<int64_t>(first, 0);
 }

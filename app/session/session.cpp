@@ -290,6 +290,10 @@ void Session::watch(const std::string& text, const std::string& label) {
     w->start();
     w->frame();  // its first frame, drawn on the next: its Geç shows from then on
     if (watch_) finishWatch();
+    // Let go in the game of what is held now: from here on the keys and the gamepad are the
+    // viewer's, and their releases would never reach the game.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
+    releasePad();
     watch_ = std::move(w);
     watchEnd_ = end;
     watchFast_ = std::min(fast, end);
@@ -303,7 +307,6 @@ void Session::watch(const std::string& text, const std::string& label) {
     watchHeld_ = false;
     watchAway_ = !engine_->focused();
     endWatch_ = false;
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
     pointers_->releaseAll();
 }
 
@@ -564,6 +567,42 @@ void Session::keyUp(Key key) {
         setKey(key, false);
 }
 
+void Session::padButton(PadButton button, bool down) {
+    if (watch_) {
+        if (down && button == PadButton::Start) watchHeld_ = !watchHeld_;  // as P holds the playback
+        return;
+    }
+    Input& in = engine_->input();
+    if (in.rawPad(button) == down) return;
+    record(std::string("pad ") + padButtonName(button) + (down ? " 1" : " 0"));
+    in.setPadButton(button, down);
+}
+
+void Session::padAxis(PadAxis axis, float value) {
+    if (watch_) return;
+    const float v = padAxisValue(value);
+    Input& in = engine_->input();
+    if (in.rawPadAxis(axis) == v) return;
+    record(std::string("pad ") + padAxisName(axis) + " " + formatFloat(v));
+    in.setPadAxis(axis, v);
+}
+
+void Session::padConnected(bool connected) {
+    if (watch_) return;
+    Input& in = engine_->input();
+    if (in.rawPadConnected() == connected) return;
+    record(connected ? "pad connected 1" : "pad connected 0");
+    in.setPadConnected(connected);
+    if (connected) return;
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) in.setPadButton(static_cast<PadButton>(b), false);
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) in.setPadAxis(static_cast<PadAxis>(a), 0.0f);
+}
+
+void Session::releasePad() {
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) padButton(static_cast<PadButton>(b), false);
+    for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) padAxis(static_cast<PadAxis>(a), 0.0f);
+}
+
 void Session::press(SceneObject& control) {
     if (watch_) return;  // a playback's controls answer their click (watchControl)
     recordControl("press", control);
@@ -625,6 +664,7 @@ void Session::focusLost() {
         return;
     }
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
+    releasePad();
     downThisFrame_.clear();
     upAfterFrame_.clear();
     pointers_->releaseAll();

@@ -155,6 +155,12 @@ public:
     // developer key is dropped unless the session was made with devKeys.
     void keyDown(Key key);
     void keyUp(Key key);
+    // A gamepad's state from now on (a front end's polling, timelines): a button, the stick (taken
+    // through padAxisValue), whether one is plugged in. One that goes away lets go of its buttons
+    // and stick. Each change is recorded (`pad <name> <value>`); a repeated state is not a change.
+    void padButton(PadButton button, bool down);
+    void padAxis(PadAxis axis, float value);
+    void padConnected(bool connected);
     // Pointer events on an on-screen control, delivered at the start of the next frame.
     void press(SceneObject& control) override;
     void release(SceneObject& control, bool click) override;  // click: released over the control
@@ -239,6 +245,7 @@ private:
     bool watchControl(SceneObject& control);  // Geç or Hızlı of the playback: handled here
     friend class TimelinePlayer;
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
+    void releasePad();  // every button up and the stick at rest
 };
 
 }  // namespace zy::app

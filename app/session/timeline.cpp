@@ -87,9 +87,25 @@ const std::map<std::string, Shape>& shapes() {
         {"setstr", {2, 2}},     {"set", {2, 2}},    {"call", {1, 1}},   {"move", {4, 4}},    {"activate", {1, 1}},
         {"deactivate", {1, 1}}, {"ads", {1, 1}},    {"print", {1, 1}},  {"seed", {1, 1}},    {"startint", {2, 2}},
         {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 3}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
-        {"carry", {2, 9}},      {"day", {1, 1}},
+        {"carry", {2, 9}},      {"day", {1, 1}},    {"pad", {2, 2}},
     };
     return m;
+}
+
+// `pad <name> <value>`: a button (or `connected`) 0 or 1, the stick from -1 to 1.
+void checkPad(const Action& a, const std::function<void(const std::string&)>& fail) {
+    const std::string& name = a.args[0];
+    const std::string& value = a.args[1];
+    if (padButtonFromName(name) || name == "connected") {
+        if (value != "0" && value != "1") fail("'pad " + name + "' takes 0 or 1, not '" + value + "'");
+        return;
+    }
+    float f = 0;
+    if (!padAxisFromName(name))
+        fail("unknown gamepad control '" + name +
+             "' (a, start, dpadleft, dpadright, righttrigger, leftx or connected)");
+    if (!numberWithin(value, -1.0f, 1.0f, f))
+        fail("'pad " + name + "' takes a number from -1 to 1, not '" + value + "'");
 }
 
 // The values of an action whose argument count is right; `fail` throws.
@@ -115,7 +131,8 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
             if (!numberWithin(a.args[k], -kMaxCoordinate, kMaxCoordinate, f))
                 fail("'move' needs three numbers x y z from -1000000 to 1000000, not '" + a.args[k] + "'");
     if ((v == "keydown" || v == "keyup" || v == "tap") && !keyFromName(a.args[0]))
-        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P, Escape or Enter)");
+        fail("unknown key '" + a.args[0] + "' (Left, Right, Space, S, K, L, G, P, Escape, Enter, A, D or W)");
+    if (v == "pad") checkPad(a, fail);
     if (v == "frames") {
         const auto n = countFrames(a.args[1]);
         if (!numberWithin(a.args[0], 0.0f, kMaxFrameSeconds, f) || !n)

@@ -13,7 +13,8 @@ struct Action {
     int64_t frame = 0;
     std::string verb;               // dt, click, press, release, keydown, keyup, tap, blur, focus,
                                     // setint, setstr, set, call, move, activate, deactivate, ads,
-                                    // print, frames (frame_code.h), bestrun, watched; before
+                                    // print, frames (frame_code.h), bestrun, watched, pad;
+                                    // before
                                     // the scene loads:
                                     // seed, startint, startstr, device, carry, day
     std::vector<std::string> args;  // quotes removed, except inside dotted paths (see splitPath)

@@ -162,6 +162,14 @@ bool TimelinePlayer::applyInput(const Action& a) {
         const Key k = *keyFromName(a.args[0]);
         session_.setKey(k, v != "keyup");
         if (v == "tap") tapsToRelease_.push_back(k);
+    } else if (v == "pad") {
+        const std::string& name = a.args[0];
+        if (name == "connected")
+            session_.padConnected(a.args[1] == "1");
+        else if (auto b = padButtonFromName(name))
+            session_.padButton(*b, a.args[1] == "1");
+        else
+            session_.padAxis(*padAxisFromName(name), number<float>(a.args[1]));
     } else if (v == "blur")
         session_.focusLost();
     else if (v == "focus")

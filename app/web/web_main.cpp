@@ -24,6 +24,7 @@
 #include "app/session/ui_probes.h"
 #include "app/web/phone.h"
 #include "app/web/web_best_run.h"
+#include "app/web/web_gamepad.h"
 #include "app/web/web_prefs.h"
 #include "platform/audio/voice_mixer.h"
 #include "platform/foundation/errors.h"
@@ -128,6 +129,15 @@ std::optional<Key> gameKey(const char* key) {
     return std::nullopt;
 }
 
+// WASD beside the arrows, by where the keys sit (the event's code), whatever the layout's letters.
+std::optional<Key> wasdKey(const char* code) {
+    const std::string c = code;
+    if (c == "KeyA") return Key::A;
+    if (c == "KeyD") return Key::D;
+    if (c == "KeyW") return Key::W;
+    return std::nullopt;
+}
+
 class WebGame {
 public:
     // Sets everything up; false (the fault shown on the page) when the game cannot run.
@@ -154,6 +164,7 @@ private:
     std::unique_ptr<app::Session> session_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<GlRenderer> renderer_;
+    WebGamepad gamepad_;
     // ?safe-area's insets in CSS pixels, kept in place of the device's.
     std::optional<SafeArea> safeOverride_;
     int width_ = 1, height_ = 1;  // the canvas's drawing buffer, device pixels
@@ -340,6 +351,7 @@ void WebGame::frame() {
     last_ = now;
     fitCanvas();
     applyScreen();
+    gamepad_.poll(*session_, hidden_ || contextLost_);
     try {
         session_->frame(dt);
     } catch (const InputError& e) {
@@ -425,7 +437,8 @@ EM_BOOL WebGame::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 }
 
 EM_BOOL WebGame::onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
-    const auto k = gameKey(e->key);
+    auto k = gameKey(e->key);
+    if (!k) k = wasdKey(e->code);
     if (!k) return EM_FALSE;
     auto& g = *static_cast<WebGame*>(self);
     if (!g.devKeys_ && app::isDeveloperKey(*k)) return EM_FALSE;  // not the game's without ?dev

@@ -1,6 +1,7 @@
-// A screen's main control pressed from the keyboard.
+// A screen's main control pressed from the keyboard or a gamepad.
 #include "game/flow/ana_dugme.h"
 
+#include "game/common/controls.h"
 #include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
 #include "platform/ui/ui.h"
@@ -8,7 +9,7 @@
 namespace zy::game {
 
 void AnaDüğme::onFrame() {
-    if (!input().pressed(Key::Enter) && !input().pressed(Key::Space)) return;
+    if (!mainControlPressed(input())) return;
     SceneObject& self = object();
     const Button* b = self.get<Button>();
     if (!b || !b->shown() || !b->interactable) return;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/common/controls.h"
 #include "game/common/keys.h"
 #include "game/flow/dil.h"
 #include "platform/engine/engine.h"
@@ -23,7 +24,9 @@ void Duraklatma::onFrame() {
     if (prefs().getInt(keys::Yürü) == 1) koşu = true;
     if (Sonuç->live()) koşu = false;
 
-    const bool toggle = input().pressed(Key::Escape) || input().pressed(Key::P);
+    const bool toggle = pausePressed(input());
+    // A gamepad that goes away mid-run pauses it, as the focus going away does.
+    const bool away = !engine().focused() || input().padLost();
     bool over = false;  // a screen over this one takes the keys: they close it
     for (auto& u : Üstekiler)
         if (u->live()) {
@@ -36,7 +39,7 @@ void Duraklatma::onFrame() {
         if (soruyor) {
             if (toggle) Hayır();  // Escape or P: the safe answer
         } else if (kalan > 0.0f) {
-            if (toggle || !engine().focused()) {
+            if (toggle || away) {
                 kalan = 0.0f;  // back to the panel
             } else {
                 kalan -= engine().frameRealTime();
@@ -49,7 +52,7 @@ void Duraklatma::onFrame() {
             Devam();
         }
     } else if (koşu) {
-        if (toggle || !engine().focused()) Duraklat();
+        if (toggle || away) Duraklat();
     } else if (input().pressed(Key::Escape)) {
         Çık();
     }

@@ -1,13 +1,13 @@
-// The player's comforts around a run: pausing (the HUD's pause control, Escape and P, the window
-// losing the focus), the pause panel with resume, the sound switch and quit, and the sound switch
-// itself, remembered in the preferences store.
+// The player's comforts around a run: pausing (the HUD's pause control, Escape and P, a gamepad's
+// Start, the window losing the focus or the gamepad going away), the pause panel with resume, the sound switch and
+// quit, and the sound switch itself, remembered in the preferences store.
 //
 // "During a run" is from the start press (Yürü becomes 1) until the results screen shows, the
 // seconds after a crash (Yürü back at 0) included. Outside a run nothing pauses: Escape asks to
 // quit where the platform allows it, and a window away from the focus is only made quiet.
 //
 // Resuming is not at once: `Devam` starts a countdown of 3 s of real time (3, 2, 1 on the panel)
-// through which the game stays paused; Escape or P during it go back to the panel. Quitting from
+// through which the game stays paused; Escape, P or Start during it go back to the panel. Quitting from
 // the panel asks first (the canvas `ÇıkışSor`: `Evet` quits, `Hayır` goes back; Escape and P
 // answer no). Enter and Space press `Devam` and `Hayır` through their AnaDüğme. A screen over the
 // start screen or the panel (the settings, how to play) takes Escape and P: they close it.

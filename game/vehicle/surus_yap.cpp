@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/audio/sesler.h"
+#include "game/common/controls.h"
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/hud/gostergeler.h"
@@ -104,8 +105,8 @@ void SürüsYap::onPhysicsStep() {
     const Vec3 p = self.position();
     if (!(p.y > kSteerGateY)) return;
     const bool running = prefs().getInt(keys::Yürü) == 1;
-    if (input().held(Key::Left) && running) rg->addForce(Vec3(0.0f, 0.0f, -hız));
-    if (input().held(Key::Right) && running) rg->addForce(Vec3(0.0f, 0.0f, hız));
+    if (steersLeft(input()) && running) rg->addForce(Vec3(0.0f, 0.0f, -hız));
+    if (steersRight(input()) && running) rg->addForce(Vec3(0.0f, 0.0f, hız));
     if (p.z <= kMinZ) self.setPosition(Vec3(p.x, p.y, kMinZ));
     if (p.z >= kMaxZ) self.setPosition(Vec3(p.x, p.y, kMaxZ));
 }

@@ -1,6 +1,7 @@
 // The missile launcher.
 #include "game/vehicle/tank_ates.h"
 
+#include "game/common/controls.h"
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/vehicle/surus_yap.h"
@@ -15,7 +16,7 @@ bool Tank_Ates::canFire() const {
 }
 
 void Tank_Ates::onFrame() {
-    if (input().pressed(Key::Space) && canFire()) Füze_Ateş();
+    if (firePressed(input()) && canFire()) Füze_Ateş();
 }
 
 void Tank_Ates::Füze_Ateş() {

@@ -42,11 +42,12 @@ ScreenRect UiElement::screenRect(const UiScreen& screen) const {
     Canvas* c = canvas();
     const float k = c ? c->scaleFor(screen) : 1.0f;
     // The canvas covers the safe area; anchors are fractions of it, offsets and sizes reference
-    // pixels scaled by k. y runs up in layout (from the safe area's bottom), down on screen.
+    // pixels scaled by k (a stretch adds fractions of it). y runs up in layout (from the safe
+    // area's bottom), down on screen.
     const ScreenRect s = screen.safeRect();
     const float ax = s.x + rect.anchor.x * s.w + rect.offset.x * k;
     const float ay = (screen.h - s.y - s.h) + rect.anchor.y * s.h + rect.offset.y * k;
-    const float w = rect.size.x * k, h = rect.size.y * k;
+    const float w = rect.size.x * k + rect.stretch.x * s.w, h = rect.size.y * k + rect.stretch.y * s.h;
     const float left = ax - rect.pivot.x * w;
     const float bottom = ay - rect.pivot.y * h;
     return ScreenRect{left, screen.h - (bottom + h), w, h};

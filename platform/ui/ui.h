@@ -23,6 +23,7 @@ struct UiRect {
     glm::vec2 pivot{0.5f, 0.5f};   // point of the element (0..1) placed at anchor + offset
     glm::vec2 offset{0.0f, 0.0f};
     glm::vec2 size{100.0f, 40.0f};
+    glm::vec2 stretch{0.0f, 0.0f};  // fractions of the safe area's width and height added to size
 };
 
 // A screen rectangle in pixels, y down from the top-left corner.

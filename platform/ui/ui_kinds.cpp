@@ -1,5 +1,5 @@
 // Canvas, Text, Image and Button in scene files. The elements share their rectangle's keys
-// (anchor, pivot, offset, size).
+// (anchor, pivot, offset, size, stretch).
 #include "platform/ui/ui_kinds.h"
 
 #include "platform/ui/ui.h"
@@ -13,12 +13,13 @@ void readRect(UiRect& r, ComponentFields& f) {
     r.pivot = f.vec2("pivot", r.pivot);
     r.offset = f.vec2("offset", r.offset);
     r.size = f.vec2("size", r.size);
+    r.stretch = f.vec2("stretch", r.stretch);
 }
 
 // An element's rectangle, and its place on a screen taller than wide ("tall": the same keys).
 void readRect(UiElement& e, ComponentFields& f) {
     readRect(e.rect, f);
-    f.group("tall", "anchor, pivot, offset and size", [&e](ComponentFields& t) {
+    f.group("tall", "anchor, pivot, offset, size and stretch", [&e](ComponentFields& t) {
         UiRect r = e.rect;
         readRect(r, t);
         e.tallRect = r;

@@ -108,6 +108,10 @@ protected:
         return ScreenRect{x0, y0, x1 - x0, y1 - y0};
     }
 
+    // The player's choices the screens are checked with: the left hand's mirror, steering by halves.
+    bool leftHanded = false, halfScreen = false;
+    static bool isHalf(const SceneObject& o) { return o.parent() && o.parent()->name() == "Yarılar"; }
+
     // Checks everything shown now; `state` names the screen in failures. `clearOfVehicle`: no
     // control or text of the menus covers the vehicle.
     void check(const char* state, bool clearOfVehicle = false) {
@@ -122,11 +126,20 @@ protected:
             }
             const ScreenRect vehicle = vehicleOn(s);
             std::vector<std::pair<const SceneObject*, ScreenRect>> controls;
-            int texts = 0;
+            int texts = 0, halves = 0;
+            const int expectHalves = halfScreen && (std::string(state) == "run") ? 2 : 0;
             for (SceneObject* o : engine->scene().objects()) {
                 if (!o->activeInHierarchy()) continue;
                 const Button* b = o->get<Button>();
-                if (b && b->shown() && b->interactable) {
+                if (b && b->shown() && b->interactable && isHalf(*o)) {
+                    // Under every other control by design: each covers its half of the safe area.
+                    const ScreenRect r = b->screenRect(s), safe = s.safeRect();
+                    if (engine->controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
+                    const bool right = o->name() == "SağYarı";
+                    const ScreenRect half{safe.x + (right ? safe.w / 2 : 0.0f), safe.y, safe.w / 2, safe.h};
+                    EXPECT_TRUE(half.encloses(r) && r.encloses(half)) << where << ": " << o->name();
+                    ++halves;
+                } else if (b && b->shown() && b->interactable) {
                     const ScreenRect r = b->screenRect(s);
                     // A control under another canvas's picture (the pause panel's veil) is not live.
                     if (engine->controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
@@ -158,6 +171,13 @@ protected:
             if (std::string(state) != "countdown") {
                 EXPECT_FALSE(controls.empty()) << where;
             }
+            EXPECT_EQ(halves, expectHalves) << where << ": the half-screen controls shown";
+            if (leftHanded && std::string(state) == "run")
+                for (const char* name : {"Ateş", "Duraklat"}) {
+                    const ScreenRect r = obj(name).get<Button>()->screenRect(s);
+                    EXPECT_LT(r.x + r.w, s.safeRect().x + s.safeRect().w / 2)
+                        << where << ": " << name << " on the left";
+                }
             EXPECT_GT(texts, 0) << where;
         }
     }
@@ -287,6 +307,29 @@ TEST_F(Layout, the_huds_texts_keep_clear_of_the_start_screens) {
             }
         EXPECT_GT(pairs, 0) << where;
     }
+}
+
+// Left-handed, with steering by halves: the same rules on every screen, the fire and pause
+// controls on the left, the halves shown during the run only. The choices apply in the frame
+// after they are written (a settings switch writes them on the start screen or the pause panel),
+// and taken back, everything is where it was.
+TEST_F(Layout, left_handed_and_steering_by_halves_every_screen_keeps_the_same_rules) {
+    std::vector<std::pair<std::string, ScreenRect>> before;
+    for (SceneObject* o : engine->scene().objects())
+        if (const auto* e = o->get<Image>()) before.push_back({o->name(), e->screenRect(kScreens[1])});
+    engine->prefs().setInt(game::keys::SolEl, 1);
+    engine->prefs().setInt(game::keys::YarımEkran, 1);
+    leftHanded = halfScreen = true;
+    eachScreen([this](const std::string& state) { check(state.c_str(), state == "start screen"); });
+    engine->prefs().setInt(game::keys::SolEl, 0);
+    frames(1);
+    size_t i = 0;
+    for (SceneObject* o : engine->scene().objects())
+        if (const auto* e = o->get<Image>(); e && i < before.size() && before[i].first == o->name()) {
+            const ScreenRect r = e->screenRect(kScreens[1]), b = before[i++].second;
+            EXPECT_TRUE(r.x == b.x && r.y == b.y && r.w == b.w && r.h == b.h) << o->name() << " is back";
+        }
+    EXPECT_EQ(i, before.size());
 }
 
 TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {

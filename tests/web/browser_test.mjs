@@ -4,8 +4,9 @@
 // when the page goes away during the results' count-up and kept across a reload (and through a full
 // storage), the restart's advertisement card shows its words, a hidden tab stops the sound and
 // pauses the run, a suspended sound starts again at a later tap, a corrupt stored value (a lone UTF-16 surrogate included) gives a clean start; on
-// a desktop-sized page without vibration the mouse and the keys play, no vibration switch is
-// shown, the developer keys only with ?dev; nothing is written on the console as an error.
+// a desktop-sized page without vibration the mouse and the keys play (the arrows and D), a
+// gamepad steers and pauses the run when it goes away, no vibration switch is shown, the
+// developer keys only with ?dev; nothing is written on the console as an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -417,6 +418,35 @@ try {
   await page2.keyboard.up("ArrowLeft");
   const z1 = await side2();
   check(z1 !== z0, `the left arrow key steers (sideways ${z0} -> ${z1})`);
+  // Held until the vehicle has moved the other way: D steers right beside the arrow (by where the
+  // key sits), and so does a gamepad's d-pad, read through the Gamepad API in its standard mapping.
+  const movesRight = async (what, hold, letGo) => {
+    const from = await side2();
+    await hold();
+    await page2.waitForFunction((z) => Number(Module.ccall("zy_probe", "string", ["string"], ["tankfbx.position"])
+                                                 .slice(1, -1).split(",")[2]) > z, from, { timeout: 15000 })
+      .catch(() => {});
+    await letGo();
+    const to = await side2();
+    check(to > from, `${what} steers right (sideways ${from} -> ${to})`);
+  };
+  await movesRight("the D key", () => page2.keyboard.down("KeyD"), () => page2.keyboard.up("KeyD"));
+  await page2.evaluate(() => {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    window.__pad = { id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button) };
+    navigator.getGamepads = () => [window.__pad];
+  });
+  const padButton = (i, down) => page2.evaluate(([b, d]) => {
+    Object.assign(window.__pad.buttons[b], { pressed: d, value: d ? 1 : 0 });
+    window.__pad.timestamp += 1;
+  }, [i, down]);
+  await movesRight("a gamepad's d-pad", () => padButton(15, true), () => padButton(15, false));
+  check((await probe(page2, "paused")) === "false", "a gamepad plugged in mid-run just plays");
+  await page2.evaluate(() => { navigator.getGamepads = () => [null]; });
+  await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["paused"]) === "true", null,
+                              { timeout: 10000 }).catch(() => {});
+  check((await probe(page2, "paused")) === "true", "a gamepad that goes away pauses the run");
   // The developer keys are the page's own unless it is opened with ?dev: S lays the road sign
   // ahead (x -630) only then.
   const sign = () => probe(page2, "Yol_İşareti.position");

@@ -50,12 +50,14 @@ def objects(vehicle_id):
     for i in range(TEXTS):
         rect = c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [260, 60])
         children.append(c.obj("Parlama%d" % i, id="gb_parlama%d" % i, active=False, components=[
-            {"type": "Image", "sprite": "gb_parlama", "color": "#ffffff", **c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [60, 60])}]))
+            {"type": "Image", "sprite": "gb_parlama", "color": "#ffffff",
+             **c.ui_rect([0, 0], [0.5, 0.5], [0, 0], [60, 60])}]))
         children.append(c.obj("Yazı%d" % i, id="gb_yazi%d" % i, active=False, components=[
             {"type": "Text", "text": "", "fontSize": 44, "color": "#ffe08a", "align": "center", "backing": hud.BACKING, **rect}]))
         texts.append(c.ref("gb_yazi%d" % i))
         flashes.append(c.ref("gb_parlama%d" % i))
-    # The hit flash: a strip along each edge of the whole screen, past the safe area.
+    # The hit flash: a strip along each edge of the whole screen, past the safe area. Neither it nor
+    # the points' flashes keep a thumb from the controls they are drawn over.
     edges = []
     b, n = EDGE_BEYOND, EDGE_LONG
     for name, sprite, rect in (

@@ -93,16 +93,25 @@ ROAD_ZA = c.ROAD_Z0 + 2.0  # where obstacles may stand (inside the kerbs)
 ROAD_ZB = c.ROAD_Z1 - 2.0
 
 # --- colours -----------------------------------------------------------------------------------
-BARREL_RED = "#c4372b"
-BARREL_BAND = "#f2c12e"
-CONCRETE = "#c9c5bb"
-CONCRETE_DARK = "#a8a49a"
-BLOCK_RED = "#c0392b"
-ENEMY = "#7a3b32"
-ENEMY_DARK = "#5a2a24"
-ENEMY_TRACK = "#2a2422"
+# Told apart by any eye: the vehicle, the enemy tank, the barrel, the rocket, the barrier and each
+# pickup differ in lightness and in the blue-yellow and the red-green directions both, so that no
+# two come closer than ΔE 20 as a dichromat sees them (bench/colour_vision.py measures it on
+# screenshots): the enemy tank dark, with a black rim round its hull and a magenta band on its
+# turret; the barrel amber with black bands; the barrier steel blue and white; the rocket pink and
+# red; the pickups' rings cream, white and sky blue; the coin gold.
+BARREL = "#c9820d"
+BARREL_BAND = "#1d1a18"
+CONCRETE = "#6b98b8"
+CONCRETE_DARK = "#527a99"
+BLOCK_STRIPE = "#eef2f6"
+ENEMY = "#3a1428"
+ENEMY_DARK = "#2a0f1e"
+ENEMY_TRACK = "#261418"
+ENEMY_RIM = "#08080a"
+ENEMY_BAND = "#d8336f"
+ENEMY_STEEL = "#3a3c42"
 STEEL = "#7d8186"
-ROCKET_BODY = "#e3e1da"
+ROCKET_BODY = "#ffa2b8"
 ROCKET_NOSE = "#d0402a"
 GANTRY = "#4a4f57"
 TILE = "#6b5140"
@@ -154,10 +163,10 @@ def barrel(uid, x, z):
     sid = "hz_%s" % uid
     return c.obj("Varil", id=sid, tag="varil", position=[x, 0, z], components=[
         c.box_collider([6, 8, 6], center=[0, 4, 0], trigger=True),
-        c.mesh(c.part("cylinder", [0, 3.6, 0], [5.2, 7.2, 5.2], BARREL_RED),
+        c.mesh(c.part("cylinder", [0, 3.6, 0], [5.2, 7.2, 5.2], BARREL),
                c.part("cylinder", [0, 2.2, 0], [5.35, 0.7, 5.35], BARREL_BAND),
                c.part("cylinder", [0, 5.0, 0], [5.35, 0.7, 5.35], BARREL_BAND),
-               c.part("cylinder", [0, 7.3, 0], [4.4, 0.2, 4.4], "#8e2a20")),
+               c.part("cylinder", [0, 7.3, 0], [4.4, 0.2, 4.4], "#86520a")),
         audio("hz_patlama", volume=0.9),
         particles(40, 44, 4.0, "#ffb040", "#40404000", 1.1, -20),
     ], scripts=[c.script("Varil_Yokol"), explosion_scripts(sid, 0.35)])
@@ -169,7 +178,7 @@ def block(x, z, length=4.0, width=14.0):
         c.box_collider([length, 5, width], center=[0, 2.5, 0]),
         c.mesh(c.part("box", [0, 1.2, 0], [length, 2.4, width], CONCRETE),
                c.part("box", [0, 3.6, 0], [length * 0.6, 2.4, width], CONCRETE_DARK),
-               *[c.part("box", [-length * 0.31, 3.6, zz], [0.1, 2.0, 2.2], BLOCK_RED)
+               *[c.part("box", [-length * 0.31, 3.6, zz], [0.1, 2.0, 2.2], BLOCK_STRIPE)
                  for zz in _stripes(width)]),
     ], scripts=[c.script("Bariyer_Reset")])
 
@@ -180,7 +189,7 @@ def wall(x, z, length):
         c.box_collider([length, 4, 3], center=[0, 2, 0]),
         c.mesh(c.part("box", [0, 1.0, 0], [length, 2.0, 3], CONCRETE),
                c.part("box", [0, 3.0, 0], [length, 2.0, 1.8], CONCRETE_DARK),
-               *[c.part("box", [xx, 3.0, 0], [2.2, 1.6, 1.9], BLOCK_RED) for xx in _stripes(length)]),
+               *[c.part("box", [xx, 3.0, 0], [2.2, 1.6, 1.9], BLOCK_STRIPE) for xx in _stripes(length)]),
     ], scripts=[c.script("Bariyer_Reset")])
 
 
@@ -190,9 +199,9 @@ def _stripes(span):
 
 
 PICKUP_LOOK = {
-    "Füze": ("Cephane", "#e0482f", "#d8d8d0"),
-    "Tamir": ("Tamir", "#4cd964", "#ffffff"),
-    "Kalkan": ("Kalkan", "#4aa8ff", "#e6f4ff"),
+    "Füze": ("Cephane", "#e0482f", "#ffe67c"),
+    "Tamir": ("Tamir", "#66fc7e", "#f2fff2"),
+    "Kalkan": ("Kalkan", "#2f8cff", "#92d2fe"),
 }
 
 
@@ -217,8 +226,8 @@ def pickup(tag, x, z):
 def coin(x, z):
     return c.obj("Altın", tag="Altın", position=[x, 3.0, z], components=[
         c.box_collider([3, 3, 3], trigger=True),
-        c.mesh(c.part("cylinder", [0, 0, 0], [2.6, 0.4, 2.6], "#f5c542", rotation=[90, 0, 0]),
-               c.part("cylinder", [0, 0, 0], [1.6, 0.45, 1.6], "#e0a820", rotation=[90, 0, 0])),
+        c.mesh(c.part("cylinder", [0, 0, 0], [2.6, 0.4, 2.6], "#f6c730", rotation=[90, 0, 0]),
+               c.part("cylinder", [0, 0, 0], [1.6, 0.45, 1.6], "#e6a914", rotation=[90, 0, 0])),
     ], scripts=[c.script("Coin_Dönme")])
 
 
@@ -479,15 +488,21 @@ def debris(name, pos, size, col, parts=None):
 
 def enemy_tank(uid, dx, z):
     sid = "hz_%s" % uid
+    # Each hull half carries its part of the black rim, just wider than the hull and under its top
+    # edge: an outline round the tank seen from the vehicle's camera.
+    def hull(x):
+        return [c.part("box", [0, 0, 0], [10, 2.6, 10.4], ENEMY), c.part("box", [x, -0.5, 0], [10.6, 1.4, 11.2], ENEMY_RIM)]
+
     pieces = [
-        debris("Ön Gövde", [-5, 3.9, 0], [10, 2.6, 10.4], ENEMY),
-        debris("Arka Gövde", [5, 3.9, 0], [10, 2.6, 10.4], ENEMY),
+        debris("Ön Gövde", [-5, 3.9, 0], [10, 2.6, 10.4], ENEMY, hull(-0.3)),
+        debris("Arka Gövde", [5, 3.9, 0], [10, 2.6, 10.4], ENEMY, hull(0.3)),
         debris("Sol Palet", [0, 1.4, -4.6], [21, 2.8, 2.8], ENEMY_TRACK),
         debris("Sağ Palet", [0, 1.4, 4.6], [21, 2.8, 2.8], ENEMY_TRACK),
         debris("Kule", [-1.5, 6.2, 0], [9, 2.4, 7], ENEMY_DARK,
-               [c.part("box", [0, 0, 0], [9, 2.4, 7], ENEMY_DARK), c.part("cylinder", [0.8, 1.4, -2], [1.6, 0.8, 1.6], STEEL)]),
-        debris("Namlu", [9.0, 6.3, 0], [12, 1.0, 1.0], STEEL,
-               [c.part("cylinder", [0, 0, 0], [1.0, 12, 1.0], STEEL, rotation=[0, 0, 90]),
+               [c.part("box", [0, 0, 0], [9, 2.4, 7], ENEMY_DARK), c.part("cylinder", [0.8, 1.4, -2], [1.6, 0.8, 1.6], ENEMY_STEEL),
+                c.part("box", [0, 0.3, 0], [1.0, 2.5, 7.2], ENEMY_BAND)]),
+        debris("Namlu", [9.0, 6.3, 0], [12, 1.0, 1.0], ENEMY_STEEL,
+               [c.part("cylinder", [0, 0, 0], [1.0, 12, 1.0], ENEMY_STEEL, rotation=[0, 0, 90]),
                 c.part("box", [6.2, 0, 0], [1.4, 1.4, 1.4], ENEMY_TRACK)]),
     ]
     model = c.obj("Model", children=pieces)

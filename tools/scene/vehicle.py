@@ -57,7 +57,7 @@ def objects():
         }),
         c.script("Takip"),
     ] + list(hazards.vehicle_scripts()), children=[shield, friction] + list(hazards.vehicle_children()))
-    return [tank, fall_moment()]
+    return [tank, fall_moment(), controls_layout()]
 
 
 def fall_moment():
@@ -79,3 +79,23 @@ def assets():
             {"wave": "noise", "freq": 0, "gain": 0.7, "start": 0, "length": 1.2, "attack": 0.01, "release": 1.0, "lowpass": 420},
             {"wave": "noise", "freq": 0, "gain": 0.3, "start": 0, "length": 0.15, "release": 0.12, "lowpass": 2200}]},
     }}
+
+
+def controls_layout():
+    """`KontrolDüzeni` with the half-screen steering controls `SolYarı` and `SağYarı`: each covers
+    its half of the safe area (stretched to it, whatever the screen), on a canvas under every
+    other, shown only with "YarımEkran" = 1. "SolEl" = 1 mirrors the HUD, the fire control and the
+    warning; the steering arrows `Sol` and `Sag` keep their sides."""
+    def half(name, cls, right):
+        side = [1, 0] if right else [0, 0]
+        rect = dict(c.ui_rect(side, side, [0, 0], [0, 0]), stretch=[0.5, 1])
+        return c.obj(name, components=[{"type": "Button", **rect}], scripts=[c.script(cls, {"Tank": c.ref(VEHICLE_ID)})])
+
+    halves = c.obj("Yarılar", id="yarilar", components=[{"type": "Canvas", "order": 0, "enabled": False}],
+                   children=[half("SolYarı", "ButonSolBas", False), half("SağYarı", "ButonSagBas", True)])
+    return c.obj("KontrolDüzeni", scripts=[c.script("KontrolDüzeni", {
+        "Yansıyanlar": [c.ref("hud"), c.ref("hz_butonlar"), c.ref("hz_uyari")],
+        "Sabitler": [c.ref("sol"), c.ref("sag")],
+        "Yarılar": c.ref("yarilar"),
+        "Sol": c.ref("sol"),
+    })], children=[halves])

@@ -238,3 +238,24 @@ TEST(BestRun, izle_plays_the_run_to_its_results_and_leaves_the_store_and_the_rec
 
 }  // namespace
 }  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+// A key or a gamepad's d-pad held as İzle is pressed is let go in the game: its release, which
+// comes while the playback has the keys, would never reach it, and the next run would steer by
+// itself.
+TEST(BestRun, what_is_held_as_the_playback_begins_is_let_go_in_the_game) {
+    BestRunDir d;
+    ASSERT_EQ(d.run(300).code, 0);
+    for (const char* hold : {"keydown Left", "pad dpadleft 1"}) {
+        const SimResult r = runSim("--frames 301 --quiet --prefs " + shellQuote(d.prefs.string()),
+                                   std::string("3 ") + hold + "\n5 click İzle\n20 tap Escape\n30 click Start\n" +
+                                       "300 print tankfbx.position\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "tankfbx.position = (-61, -39.71, -14.5)\n") << hold;
+    }
+}
+
+}  // namespace
+}  // namespace zy::test

@@ -203,6 +203,11 @@ TEST(Session, bad_lines_of_the_new_actions_name_the_line) {
         {"0 device touch noquit buzz",
          "test:1: 'device' takes keyboard or touch, then quit or noquit, then vibrate or novibrate; not 'touch noquit "
          "buzz'"},
+        {"0 keydown Q", "test:1: unknown key 'Q' (Left, Right, Space, S, K, L, G, P, Escape, Enter, A, D or W)"},
+        {"0 pad b 1", "test:1: unknown gamepad control 'b' (a, start, dpadleft, dpadright, righttrigger, leftx or"},
+        {"0 pad a 0.5", "test:1: 'pad a' takes 0 or 1, not '0.5'"},
+        {"0 pad leftx 1.5", "test:1: 'pad leftx' takes a number from -1 to 1, not '1.5'"},
+        {"0 pad start", "test:1: 'pad' takes 2 arguments, found 1"},
     };
     for (const Case& c : cases) {
         try {

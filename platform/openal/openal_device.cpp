@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <chrono>
 #include <functional>
 
 #include "platform/audio/synth.h"
@@ -83,24 +84,74 @@ void OpenAlDevice::adopt(const std::string& recipeText, const std::vector<int16_
     buffers_[recipeText] = upload(samples);
 }
 
-unsigned OpenAlDevice::buffer(const AudioClip& clip) {
-    const std::string key = clip.recipe().dump();
-    auto it = buffers_.find(key);
-    if (it != buffers_.end()) return it->second;
+unsigned OpenAlDevice::finish(const std::string& key, const std::string& name, const nlohmann::json& recipe,
+                              std::unique_ptr<ClipSynthesis> work) {
     ALuint b = 0;
     try {
-        b = upload(synthesiseClip(clip.recipe(), kSynthRate));
+        if (!work) work = std::make_unique<ClipSynthesis>(recipe, kSynthRate);
+        work->run(static_cast<size_t>(-1));
+        b = upload(work->samples());
     } catch (const std::exception& e) {
-        if (errors_) errors_("error: clip '" + clip.name() + "': " + e.what());
+        if (errors_) errors_("error: clip '" + name + "': " + e.what());
         b = 0;
     }
     buffers_[key] = b;  // 0: broken, stays silent (reported once)
     return b;
 }
 
+unsigned OpenAlDevice::buffer(const AudioClip& clip) {
+    const std::string key = clip.recipe().dump();
+    auto it = buffers_.find(key);
+    if (it != buffers_.end()) return it->second;
+    for (auto q = queue_.begin(); q != queue_.end(); ++q)
+        if (q->key == key) {
+            Queued taken = std::move(*q);
+            queue_.erase(q);
+            return finish(taken.key, taken.name, taken.recipe, std::move(taken.work));
+        }
+    return finish(key, clip.name(), clip.recipe(), nullptr);
+}
+
 void OpenAlDevice::prepare(const Scene& scene, const std::function<void(const std::string&)>& errors) {
     errors_ = errors;
     for (const auto& c : scene.clips()) buffer(*c);
+}
+
+void OpenAlDevice::prepareLater(const Scene& scene, const std::function<void(const std::string&)>& errors) {
+    errors_ = errors;
+    for (const auto& c : scene.clips()) {
+        std::string key = c->recipe().dump();
+        if (buffers_.count(key)) continue;
+        bool queued = false;
+        for (const auto& q : queue_) queued = queued || q.key == key;
+        if (!queued) queue_.push_back({std::move(key), c->name(), c->recipe(), nullptr});
+    }
+}
+
+bool OpenAlDevice::synthesise(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    // A slice: a few milliseconds of a phone's time, so the clock is looked at often enough.
+    constexpr size_t kSlice = 2048;
+    while (!queue_.empty()) {
+        Queued& q = queue_.front();
+        bool done = false;
+        try {
+            if (!q.work) q.work = std::make_unique<ClipSynthesis>(q.recipe, kSynthRate);
+            done = q.work->run(kSlice);
+        } catch (const std::exception&) {
+            done = true;  // finish() says what is wrong with it
+            q.work.reset();
+        }
+        if (done) {
+            Queued taken = std::move(q);
+            queue_.pop_front();
+            if (!buffers_.count(taken.key)) finish(taken.key, taken.name, taken.recipe, std::move(taken.work));
+        }
+        if (Clock::now() >= until) break;
+    }
+    return queue_.empty();
 }
 
 int OpenAlDevice::newVoice() {

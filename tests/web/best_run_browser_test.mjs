@@ -82,6 +82,9 @@ try {
   await click(page, "İzle");
   await until(page, "watching", "true", 5000);
   check(true, "İzle plays the best run");
+  await page.waitForTimeout(200);
+  check((await page.locator("#best-run-open").isHidden()) && (await page.locator("#fullscreen").isHidden()),
+        "and the page's own buttons are away while it plays");
   await until(page, "İzleme.canvas.enabled", "true", 5000);
   await click(page, "Hızlı");
   await click(page, "Hızlı");
@@ -105,12 +108,19 @@ try {
   await click(page, "Geç");
   await until(page, "watching", "false", 5000);
   check(true, "Geç ends it");
+  // Refused files: the player reads why in Turkish, the game's own words after it.
   const other = readFileSync(join(work, "best-run.tl"), "utf8").replace(/ build (\w{4})/, " build ffff");
-  writeFileSync(join(work, "other.tl"), other);
-  await page.setInputFiles("#best-run-file", join(work, "other.tl"));
-  await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
-  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another build's is refused");
-  check((await probe(page, "watching")) === "false", "and nothing plays");
+  for (const [name, text, turkish, english] of [
+    ["other.tl", other, "kayıt oyunun başka bir sürümünden", "cannot replay exactly"],
+    ["notes.tl", "my shopping list\n", "dosyanın 1. satırı bir koşu kaydına uymuyor", "the chosen file:1:"]]) {
+    writeFileSync(join(work, name), text);
+    await page.evaluate(() => { document.getElementById("best-run-note").hidden = true; });
+    await page.setInputFiles("#best-run-file", join(work, name));
+    await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
+    const said = await page.textContent("#best-run-note");
+    check(said.startsWith("Bu koşu izlenemiyor: " + turkish) && said.includes(english) &&
+          (await probe(page, "watching")) === "false", `${name} is refused, nothing plays ("${said}")`);
+  }
 } catch (e) {
   check(false, `the test ran to its end (${e.message})`);
 } finally {

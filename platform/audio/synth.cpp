@@ -160,6 +160,7 @@ struct ClipSynthesis::Work {
     std::vector<float> mix;
     // The layer being mixed and where it has got to; each layer's oscillator, noise and filter.
     size_t layer = 0, at = 0;
+    size_t quantised = 0;  // once every layer is mixed: the samples made 16-bit so far
     bool begun = false;
     size_t first = 0, count = 0;
     double len = 0.0, lpAlpha = 1.0, phase = 0.0;
@@ -179,12 +180,12 @@ ClipSynthesis::~ClipSynthesis() = default;
 ClipSynthesis::ClipSynthesis(ClipSynthesis&&) noexcept = default;
 ClipSynthesis& ClipSynthesis::operator=(ClipSynthesis&&) noexcept = default;
 
-bool ClipSynthesis::done() const { return w_->layer >= w_->recipe.layers.size(); }
+bool ClipSynthesis::done() const { return w_->layer >= w_->recipe.layers.size() && w_->quantised >= w_->total; }
 
 bool ClipSynthesis::run(size_t budget) {
     Work& w = *w_;
     const double rate = w.rate;
-    while (budget > 0 && !done()) {
+    while (budget > 0 && w.layer < w.recipe.layers.size()) {
         const Layer& l = w.recipe.layers[w.layer];
         if (!w.begun) {
             w.begun = true;
@@ -263,15 +264,21 @@ bool ClipSynthesis::run(size_t budget) {
             w.begun = false;
         }
     }
+    // The sums clipped to full scale and made 16-bit, kept as floats: sample / 32768 (exact).
+    const size_t end = w.quantised + std::min(budget, w.total - w.quantised);
+    for (size_t i = w.quantised; i < end; ++i)
+        w.mix[i] = static_cast<float>(std::lround(std::clamp(w.mix[i], -1.0f, 1.0f) * 32767.0f)) * (1.0f / 32768.0f);
+    w.quantised = end;
     return done();
 }
 
 std::vector<int16_t> ClipSynthesis::samples() const {
     const Work& w = *w_;
-    std::vector<int16_t> out(w.total);
-    for (size_t i = 0; i < w.total; ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(w.mix[i], -1.0f, 1.0f) * 32767.0f));
+    std::vector<int16_t> out(w.quantised);
+    for (size_t i = 0; i < w.quantised; ++i) out[i] = static_cast<int16_t>(w.mix[i] * 32768.0f);
     return out;
 }
+
+const std::vector<float>& ClipSynthesis::levels() const { return w_->mix; }
 
 }  // namespace zy

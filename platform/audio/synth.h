@@ -30,10 +30,13 @@ public:
     ~ClipSynthesis();
     ClipSynthesis(ClipSynthesis&&) noexcept;
     ClipSynthesis& operator=(ClipSynthesis&&) noexcept;
-    // Mixes up to `samples` more samples (a layer's each count); true once every layer is mixed.
+    // Mixes up to `samples` more samples (a layer's each count, and the last pass that makes them
+    // 16-bit); true once the clip is finished.
     bool run(size_t samples);
     bool done() const;
-    std::vector<int16_t> samples() const;  // the finished clip (what is mixed so far before)
+    std::vector<int16_t> samples() const;  // the finished clip
+    // The finished clip as floats, each sample / 32768: what a backend that plays floats takes.
+    const std::vector<float>& levels() const;
 
 private:
     struct Work;

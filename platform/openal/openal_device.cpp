@@ -7,9 +7,32 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "platform/audio/synth.h"
 #include "platform/scene/scene.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Emscripten's OpenAL copies a buffer's samples into its Web Audio buffer one at a time in
+// JavaScript: for the longest clip (48 s, two million samples) a tenth of a second and more of
+// a phone's time in one go. This fills the same buffer from float samples with one copy
+// (copyToChannel), as emscripten's alBufferData would leave it for mono 16-bit samples.
+// 1, or 0 when there is no such buffer or context (the caller then uses alBufferData).
+EM_JS(int, zy_al_fill_mono_buffer, (unsigned id, const float* samples, int count, int rate), {
+    var buf = AL.buffers[id];
+    if (!buf || !AL.currentCtx || count <= 0) return 0;
+    var audioBuf = AL.currentCtx.audioCtx.createBuffer(1, count, rate);
+    audioBuf.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+    buf.bytesPerSample = 2;
+    buf.channels = 1;
+    buf.length = count;
+    buf.frequency = rate;
+    buf.audioBuf = audioBuf;
+    return 1;
+});
+#endif
 
 namespace zy {
 
@@ -70,6 +93,12 @@ unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
     ALuint b = 0;
     alGetError();
     alGenBuffers(1, &b);
+#ifdef __EMSCRIPTEN__
+    std::vector<float> f(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) f[i] = static_cast<float>(samples[i]) * (1.0f / 32768.0f);
+    if (alGetError() == AL_NO_ERROR && zy_al_fill_mono_buffer(b, f.data(), static_cast<int>(f.size()), kSynthRate))
+        return b;
+#endif
     alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                  kSynthRate);
     if (alGetError() != AL_NO_ERROR) {

@@ -65,6 +65,7 @@ private:
     unsigned finish(const std::string& key, const std::string& name, const nlohmann::json& recipe,
                     std::unique_ptr<ClipSynthesis> work);
     unsigned upload(const std::vector<int16_t>& samples);
+    unsigned upload(const ClipSynthesis& clip);  // the finished clip
 };
 
 }  // namespace zy

@@ -9,12 +9,12 @@
 //     are the manifest's screenshots;
 //   - manifest.webmanifest, page.js (the page's script, with the hashed names and sizes the
 //     loader needs), page.css and index.html;
-//   - sw.js, a Workbox service worker that precaches every file with its revision;
+//   - sw.js, a Workbox service worker that precaches every file a visit needs, with its revision;
 //   - a .br (brotli 11) and a .gz (gzip 9) beside every file that compresses.
 //
 //   node make_site.mjs STAGE_DIR INDEX_TEMPLATE SITE_DIR PYTHON
 import { createHash } from "node:crypto";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { createReadStream, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -29,10 +29,12 @@ if (!stage || !template || !site || !python) {
 }
 const require = createRequire(join(here, "package.json"));
 // Node 18 (Debian 12's) has the Web Crypto API only as a module, not yet as the global `crypto`
-// that newer packages of the site's tools reach for.
+// that newer packages of the site's tools reach for, here and in the worker threads the service
+// worker's minifier starts: such a node runs this script again with the global switched on.
 if (!globalThis.crypto) {
-  const { webcrypto } = await import("node:crypto");
-  Object.defineProperty(globalThis, "crypto", { value: webcrypto, configurable: true });
+  const again = spawnSync(process.execPath, ["--experimental-global-webcrypto", ...process.execArgv, ...process.argv.slice(1)],
+                          { stdio: "inherit" });
+  process.exit(again.status === null ? 1 : again.status);
 }
 function need(name) {
   try {
@@ -198,8 +200,9 @@ writeIndex({ icon: icons["icon-192.png"], apple: icons["apple-touch-icon.png"] }
 const { count, size, warnings } = await generateSW({
   globDirectory: site,
   globPatterns: ["**/*"],
-  // The screenshots are for the install dialog only: not part of what a visit downloads.
-  globIgnores: ["sw.js", "**/*.br", "**/*.gz", "screenshot-*"],
+  // The screenshots and the large and maskable icons are for installing only (a launcher keeps its
+  // own copy of the icon): not part of what a visit downloads.
+  globIgnores: ["sw.js", "**/*.br", "**/*.gz", "screenshot-*", "icon-512.*", "icon-maskable-*"],
   swDest: join(site, "sw.js"),
   mode: "production",
   inlineWorkboxRuntime: true,

@@ -320,53 +320,65 @@
     console.error("zirhli: " + e.message);
     fault("Oyun indirilemedi; bağlantıyı denetleyip sayfayı yenileyin. (The game could not be downloaded: " + e.message + ")");
   }
-  var code = download("zirhli.js"), compiled = compileGame(), data = download("zirhli.data");
-
-  // The game's WebGL2 context, made on its canvas while the files come (a browser takes a while
-  // to set one up, a phone's more): the game takes it over (emscripten's
-  // preinitializedWebGLContext). The attributes are those web_main.cpp asks for; the game says so
-  // on the console when they differ.
-  var gl = canvas.getContext("webgl2", {
-    alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
-    preserveDrawingBuffer: false, powerPreference: "high-performance", failIfMajorPerformanceCaveat: false
-  });
-  if (!gl) {
-    fault(noWebGL2);
-    return;
+  // The downloads begin once the loading panel is on the screen (or after a tenth of a second,
+  // for a tab opened behind another): the page paints its title first, then the bytes come.
+  var begun = false;
+  function beginOnce() {
+    if (begun) return;
+    begun = true;
+    begin();
   }
-  Module.preinitializedWebGLContext = gl;
+  window.requestAnimationFrame(function () { setTimeout(beginOnce, 0); });
+  setTimeout(beginOnce, 100);
 
-  Promise.all([code, compiled, data]).then(function () {
-    if (failed) return;
-    if (performance.mark) performance.mark("zirhli-downloaded");  // for bench/
-    starting();
-  }, downloadFailed);
-  // The game's script runs as soon as it and the data are in (the WebAssembly, the largest file, may
-  // still be coming or compiling): it waits for the compiled module in instantiateWasm.
-  Promise.all([code, data]).then(function (got) {
-    if (failed) return;
-    Module.instantiateWasm = function (imports, receive) {
-      compiled.then(function (module) {
-        return WebAssembly.instantiate(module, imports).then(function (instance) {
-          if (performance.mark) performance.mark("zirhli-instantiated");  // for bench/
-          receive(instance, module);
-        }, function (e) {
-          fault("Oyun başlatılamadı; sayfayı yenileyin. (The game could not start: " + e.message + ")");
-        });
-      }, function () {});  // a download that failed is said above
-      return {};
-    };
-    Module.dataPackage = got[1];
-    // A script element at the file's address: the browser takes it from its cache (or the
-    // worker's) where the download above just put it. A page under a strict policy runs no
-    // text as code, so this is the only way in.
-    var script = document.createElement("script");
-    script.src = FILES["zirhli.js"].url;
-    script.onerror = function () {
-      console.error("zirhli: " + script.src + " did not load");
-      fault("Oyun yüklenemedi; sayfayı yenileyin. (The game could not be loaded: " + FILES["zirhli.js"].url + ")");
-    };
-    document.body.appendChild(script);
-  }, downloadFailed);
+  function begin() {
+    var code = download("zirhli.js"), compiled = compileGame(), data = download("zirhli.data");
 
+    // The game's WebGL2 context, made on its canvas while the files come (a browser takes a while
+    // to set one up, a phone's more): the game takes it over (emscripten's
+    // preinitializedWebGLContext). The attributes are those web_main.cpp asks for; the game says so
+    // on the console when they differ.
+    var gl = canvas.getContext("webgl2", {
+      alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+      preserveDrawingBuffer: false, powerPreference: "high-performance", failIfMajorPerformanceCaveat: false
+    });
+    if (!gl) {
+      fault(noWebGL2);
+      return;
+    }
+    Module.preinitializedWebGLContext = gl;
+
+    Promise.all([code, compiled, data]).then(function () {
+      if (failed) return;
+      if (performance.mark) performance.mark("zirhli-downloaded");  // for bench/
+      starting();
+    }, downloadFailed);
+    // The game's script runs as soon as it and the data are in (the WebAssembly, the largest file, may
+    // still be coming or compiling): it waits for the compiled module in instantiateWasm.
+    Promise.all([code, data]).then(function (got) {
+      if (failed) return;
+      Module.instantiateWasm = function (imports, receive) {
+        compiled.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            if (performance.mark) performance.mark("zirhli-instantiated");  // for bench/
+            receive(instance, module);
+          }, function (e) {
+            fault("Oyun başlatılamadı; sayfayı yenileyin. (The game could not start: " + e.message + ")");
+          });
+        }, function () {});  // a download that failed is said above
+        return {};
+      };
+      Module.dataPackage = got[1];
+      // A script element at the file's address: the browser takes it from its cache (or the
+      // worker's) where the download above just put it. A page under a strict policy runs no
+      // text as code, so this is the only way in.
+      var script = document.createElement("script");
+      script.src = FILES["zirhli.js"].url;
+      script.onerror = function () {
+        console.error("zirhli: " + script.src + " did not load");
+        fault("Oyun yüklenemedi; sayfayı yenileyin. (The game could not be loaded: " + FILES["zirhli.js"].url + ")");
+      };
+      document.body.appendChild(script);
+    }, downloadFailed);
+  }
 })();

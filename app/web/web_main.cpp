@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -160,6 +161,10 @@ private:
     bool contextLost_ = false;  // the browser took the WebGL context away
     bool drawn_ = false;        // the first frame is drawn
     bool awake_ = false;        // the screen's wake lock is asked for
+    // The frame last drawn between runs (see frame()); not valid during a run, after a lost context.
+    FrameData shown_;
+    bool shownValid_ = false;
+    bool sameFrame(const FrameData& f, const FrameData& g);
     // What the page was last told of the screen (see tellPage).
     std::string told_;
     int tellIn_ = 0;
@@ -346,7 +351,17 @@ void WebGame::frame() {
     phoneRequests();
     tellPage();
     if (contextLost_) return;  // nothing to draw into until the browser gives the context back
-    renderer_->render(session_->drawData(width_, height_, font_.get()));
+    const FrameData& data = session_->drawData(width_, height_, font_.get());
+    // Between runs the screen often stands still (the start screen until a tap): a frame the same
+    // as the one drawn is not drawn again, the canvas keeps showing it, and the page's thread is
+    // free for the player's touch.
+    if (running() || !sameFrame(data, shown_)) {
+        renderer_->render(data);
+        if (running())
+            shownValid_ = false;
+        else
+            shown_ = data;
+    }
     if (!drawn_) {
         drawn_ = true;
         EM_ASM({
@@ -365,6 +380,33 @@ void WebGame::phoneRequests() {
         awake_ = awake;
         zy_phone_keep_awake(awake);
     }
+}
+
+// The same bytes in both (a difference in padding only makes a frame drawn again).
+template <class T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool WebGame::sameFrame(const FrameData& f, const FrameData& g) {
+    if (!shownValid_) {
+        shownValid_ = true;  // from the coming copy on
+        return false;
+    }
+    if (f.width != g.width || f.height != g.height || f.sceneLoads != g.sceneLoads || f.drawsWorld != g.drawsWorld ||
+        f.adCard != g.adCard || f.pictures != g.pictures || !sameBytes(f.ui.quads, g.ui.quads))
+        return false;
+    const SceneDraw &a = f.world, &b = g.world;
+    if (!sameBytes(a.view, b.view) || !sameBytes(a.light, b.light) || !sameBytes(a.opaqueFine, b.opaqueFine) ||
+        !sameBytes(a.sprites, b.sprites) || !sameBytes(a.particles, b.particles))
+        return false;
+    for (size_t i = 0; i < a.opaque.size(); ++i)
+        if (!sameBytes(a.opaque[i], b.opaque[i]) || !sameBytes(a.blended[i], b.blended[i])) return false;
+    return true;
 }
 
 // A run is on (the player's or a watched one): the page keeps its own buttons away meanwhile.
@@ -535,6 +577,7 @@ void WebGame::contextRestored() {
     }
     std::cout << "zirhli: the WebGL context is back; every picture is made again" << std::endl;
     contextLost_ = false;
+    shownValid_ = false;  // drawn again, whatever it shows
     setAway();
     EM_ASM({
         if (Module.graphicsBack) Module.graphicsBack();

@@ -375,6 +375,23 @@ try {
   await page.waitForURL((u) => u.href !== here, { timeout: 10000 }).catch(() => {});
   check(page.url() !== here, `a second back leaves the page (for ${page.url()})`);
 
+  // A start that fails ends on the Turkish message, never on the loading bar: the game's script
+  // not there, or one that fails as it runs.
+  for (const [what, answer, says] of [
+    ["a game script the server does not have", { status: 404, body: "" }, "Oyun indirilemedi"],
+    ["a game script that fails", { status: 200, contentType: "text/javascript", body: "throw new Error('broken');" },
+     "Oyun başlatılamadı"]]) {
+    const apart = await browser.newContext({ serviceWorkers: "block" });  // no worker's cache between
+    const broken = await apart.newPage();
+    await broken.route(/zirhli\.[0-9a-f]{10}\.js$/, (route) => route.fulfill(answer));
+    await broken.goto(base);
+    const text = await broken.waitForFunction(() => !document.getElementById("fault").hidden &&
+      document.getElementById("loading").hidden && document.getElementById("fault-text").textContent, null, { timeout: 20000 })
+      .then((h) => h.jsonValue(), () => "");
+    check(String(text).startsWith(says), `${what}: "${text}"`);
+    await apart.close();
+  }
+
   // A phone's safe area (here the URL's stand-in for the device's insets, CSS px): every control
   // and text the start screen and the run show lies inside it, upright and turned.
   for (const [w, h, insets] of [[390, 844, [47, 0, 34, 0]], [844, 390, [0, 47, 21, 47]]]) {

@@ -136,6 +136,12 @@ try {
     check(r.status === 200 && r.headers["cache-control"] === "no-cache" && r.headers["content-encoding"] === "br",
           `/${f}: ${r.headers["content-type"]}, ${r.headers["content-encoding"]}, ${r.headers["cache-control"]}`);
   }
+  // The manifest's screenshots (the richer install dialog): one upright, one turned, both there.
+  const manifest = JSON.parse(brotliDecompressSync((await head("manifest.webmanifest", { "Accept-Encoding": "br" })).body));
+  const shots = manifest.screenshots || [];
+  const shotsThere = await Promise.all(shots.map((x) => head(x.src).then((r) => r.status === 200)));
+  check(shots.map((x) => x.form_factor).sort().join() === "narrow,wide" && shotsThere.every(Boolean),
+        `the manifest has screenshots for the install dialog (${shots.map((x) => `${x.form_factor} ${x.sizes}`).join(", ")})`);
   // Whatever the answer: the strict policy, no server version; only a 200 is kept. A file a
   // deploy has not copied yet (or a rollback took away) must not stay missing in a browser.
   const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; frame-ancestors 'none'";

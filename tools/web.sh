@@ -35,7 +35,7 @@ while [ $# -gt 0 ]; do
         --board) board=$2 ;;
       esac
       shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option '$1' ($usage)" >&2; exit 2 ;;
   esac
   shift

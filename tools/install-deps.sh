@@ -40,6 +40,9 @@ web=(
   # The site's server (tools/web.sh: nginx with its brotli module beside the built-in gzip one)
   # and the icons' scaling (Pillow).
   nginx libnginx-mod-http-brotli-static python3-pil
+  # Debian 12's node 18 reads two of its own modules from these (the site is built with it too:
+  # tests/web/site_build_test.sh unpacks it beside a newer node).
+  node-cjs-module-lexer node-undici
 )
 
 packages=()

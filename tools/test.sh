@@ -44,6 +44,10 @@ export NODE_PATH=/usr/share/nodejs
 (cd app/web && npm ci --no-audit --no-fund --loglevel=error)  # the site's tools: Workbox, Playwright
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
+# The same sources give the same site, and Debian 12's node 18 builds it too; tools/web.sh's
+# options and paths.
+bash tests/web/site_build_test.sh build/web
+bash tests/web/web_sh_test.sh
 bash tests/web/same_log_test.sh "$check"/zirhli-sim build/web/zirhli-sim.js
 bash tests/web/best_run_test.sh "$check"/zirhli-sim build/web/zirhli-sim.js
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

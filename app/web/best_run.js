@@ -4,28 +4,21 @@
 (function () {
   "use strict";
   var item = "zirhli-yol/best-run";
+  // Two of the page's buttons (page.js places them, page.css draws them) and the line that says
+  // why a file cannot be watched.
   var bar = document.createElement("div");
   bar.id = "best-run";
   bar.innerHTML =
-    '<button id="best-run-save" type="button" title="En iyi koşuyu indir" aria-label="En iyi koşuyu indir" hidden>' +
+    '<button id="best-run-save" class="tool" type="button" title="En iyi koşuyu indir" aria-label="En iyi koşuyu indir" hidden>' +
     '<svg viewBox="0 0 24 24" width="24" height="24" aria-hidden="true"><path d="M12 3v12M6 10l6 6 6-6M4 21h16" ' +
     'fill="none" stroke="#fff" stroke-width="2.5" stroke-linecap="round"/></svg></button>' +
-    '<button id="best-run-open" type="button" title="Bir koşu dosyası izle" aria-label="Bir koşu dosyası izle">' +
+    '<button id="best-run-open" class="tool nowhere" type="button" title="Bir koşu dosyası izle" aria-label="Bir koşu dosyası izle">' +
     '<svg viewBox="0 0 24 24" width="24" height="24" aria-hidden="true"><path d="M3 7h7l2 2h9v11H3zM3 7V4h6" ' +
     'fill="none" stroke="#fff" stroke-width="2.5" stroke-linejoin="round"/></svg></button>' +
     '<input id="best-run-file" type="file" accept=".tl,text/plain" hidden>' +
-    '<p id="best-run-note" role="status" hidden></p>';
-  var style = document.createElement("style");
-  style.textContent =
-    // Beside the gauges, clear of the game's controls; upright, under them. The note takes no
-    // touches: the controls under it answer while it shows.
-    "#best-run { position: fixed; left: calc(25% - 52px); top: max(8px, env(safe-area-inset-top)); display: flex; gap: 8px; }" +
-    "@media (orientation: portrait) { #best-run { left: max(8px, env(safe-area-inset-left)); top: calc(max(8px, env(safe-area-inset-top)) + 84px); } }" +
-    "#best-run button { width: 48px; height: 48px; border: 0; border-radius: 10px; padding: 0;" +
-    " background: rgba(20, 28, 38, 0.28); display: flex; align-items: center; justify-content: center; }" +
-    "#best-run p { position: fixed; left: 50%; top: 40%; transform: translateX(-50%); max-width: 80vw; margin: 0;" +
-    " padding: 12px 16px; border-radius: 10px; background: rgba(20, 28, 38, 0.9); pointer-events: none; }";
-  document.head.appendChild(style);
+    '<p id="best-run-note" class="notice" role="status" hidden></p>';
+  var save = bar.querySelector("#best-run-save");
+  save.classList.add("nowhere");
 
   // The game may tell the player something before the page is up (a kept best run that does not
   // pass its check, at start): it shows once the bar is there.
@@ -45,17 +38,30 @@
   function playable() {
     try { return Module.ccall("zy_best_run_playable", "number", [], []) === 1; } catch (e) { return false; }
   }
-  function refresh() { document.getElementById("best-run-save").hidden = stored() == null || !playable(); }
+  function refresh() {
+    document.getElementById("best-run-save").hidden = stored() == null || !playable();
+    if (window.ZirhliPage) ZirhliPage.placeTools();
+  }
+  // Why a recording cannot be watched, in Turkish, with the game's own words after it: the
+  // parser names the line ("the chosen file:3: ...") when the file is no recording of a run.
+  function whyNot(why) {
+    var line = /:(\d+): /.exec(why);
+    var turkish = /cannot replay exactly/.test(why) ? "kayıt oyunun başka bir sürümünden, bu sürüm onu aynen oynatamaz"
+                : line ? "dosyanın " + line[1] + ". satırı bir koşu kaydına uymuyor"
+                : "dosya bir koşu kaydı değil";
+    return "Bu koşu izlenemiyor: " + turkish + ". (" + why + ")";
+  }
   function watch(text) {
     if (!window.Module || !Module.ccall) return;
     var why = Module.ccall("zy_watch", "string", ["string"], [text]);
-    if (why) note("Bu koşu izlenemiyor: " + why);
+    if (why) note(whyNot(why));
   }
   var maxBytes = 4 << 20;  // a recording's limit, checked before the file is read
   function watchFile(file) {
     if (!file) return;
     if (file.size > maxBytes) {
-      note("Bu koşu izlenemiyor: too large: a recording is at most " + maxBytes + " bytes, this is " + file.size);
+      note("Bu koşu izlenemiyor: dosya bir koşu kaydı için çok büyük. (too large: a recording is at most " + maxBytes +
+           " bytes, this is " + file.size + ")");
       return;
     }
     file.text().then(watch, function () { note("Dosya okunamadı."); });

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ namespace zy::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The clips' synthesis a frame at most, seconds of the page's thread.
+constexpr double kSynthesisPerFrame = 0.005;
 
 struct Options {
     bool autopilot = false;
@@ -150,6 +153,9 @@ public:
     std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
     // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
     bool controlRect(const std::string& name, ScreenRect& out);
+    // The browser's back (a gesture, the back button) during a run: the run pauses, and true;
+    // false when there is no run to pause (the back then leaves the page).
+    bool back();
     // The device's safe area in CSS pixels (the page reads env(safe-area-inset-*)); ?safe-area
     // stands in for it when given.
     void setSafeArea(SafeArea css) {
@@ -173,15 +179,25 @@ private:
     SafeArea cssSafe_;            // the insets, CSS pixels
     double last_ = 0.0;
     int preparedLoads_ = -1;
+    bool heard_ = false;  // the mixer follows the game's sounds
     bool hidden_ = false;
     bool devKeys_ = false;      // ?dev: S, K, L, G reach the game; otherwise the page keeps them
     bool contextLost_ = false;  // the browser took the WebGL context away
     bool drawn_ = false;        // the first frame is drawn
     bool awake_ = false;        // the screen's wake lock is asked for
+    // The frame last drawn between runs (see frame()); not valid during a run, after a lost context.
+    FrameData shown_;
+    bool shownValid_ = false;
+    bool sameFrame(const FrameData& f, const FrameData& g);
+    // What the page was last told of the screen (see tellPage).
+    std::string told_;
+    int tellIn_ = 0;
 
     void setAway();  // pauses or resumes for a hidden page or lost graphics
     void contextRestored();
     void phoneRequests();
+    void tellPage();
+    bool running();
     void fitCanvas();
     void applyScreen();  // the drawing buffer's size and the insets in its pixels, to the session
     void setHidden(bool hidden);
@@ -291,8 +307,8 @@ bool WebGame::start(const Options& opts) {
         device_ = OpenAlDevice::open(why);
         if (!device_) std::cerr << "zirhli: " << why << "; playing without sound" << std::endl;
     }
-    // The sounds are made after the first frame (see frame()): synthesising them takes a phone
-    // longer than everything else the start needs.
+    // The sounds are made after the first frame, a little each frame (see frame()): synthesising
+    // them takes a phone longer than everything else the start needs.
     if (device_) mixer_ = std::make_unique<VoiceMixer>(*device_);
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -361,16 +377,36 @@ void WebGame::frame() {
     }
     Engine& engine = session_->engine();  // the playback's while a best run is watched
     const int generation = session_->sceneGeneration();
-    if (device_ && drawn_ && generation != preparedLoads_) {
-        // The first time, the game has been seen and not yet heard: from now on the mixer follows
-        // the sounds, those already playing (the engine's hum) from where they have got to.
-        if (preparedLoads_ < 0) session_->setAudioBackend(mixer_.get());
-        preparedLoads_ = generation;
-        device_->prepare(engine.scene(), [&engine](const std::string& l) { engine.log().write(l); });
+    if (device_ && drawn_) {
+        // The sounds are synthesised after the first frame, a few milliseconds a frame (all at
+        // once is over half a second of a phone's time, in which the page would not answer);
+        // a scene loaded again queues only what it has new.
+        if (generation != preparedLoads_) {
+            preparedLoads_ = generation;
+            device_->prepareLater(engine.scene(), [this](const std::string& l) { session_->engine().log().write(l); });
+        }
+        // Once all are made the game is heard: from then on the mixer follows the sounds, those
+        // already playing (the engine's hum) from where they have got to. The browser holds the
+        // sound until the first touch anyway.
+        if (device_->synthesise(kSynthesisPerFrame) && !heard_) {
+            heard_ = true;
+            session_->setAudioBackend(mixer_.get());
+        }
     }
     phoneRequests();
+    tellPage();
     if (contextLost_) return;  // nothing to draw into until the browser gives the context back
-    renderer_->render(session_->drawData(width_, height_, font_.get()));
+    const FrameData& data = session_->drawData(width_, height_, font_.get());
+    // Between runs the screen often stands still (the start screen until a tap): a frame the same
+    // as the one drawn is not drawn again, the canvas keeps showing it, and the page's thread is
+    // free for the player's touch.
+    if (running() || !sameFrame(data, shown_)) {
+        renderer_->render(data);
+        if (running())
+            shownValid_ = false;
+        else
+            shown_ = data;
+    }
     if (!drawn_) {
         drawn_ = true;
         EM_ASM({
@@ -389,6 +425,82 @@ void WebGame::phoneRequests() {
         awake_ = awake;
         zy_phone_keep_awake(awake);
     }
+}
+
+// The same bytes in both (a difference in padding only makes a frame drawn again).
+template <class T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool WebGame::sameFrame(const FrameData& f, const FrameData& g) {
+    if (!shownValid_) {
+        shownValid_ = true;  // from the coming copy on
+        return false;
+    }
+    if (f.width != g.width || f.height != g.height || f.sceneLoads != g.sceneLoads || f.drawsWorld != g.drawsWorld ||
+        f.adCard != g.adCard || f.pictures != g.pictures || !sameBytes(f.ui.quads, g.ui.quads))
+        return false;
+    const SceneDraw &a = f.world, &b = g.world;
+    if (!sameBytes(a.view, b.view) || !sameBytes(a.light, b.light) || !sameBytes(a.opaqueFine, b.opaqueFine) ||
+        !sameBytes(a.sprites, b.sprites) || !sameBytes(a.particles, b.particles))
+        return false;
+    for (size_t i = 0; i < a.opaque.size(); ++i)
+        if (!sameBytes(a.opaque[i], b.opaque[i]) || !sameBytes(a.blended[i], b.blended[i])) return false;
+    return true;
+}
+
+// A run is on (the player's or a watched one): the page keeps its own buttons away meanwhile.
+bool WebGame::running() { return session_->watching() || session_->engine().prefs().getInt("Yürü") == 1; }
+
+bool WebGame::back() {
+    if (session_->watching() || !running() || session_->engine().paused()) return false;
+    // The pause key of the desktop: the coming frame pauses the run, Devam goes on.
+    session_->keyDown(Key::Escape);
+    session_->keyUp(Key::Escape);
+    return true;
+}
+
+// Tells the page (Module.gameScreen) whether a run is on, whether it is paused, and where the
+// game's controls, gauges and texts are (CSS pixels, "x y w h" each, ';' between): its own
+// buttons go where none of them is, and only while no run is on. Told when any of it changes;
+// the places are looked at every fourth frame.
+void WebGame::tellPage() {
+    const bool run = running(), paused = session_->engine().paused();
+    std::string state = std::string(run ? "1" : "0") + (paused ? "1" : "0");
+    if (told_.compare(0, 2, state) == 0 && --tellIn_ > 0) return;
+    tellIn_ = 4;
+    const UiScreen& screen = session_->screen();
+    const float k = static_cast<float>(ratio_);
+    const float screenArea = screen.w * screen.h;
+    std::string places;
+    for (const SceneObject* o : session_->engine().scene().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            const auto* e = dynamic_cast<const UiElement*>(c.get());
+            if (!e || !e->shown()) continue;
+            const auto* t = dynamic_cast<const Text*>(e);
+            if (t && t->text.empty()) continue;
+            const ScreenRect r = e->screenRect(screen);
+            // A backdrop over most of the screen (a panel's dimming) is not in the way.
+            if (r.w <= 0 || r.h <= 0 || r.w * r.h > 0.4f * screenArea) continue;
+            if (!places.empty()) places += ';';
+            places += shortestText(std::round(r.x / k)) + " " + shortestText(std::round(r.y / k)) + " " +
+                      shortestText(std::round(r.w / k)) + " " + shortestText(std::round(r.h / k));
+        }
+    }
+    state += places;
+    if (state == told_) return;
+    told_ = state;
+    EM_ASM(
+        {
+            if (Module.gameScreen) Module.gameScreen(!!$0, !!$1, UTF8ToString($2));
+        },
+        run, paused, places.c_str());
 }
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
@@ -506,6 +618,7 @@ void WebGame::contextRestored() {
     }
     std::cout << "zirhli: the WebGL context is back; every picture is made again" << std::endl;
     contextLost_ = false;
+    shownValid_ = false;  // drawn again, whatever it shows
     setAway();
     EM_ASM({
         if (Module.graphicsBack) Module.graphicsBack();
@@ -536,6 +649,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_probe(const char* expr) {
 extern "C" EMSCRIPTEN_KEEPALIVE void zy_page_hidden() {
     if (zy::web::game) zy::web::game->pageHidden();
 }
+
+// The browser's back during a run: 1 when it paused the run, 0 when the page should let it leave.
+extern "C" EMSCRIPTEN_KEEPALIVE int zy_back() { return zy::web::game && zy::web::game->back() ? 1 : 0; }
 
 // The page's safe area (env(safe-area-inset-*)), CSS pixels; the URL's ?safe-area stands in for it.
 extern "C" EMSCRIPTEN_KEEPALIVE void zy_set_safe_area(double top, double right, double bottom, double left) {

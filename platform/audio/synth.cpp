@@ -148,23 +148,67 @@ std::future<std::vector<int16_t>> synthesiseClipSoon(nlohmann::json recipe, int 
 }
 
 std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate) {
-    const Recipe r = parse(recipe);
-    const double rate = static_cast<double>(std::max(sampleRate, 1));
-    const size_t total = static_cast<size_t>(std::llround(r.seconds * rate));
-    std::vector<float> mix(total, 0.0f);
-    for (size_t li = 0; li < r.layers.size(); ++li) {
-        const Layer& l = r.layers[li];
-        const size_t first = static_cast<size_t>(std::llround(l.start * rate));
-        if (first >= total) continue;
-        const double len = l.length < 0 ? r.seconds - l.start : l.length;
-        const size_t count = std::min(total - first, static_cast<size_t>(std::llround(len * rate)));
-        if (count == 0) continue;
-        Noise noise{0x9E3779B9u ^ static_cast<uint32_t>(li * 2654435761u + 1u)};
-        double phase = 0.0;
-        float held = noise.next(), heldNext = noise.next();
-        float low = 0.0f;
-        const double lpAlpha = l.lowpass > 0 ? 1.0 - std::exp(-kTwoPi * l.lowpass / rate) : 1.0;
-        for (size_t i = 0; i < count; ++i) {
+    ClipSynthesis c(recipe, sampleRate);
+    c.run(static_cast<size_t>(-1));
+    return c.samples();
+}
+
+struct ClipSynthesis::Work {
+    Recipe recipe;
+    double rate = 1.0;
+    size_t total = 0;
+    std::vector<float> mix;
+    // The layer being mixed and where it has got to; each layer's oscillator, noise and filter.
+    size_t layer = 0, at = 0;
+    size_t quantised = 0;  // once every layer is mixed: the samples made 16-bit so far
+    bool begun = false;
+    size_t first = 0, count = 0;
+    double len = 0.0, lpAlpha = 1.0, phase = 0.0;
+    Noise noise{0};
+    float held = 0.0f, heldNext = 0.0f, low = 0.0f;
+};
+
+ClipSynthesis::ClipSynthesis(const nlohmann::json& recipe, int sampleRate) : w_(std::make_unique<Work>()) {
+    Work& w = *w_;
+    w.recipe = parse(recipe);
+    w.rate = static_cast<double>(std::max(sampleRate, 1));
+    w.total = static_cast<size_t>(std::llround(w.recipe.seconds * w.rate));
+    w.mix.assign(w.total, 0.0f);
+}
+
+ClipSynthesis::~ClipSynthesis() = default;
+ClipSynthesis::ClipSynthesis(ClipSynthesis&&) noexcept = default;
+ClipSynthesis& ClipSynthesis::operator=(ClipSynthesis&&) noexcept = default;
+
+bool ClipSynthesis::done() const { return w_->layer >= w_->recipe.layers.size() && w_->quantised >= w_->total; }
+
+bool ClipSynthesis::run(size_t budget) {
+    Work& w = *w_;
+    const double rate = w.rate;
+    while (budget > 0 && w.layer < w.recipe.layers.size()) {
+        const Layer& l = w.recipe.layers[w.layer];
+        if (!w.begun) {
+            w.begun = true;
+            w.at = 0;
+            w.first = static_cast<size_t>(std::llround(l.start * rate));
+            w.count = 0;
+            if (w.first < w.total) {
+                w.len = l.length < 0 ? w.recipe.seconds - l.start : l.length;
+                w.count = std::min(w.total - w.first, static_cast<size_t>(std::llround(w.len * rate)));
+            }
+            w.noise = Noise{0x9E3779B9u ^ static_cast<uint32_t>(w.layer * 2654435761u + 1u)};
+            w.phase = 0.0;
+            w.held = w.noise.next();
+            w.heldNext = w.noise.next();
+            w.low = 0.0f;
+            w.lpAlpha = l.lowpass > 0 ? 1.0 - std::exp(-kTwoPi * l.lowpass / rate) : 1.0;
+        }
+        const double len = w.len;
+        const size_t end = w.at + std::min(budget, w.count - w.at);
+        budget -= end - w.at;
+        double phase = w.phase;
+        float held = w.held, heldNext = w.heldNext, low = w.low;
+        for (size_t i = w.at; i < end; ++i) {
             const double t = static_cast<double>(i) / rate;
             const double along = len > 0 ? t / len : 0.0;
             double f = l.freq + (l.freqEnd - l.freq) * along;
@@ -186,7 +230,7 @@ std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate
                     break;
                 case Wave::Noise:
                     if (f <= 0.0)
-                        s = noise.next();
+                        s = w.noise.next();
                     else
                         s = held + (heldNext - held) * static_cast<float>(phase);  // held noise, smoothed
                     break;
@@ -196,11 +240,11 @@ std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate
                 phase -= std::floor(phase);
                 if (l.wave == Wave::Noise) {
                     held = heldNext;
-                    heldNext = noise.next();
+                    heldNext = w.noise.next();
                 }
             }
             if (l.lowpass > 0) {
-                low += static_cast<float>(lpAlpha) * (s - low);
+                low += static_cast<float>(w.lpAlpha) * (s - low);
                 s = low;
             }
             double env = 1.0;
@@ -208,13 +252,33 @@ std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate
             const double left = len - t;
             if (l.release > 0 && left < l.release) env = std::min(env, std::max(left, 0.0) / l.release);
             if (l.decay > 0) env *= std::exp(-t / l.decay);
-            mix[first + i] += static_cast<float>(s * env * l.gain);
+            w.mix[w.first + i] += static_cast<float>(s * env * l.gain);
+        }
+        w.at = end;
+        w.phase = phase;
+        w.held = held;
+        w.heldNext = heldNext;
+        w.low = low;
+        if (w.at >= w.count) {
+            ++w.layer;
+            w.begun = false;
         }
     }
-    std::vector<int16_t> out(total);
-    for (size_t i = 0; i < total; ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+    // The sums clipped to full scale and made 16-bit, kept as floats: sample / 32768 (exact).
+    const size_t end = w.quantised + std::min(budget, w.total - w.quantised);
+    for (size_t i = w.quantised; i < end; ++i)
+        w.mix[i] = static_cast<float>(std::lround(std::clamp(w.mix[i], -1.0f, 1.0f) * 32767.0f)) * (1.0f / 32768.0f);
+    w.quantised = end;
+    return done();
+}
+
+std::vector<int16_t> ClipSynthesis::samples() const {
+    const Work& w = *w_;
+    std::vector<int16_t> out(w.quantised);
+    for (size_t i = 0; i < w.quantised; ++i) out[i] = static_cast<int16_t>(w.mix[i] * 32768.0f);
     return out;
 }
+
+const std::vector<float>& ClipSynthesis::levels() const { return w_->mix; }
 
 }  // namespace zy

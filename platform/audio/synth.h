@@ -3,8 +3,10 @@
 // same samples on every machine; backends upload the result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -19,6 +21,27 @@ std::vector<int16_t> synthesiseClip(const nlohmann::json& recipe, int sampleRate
 // first get() otherwise (the browser build has none, and a thread asked for there never runs).
 // A recipe that fails gives no samples; making the clip from the recipe reports the error.
 std::future<std::vector<int16_t>> synthesiseClipSoon(nlohmann::json recipe, int sampleRate = kSynthRate);
+// synthesiseClip a piece at a time, for a thread that has other work between the pieces (the
+// browser's one thread, between frames): the same samples, however it is cut.
+class ClipSynthesis {
+public:
+    // Throws InputError as synthesiseClip does.
+    explicit ClipSynthesis(const nlohmann::json& recipe, int sampleRate = kSynthRate);
+    ~ClipSynthesis();
+    ClipSynthesis(ClipSynthesis&&) noexcept;
+    ClipSynthesis& operator=(ClipSynthesis&&) noexcept;
+    // Mixes up to `samples` more samples (a layer's each count, and the last pass that makes them
+    // 16-bit); true once the clip is finished.
+    bool run(size_t samples);
+    bool done() const;
+    std::vector<int16_t> samples() const;  // the finished clip
+    // The finished clip as floats, each sample / 32768: what a backend that plays floats takes.
+    const std::vector<float>& levels() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> w_;
+};
 // The same checks without synthesising (the scene loader calls it).
 void checkClipRecipe(const nlohmann::json& recipe);
 

@@ -5,10 +5,34 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <chrono>
 #include <functional>
+#include <vector>
 
 #include "platform/audio/synth.h"
 #include "platform/scene/scene.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Emscripten's OpenAL copies a buffer's samples into its Web Audio buffer one at a time in
+// JavaScript: for the longest clip (48 s, two million samples) a tenth of a second and more of
+// a phone's time in one go. This fills the same buffer from float samples with one copy
+// (copyToChannel), as emscripten's alBufferData would leave it for mono 16-bit samples.
+// 1, or 0 when there is no such buffer or context (the caller then uses alBufferData).
+EM_JS(int, zy_al_fill_mono_buffer, (unsigned id, const float* samples, int count, int rate), {
+    var buf = AL.buffers[id];
+    if (!buf || !AL.currentCtx || count <= 0) return 0;
+    var audioBuf = AL.currentCtx.audioCtx.createBuffer(1, count, rate);
+    audioBuf.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+    buf.bytesPerSample = 2;
+    buf.channels = 1;
+    buf.length = count;
+    buf.frequency = rate;
+    buf.audioBuf = audioBuf;
+    return 1;
+});
+#endif
 
 namespace zy {
 
@@ -69,6 +93,12 @@ unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
     ALuint b = 0;
     alGetError();
     alGenBuffers(1, &b);
+#ifdef __EMSCRIPTEN__
+    std::vector<float> f(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) f[i] = static_cast<float>(samples[i]) * (1.0f / 32768.0f);
+    if (alGetError() == AL_NO_ERROR && zy_al_fill_mono_buffer(b, f.data(), static_cast<int>(f.size()), kSynthRate))
+        return b;
+#endif
     alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                  kSynthRate);
     if (alGetError() != AL_NO_ERROR) {
@@ -83,24 +113,74 @@ void OpenAlDevice::adopt(const std::string& recipeText, const std::vector<int16_
     buffers_[recipeText] = upload(samples);
 }
 
-unsigned OpenAlDevice::buffer(const AudioClip& clip) {
-    const std::string key = clip.recipe().dump();
-    auto it = buffers_.find(key);
-    if (it != buffers_.end()) return it->second;
+unsigned OpenAlDevice::finish(const std::string& key, const std::string& name, const nlohmann::json& recipe,
+                              std::unique_ptr<ClipSynthesis> work) {
     ALuint b = 0;
     try {
-        b = upload(synthesiseClip(clip.recipe(), kSynthRate));
+        if (!work) work = std::make_unique<ClipSynthesis>(recipe, kSynthRate);
+        work->run(static_cast<size_t>(-1));
+        b = upload(work->samples());
     } catch (const std::exception& e) {
-        if (errors_) errors_("error: clip '" + clip.name() + "': " + e.what());
+        if (errors_) errors_("error: clip '" + name + "': " + e.what());
         b = 0;
     }
     buffers_[key] = b;  // 0: broken, stays silent (reported once)
     return b;
 }
 
+unsigned OpenAlDevice::buffer(const AudioClip& clip) {
+    const std::string key = clip.recipe().dump();
+    auto it = buffers_.find(key);
+    if (it != buffers_.end()) return it->second;
+    for (auto q = queue_.begin(); q != queue_.end(); ++q)
+        if (q->key == key) {
+            Queued taken = std::move(*q);
+            queue_.erase(q);
+            return finish(taken.key, taken.name, taken.recipe, std::move(taken.work));
+        }
+    return finish(key, clip.name(), clip.recipe(), nullptr);
+}
+
 void OpenAlDevice::prepare(const Scene& scene, const std::function<void(const std::string&)>& errors) {
     errors_ = errors;
     for (const auto& c : scene.clips()) buffer(*c);
+}
+
+void OpenAlDevice::prepareLater(const Scene& scene, const std::function<void(const std::string&)>& errors) {
+    errors_ = errors;
+    for (const auto& c : scene.clips()) {
+        std::string key = c->recipe().dump();
+        if (buffers_.count(key)) continue;
+        bool queued = false;
+        for (const auto& q : queue_) queued = queued || q.key == key;
+        if (!queued) queue_.push_back({std::move(key), c->name(), c->recipe(), nullptr});
+    }
+}
+
+bool OpenAlDevice::synthesise(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    // A slice: a few milliseconds of a phone's time, so the clock is looked at often enough.
+    constexpr size_t kSlice = 2048;
+    while (!queue_.empty()) {
+        Queued& q = queue_.front();
+        bool done = false;
+        try {
+            if (!q.work) q.work = std::make_unique<ClipSynthesis>(q.recipe, kSynthRate);
+            done = q.work->run(kSlice);
+        } catch (const std::exception&) {
+            done = true;  // finish() says what is wrong with it
+            q.work.reset();
+        }
+        if (done) {
+            Queued taken = std::move(q);
+            queue_.pop_front();
+            if (!buffers_.count(taken.key)) finish(taken.key, taken.name, taken.recipe, std::move(taken.work));
+        }
+        if (Clock::now() >= until) break;
+    }
+    return queue_.empty();
 }
 
 int OpenAlDevice::newVoice() {

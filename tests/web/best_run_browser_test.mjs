@@ -83,6 +83,9 @@ try {
   await click(page, "İzle");
   await until(page, "watching", "true", 5000);
   check(true, "İzle plays the best run");
+  await page.waitForTimeout(200);
+  check((await page.locator("#best-run-open").isHidden()) && (await page.locator("#fullscreen").isHidden()),
+        "and the page's own buttons are away while it plays");
   await until(page, "İzleme.canvas.enabled", "true", 5000);
   await click(page, "Hızlı");
   await click(page, "Hızlı");
@@ -110,9 +113,19 @@ try {
   writeFileSync(join(work, "other.tl"), other);
   await page.setInputFiles("#best-run-file", join(work, "other.tl"));
   await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
-  check((await page.textContent("#best-run-note")).includes("cannot replay exactly"), "another version's is refused");
+  const said = await page.textContent("#best-run-note");
+  check(said.startsWith("Bu koşu izlenemiyor: kayıt oyunun başka bir sürümünden") && said.includes("cannot replay exactly"),
+        `another version's is refused, in Turkish with the game's words ("${said}")`);
   check((await probe(page, "watching")) === "false", "and nothing plays");
 
+  // A file that is no recording: the player reads why in Turkish, the parser's words after it.
+  writeFileSync(join(work, "notes.tl"), "my shopping list\n");
+  await page.evaluate(() => { document.getElementById("best-run-note").hidden = true; });
+  await page.setInputFiles("#best-run-file", join(work, "notes.tl"));
+  await page.waitForFunction(() => !document.getElementById("best-run-note").hidden, null, { timeout: 5000 });
+  const notes = await page.textContent("#best-run-note");
+  check(notes.startsWith("Bu koşu izlenemiyor: dosya") && (await probe(page, "watching")) === "false",
+        `a file that is no recording is refused, nothing plays ("${notes}")`);
   // A kept best run of an older version stays kept, unoffered: no İzle, no download.
   const older = (kept || "").replace(/^# zirhli-yol recording 3 rules \d+/, "# zirhli-yol recording 2 build 0123-4567");
   const setItem = (k, v) => page.evaluate(([key, value]) => window.localStorage.setItem(key, value), [k, v]);

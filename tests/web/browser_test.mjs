@@ -6,7 +6,9 @@
 // pauses the run, a suspended sound starts again at a later tap, a corrupt stored value (a lone UTF-16 surrogate included) gives a clean start; on
 // a desktop-sized page without vibration the mouse and the keys play (the arrows and D), a
 // gamepad steers and pauses the run when it goes away, no vibration switch is shown, the
-// developer keys only with ?dev; nothing is written on the console as an error.
+// developer keys only with ?dev; on every screen, upright and turned, the page's own buttons keep
+// off the game's controls and away during a run; the browser's back pauses a run and a second one
+// leaves; nothing is written on the console as an error.
 //
 // node browser_test.mjs SITE_DIR
 import { chromium } from "playwright-core";
@@ -113,6 +115,29 @@ async function centre(page, name) {
   const [x, y, w, h] = r.split(" ").map(Number);
   return { x: x + w / 2, y: y + h / 2, w, h };
 }
+// Every control the game shows has the game's canvas under its centre (none of the page's own
+// buttons over it), and during a run the page shows none of its buttons.
+const CONTROLS = ["Start", "Duraklat", "Sol", "Sag", "Devam", "Çıkış", "Evet", "Hayır", "Ses", "Titreşim", "İzle",
+                  "Geç", "Hızlı", "Ateş", "Uyarı", "Restart"];
+async function controlsClear(page, where) {
+  await page.waitForTimeout(200);  // the page lays its buttons out a few frames after a change
+  const r = await page.evaluate((names) => {
+    const shown = [], covered = [];
+    for (const n of names) {
+      const rect = Module.ccall("zy_control_rect", "string", ["string"], [n]);
+      if (!rect) continue;
+      const [x, y, w, h] = rect.split(" ").map(Number);
+      const e = document.elementFromPoint(x + w / 2, y + h / 2);
+      shown.push(n);
+      if (!e || e.id !== "canvas") covered.push(`${n} under ${e ? e.id || e.tagName : "nothing"}`);
+    }
+    const tools = [...document.querySelectorAll(".tool")].filter((b) => b.getClientRects().length > 0).map((b) => b.id);
+    return { shown, covered, tools, run: Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1" };
+  }, CONTROLS);
+  check(r.shown.length > 0 && r.covered.length === 0 && !(r.run && r.tools.length),
+        `${where}: ${r.shown.join(", ")} clear${r.covered.length ? ` (${r.covered.join(", ")})` : ""}; ` +
+        `the page's buttons: ${r.tools.join(", ") || "none"}`);
+}
 // Touches through the DevTools protocol: several fingers, each with its own identifier.
 async function touch(type, points) {
   await cdp.session.send("Input.dispatchTouchEvent", {
@@ -127,6 +152,7 @@ try {
   check(colourCount(shot) > 60, `the canvas shows the scene (${colourCount(shot)} colours)`);
 
   // Controls at least 48 CSS px on the phone screen (the run's own show from the start on).
+  await controlsClear(page, "the start screen");
   const start0 = await centre(page, "Start");
   check(Math.min(start0.w, start0.h) >= 48, `Start is ${start0.w.toFixed(0)} x ${start0.h.toFixed(0)} CSS px (48 at least)`);
 
@@ -142,6 +168,7 @@ try {
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
                              { timeout: 10000 });
   check(true, "a tap on start starts the run");
+  await controlsClear(page, "a run");
   for (const name of ["Duraklat", "Sag", "Sol", "Ateş"]) {
     const c = await centre(page, name);
     check(Math.min(c.w, c.h) >= 48, `${name} is ${c.w.toFixed(0)} x ${c.h.toFixed(0)} CSS px (48 at least)`);
@@ -197,6 +224,7 @@ try {
   await setHidden(false);
   await page.waitForTimeout(300);
   check(pausedWhileHidden === "true", `a hidden tab pauses the run (paused = ${pausedWhileHidden})`);
+  await controlsClear(page, "the pause");
   check(soundWhileHidden === "suspended", `a hidden tab stops the sound (${soundWhileHidden})`);
   check((await audioState(page)) === "running", `the sound comes back with the tab (${await audioState(page)})`);
   // The run stays paused until the player says so.
@@ -235,6 +263,7 @@ try {
   // browser's back/forward cache: it plays on, and the count-up ends on the same record.
   await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["Results.canvas.enabled"]) === "true",
                              null, { timeout: 120000, polling: 50 });
+  await controlsClear(page, "the results");
   const hide = await page.evaluate(() => {
     const p = (e) => Module.ccall("zy_probe", "string", ["string"], [e]);
     const rekor = () => (JSON.parse(window.localStorage.getItem("zirhli-yol/prefs") || "{}").ints || {}).Rekor;
@@ -338,6 +367,35 @@ try {
     check(said.length === 1 && /set aside as zirhli-yol\/prefs.corrupt/.test(said[0]),
           `${what} is said once on the console (${said.length}: ${said[0]})`);
   }
+  // The browser's back (a phone's back gesture) during a run pauses it; a second one leaves.
+  await tapControl("Start");
+  await until("int:Yürü", "1");
+  await page.waitForTimeout(300);
+  const here = page.url();
+  await page.evaluate(() => window.history.back());
+  await until("paused", "true");
+  check(page.url() === here, "the browser's back during a run pauses it and stays on the page");
+  await page.evaluate(() => window.history.back());
+  await page.waitForURL((u) => u.href !== here, { timeout: 10000 }).catch(() => {});
+  check(page.url() !== here, `a second back leaves the page (for ${page.url()})`);
+
+  // A start that fails ends on the Turkish message, never on the loading bar: the game's script
+  // not there, or one that fails as it runs.
+  for (const [what, answer, says] of [
+    ["a game script the server does not have", { status: 404, body: "" }, "Oyun indirilemedi"],
+    ["a game script that fails", { status: 200, contentType: "text/javascript", body: "throw new Error('broken');" },
+     "Oyun başlatılamadı"]]) {
+    const apart = await browser.newContext({ serviceWorkers: "block" });  // no worker's cache between
+    const broken = await apart.newPage();
+    await broken.route(/zirhli\.[0-9a-f]{10}\.js$/, (route) => route.fulfill(answer));
+    await broken.goto(base);
+    const text = await broken.waitForFunction(() => !document.getElementById("fault").hidden &&
+      document.getElementById("loading").hidden && document.getElementById("fault-text").textContent, null, { timeout: 20000 })
+      .then((h) => h.jsonValue(), () => "");
+    check(String(text).startsWith(says), `${what}: "${text}"`);
+    await apart.close();
+  }
+
   // A phone's safe area (here the URL's stand-in for the device's insets, CSS px): every control
   // and text the start screen and the run show lies inside it, upright and turned.
   for (const [w, h, insets] of [[390, 844, [47, 0, 34, 0]], [844, 390, [0, 47, 21, 47]]]) {
@@ -347,6 +405,7 @@ try {
     await page.waitForTimeout(300);
     const where = `${w}x${h} inside ${insets.join(",")}`;
     check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area on the start screen`);
+    await controlsClear(page, `${where}, the start screen`);
     const [t, r, b, l] = insets;
     const insideAll = async (names) => {
       for (const name of names) {
@@ -372,6 +431,7 @@ try {
     await page.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["int:Yürü"]) === "1", null,
                                { timeout: 10000 });
     check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area during a run`);
+    await controlsClear(page, `${where}, a run`);
     check(Number(await probe(page, "ui.minTextCap")) >= 9 * 2, `${where}: capitals 9 CSS px or more`);
   }
   await page.setViewportSize({ width: 390, height: 844 });

@@ -1,10 +1,13 @@
 // The site as a phone gets it from tools/web.sh's nginx: the hashed files come back brotli-encoded
-// with a year's immutable cache (index.html, the manifest and the worker with no-cache); in a
+// with a year's immutable cache (index.html, the manifest and the worker with no-cache, anything
+// else, a 404 above all, with no-store), every answer with the strict policy and no server
+// version, /api/ passed to the board's server (never stored) or a quick 502 without one; in a
 // normal (persistent) Chromium profile on a phone-sized touch screen at pixel ratio 3, the page is
 // installable, its canvas is drawn at twice the CSS size at most, a run holds a screen wake lock
 // that a pause lets go, a lost and restored WebGL context pauses the run and draws again, the run
 // goes on and the vehicle's hits vibrate the phone (navigator.vibrate); a new build on the
-// server is taken whole at the next load, the old build's files leaving the cache; then, with the
+// server waits while a run goes on and is taken whole at the next load; one found on the start
+// screen is taken there, with a notice; the old build's files leave the cache; then, with the
 // server stopped, a reload reaches the start screen from the service worker's cache and a run
 // starts. Nothing is written on the console as an error.
 //
@@ -12,7 +15,7 @@
 import { chromium } from "playwright-core";
 import { execFileSync, spawn } from "node:child_process";
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { get } from "node:http";
+import { createServer as createHttpServer, get } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -43,6 +46,15 @@ const port = await new Promise((ok) => {
 });
 const base = `http://127.0.0.1:${port}/`;
 let server = null;
+// The board's server: a stand-in that answers every /api/ request and asks to be kept an hour.
+const boardAsked = [];
+const board = createHttpServer((req, res) => {
+  boardAsked.push(req.url);
+  res.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "public, max-age=3600" });
+  res.end('{"board":true}');
+});
+await new Promise((ok) => board.listen(0, "127.0.0.1", ok));
+const boardAt = `127.0.0.1:${board.address().port}`;
 function head(path, headers = {}) {
   return new Promise((ok, fail) => {
     const req = get(base + path, { headers }, (res) => {
@@ -53,8 +65,8 @@ function head(path, headers = {}) {
     req.on("error", fail);
   });
 }
-async function startServer(folder = site) {
-  server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(port), "--site", folder],
+async function startServer(folder = site, boardArg = boardAt) {
+  server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(port), "--site", folder, "--board", boardArg],
                  { stdio: ["ignore", "inherit", "inherit"] });
   const exited = new Promise((ok) => server.once("exit", ok));
   for (let i = 0; i < 100; i++) {
@@ -74,25 +86,28 @@ async function stopServer() {
 }
 
 const profile = mkdtempSync(join(tmpdir(), "zirhli-phone-"));
-// A second build of the site: its page carries a mark, and its worker's list has the new page's
-// revision and no longer the apple-touch icon.
-const siteB = mkdtempSync(join(tmpdir(), "zirhli-site-b-"));
-function writeSiteB() {
-  cpSync(site, siteB, { recursive: true });
+// Later builds of the site (B, C): the page carries the build's mark, and the worker's list has
+// the new page's revision and no longer the apple-touch icon.
+const laterSites = [];
+function writeLaterSite(mark) {
+  const folder = mkdtempSync(join(tmpdir(), `zirhli-site-${mark}-`));
+  laterSites.push(folder);
+  cpSync(site, folder, { recursive: true });
   const put = (name, text) => {
-    writeFileSync(join(siteB, name), text);
-    writeFileSync(join(siteB, name + ".br"), brotliCompressSync(Buffer.from(text)));
-    writeFileSync(join(siteB, name + ".gz"), gzipSync(Buffer.from(text)));
+    writeFileSync(join(folder, name), text);
+    writeFileSync(join(folder, name + ".br"), brotliCompressSync(Buffer.from(text)));
+    writeFileSync(join(folder, name + ".gz"), gzipSync(Buffer.from(text)));
   };
-  put("index.html", readFileSync(join(site, "index.html"), "utf8").replace("<title>", '<meta name="zirhli-build" content="B">\n<title>'));
+  put("index.html", readFileSync(join(site, "index.html"), "utf8").replace("<title>", `<meta name="zirhli-build" content="${mark}">\n<title>`));
   const apple = readdirSync(site).find((f) => f.startsWith("apple-touch-icon."));
   let sw = readFileSync(join(site, "sw.js"), "utf8");
   const list = sw.length;
-  sw = sw.replace(/url:"index\.html",revision:"[0-9a-f]+"/, 'url:"index.html",revision:"b0000000000000000000000000000000"')
+  const revision = mark.toLowerCase().repeat(32);
+  sw = sw.replace(/url:"index\.html",revision:"[0-9a-f]+"/, `url:"index.html",revision:"${revision}"`)
          .replace(new RegExp(`\\{url:"${apple.replace(/\./g, "\\.")}",revision:null\\},?`), "");
-  if (sw.length === list || !sw.includes('revision:"b000')) throw new Error("sw.js: its precache list is not where the test looks");
+  if (sw.length === list || !sw.includes(`revision:"${revision}"`)) throw new Error("sw.js: its precache list is not where the test looks");
   put("sw.js", sw);
-  return apple;
+  return { folder, apple };
 }
 let context = null;
 try {
@@ -102,7 +117,7 @@ try {
   const hashed = readdirSync(site).filter((f) => /\.[0-9a-f]{10}\.[a-z]+$/.test(f));
   check(hashed.filter((f) => /^zirhli\..*\.(js|wasm|data)$/.test(f)).length === 3 && hashed.some((f) => /^icon-/.test(f)),
         `the game's files and icons have hashed names (${hashed.length})`);
-  const types = { js: "text/javascript", wasm: "application/wasm", data: "application/octet-stream", png: "image/png" };
+  const types = { js: "text/javascript", css: "text/css", wasm: "application/wasm", data: "application/octet-stream", png: "image/png" };
   for (const f of hashed) {
     const r = await head(f, { "Accept-Encoding": "gzip, deflate, br" });
     const ext = f.split(".").pop();
@@ -121,6 +136,39 @@ try {
     check(r.status === 200 && r.headers["cache-control"] === "no-cache" && r.headers["content-encoding"] === "br",
           `/${f}: ${r.headers["content-type"]}, ${r.headers["content-encoding"]}, ${r.headers["cache-control"]}`);
   }
+  // The manifest's screenshots (the richer install dialog): one upright, one turned, both there.
+  const manifest = JSON.parse(brotliDecompressSync((await head("manifest.webmanifest", { "Accept-Encoding": "br" })).body));
+  const shots = manifest.screenshots || [];
+  const shotsThere = await Promise.all(shots.map((x) => head(x.src).then((r) => r.status === 200)));
+  check(shots.map((x) => x.form_factor).sort().join() === "narrow,wide" && shotsThere.every(Boolean),
+        `the manifest has screenshots for the install dialog (${shots.map((x) => `${x.form_factor} ${x.sizes}`).join(", ")})`);
+  // Whatever the answer: the strict policy, no server version; only a 200 is kept. A file a
+  // deploy has not copied yet (or a rollback took away) must not stay missing in a browser.
+  const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; frame-ancestors 'none'";
+  const answers = [["", 200, "no-cache"], [hashed[0], 200, "public, max-age=31536000, immutable"],
+                   ["zirhli.0000000000.wasm", 404, "no-store"], ["nothing-here.html", 404, "no-store"],
+                   ["api/scores?top=10", 200, "no-store"]];
+  for (const [path, status, cache] of answers) {
+    const r = await head(path);
+    check(r.status === status && r.headers["cache-control"] === cache &&
+          (r.headers["content-security-policy"] || "").startsWith(POLICY) && r.headers.server === "nginx",
+          `/${path}: ${r.status}, ${r.headers["cache-control"]}, Server "${r.headers.server}", ` +
+          `policy ${r.headers["content-security-policy"] ? "sent" : "missing"}`);
+  }
+  const api = await head("api/scores?top=10");
+  check(api.body.toString() === '{"board":true}' && boardAsked.includes("/api/scores?top=10"),
+        `/api/ is the board's answer (${api.body.toString()}), asked as /api/scores?top=10`);
+  // No board: a quick 502, never stored.
+  await stopServer();
+  const nowhere = await new Promise((ok) => { const t = createServer().listen(0, "127.0.0.1", () => { const p = t.address().port; t.close(() => ok(p)); }); });
+  await startServer(site, `127.0.0.1:${nowhere}`);
+  const askedAt = Date.now();
+  const gone = await head("api/scores");
+  const took = Date.now() - askedAt;
+  check(gone.status === 502 && gone.headers["cache-control"] === "no-store" && took < 3000,
+        `without a board /api/ is a ${gone.status} in ${took} ms, ${gone.headers["cache-control"]}`);
+  await stopServer();
+  await startServer();
 
   // --- the page in a normal profile on a phone ---------------------------------------------------------
   const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
@@ -242,30 +290,46 @@ try {
   check(felt.length > 0 && felt.every((ms) => ms === 40 || ms === 220) && asked === felt.length,
         `a hit vibrates the phone (navigator.vibrate(${felt.join(", ")}); the game asked ${asked})`);
 
-  // A new build on the server: the load that finds it still plays the build it has, all of it;
-  // the new worker takes over once it has the new build, and the next load plays it.
-  const apple = writeSiteB();
+  // A new build on the server while a run goes on: its worker takes over, but the page plays
+  // on with the build it has, all of it; the next load plays the new one.
+  const b = writeLaterSite("B");
   await stopServer();
-  await startServer(siteB);
-  await page.reload();
-  await firstFrame();
+  await startServer(b.folder);
   const buildMark = () => page.evaluate(() => (document.querySelector('meta[name="zirhli-build"]') || {}).content || "A");
-  check((await buildMark()) === "A", "the load that finds a new build plays the build it had");
   const newWorker = () => page.evaluate(async (icon) => {
     for (const key of await caches.keys())
       for (const r of await (await caches.open(key)).keys()) if (r.url.includes(icon)) return false;
     return true;
-  }, apple);
+  }, b.apple);
+  await page.evaluate(() => { window.__samePage = true; return navigator.serviceWorker.getRegistration().then((r) => r.update()); });
   for (let i = 0; i < 100 && !(await newWorker()); i++) await page.waitForTimeout(200);
+  await page.waitForTimeout(1000);
+  check((await page.evaluate(() => window.__samePage === true)) && (await buildMark()) === "A" &&
+        (await probe("int:Yürü")) === "1", "a new version waits while a run goes on");
   await page.reload();
   await firstFrame();
   check((await buildMark()) === "B", "the next load plays the new build");
+  // One found on the start screen is taken there, with a short notice.
+  const c = writeLaterSite("C");
+  await stopServer();
+  await startServer(c.folder);
+  await page.reload();
+  let taken = null;
+  for (let i = 0; i < 150 && !taken; i++) {
+    await page.waitForTimeout(200);
+    taken = await page.evaluate(() => {
+      const mark = (document.querySelector('meta[name="zirhli-build"]') || {}).content;
+      const n = document.getElementById("notice");
+      return mark === "C" && n && !n.hidden ? n.textContent : null;
+    }).catch(() => null);  // the page is loading again
+  }
+  check(taken === "Yeni sürüm yüklendi", `a new version found on the start screen is taken there ("${taken}")`);
   const cached = await page.evaluate(async () => {
     const urls = [];
     for (const key of await caches.keys()) for (const r of await (await caches.open(key)).keys()) urls.push(new URL(r.url).pathname);
     return urls;
   });
-  check(!cached.some((u) => u.includes(apple)) && cached.filter((u) => u.includes("index.html")).length === 1,
+  check(!cached.some((u) => u.includes(b.apple)) && cached.filter((u) => u.includes("index.html")).length === 1,
         `the old build's files left the cache (${cached.length} files cached)`);
 
   // No network at all: the server stops; a reload comes from the worker's cache and plays.
@@ -288,7 +352,8 @@ try {
   if (context) await context.close();
   await stopServer();
   rmSync(profile, { recursive: true, force: true });
-  rmSync(siteB, { recursive: true, force: true });
+  for (const f of laterSites) rmSync(f, { recursive: true, force: true });
+  board.close();
 }
 
 for (const e of consoleErrors) failures.push(`console error: ${e}`);

@@ -107,6 +107,7 @@ TEXTS = {
     "sayfa.yeniden": ("Grafikler yeniden kurulamadı; sayfayı yenileyin. ({0})",
                       "The graphics could not be set up again; reload the page. ({0})"),
     "sayfa.tamekran": ("Tam ekran", "Full screen"),
+    "sayfa.yenisürüm": ("Yeni sürüm yüklendi", "New version installed"),
 }
 
 LANGUAGES = ["tr", "en"]

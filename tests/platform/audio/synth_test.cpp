@@ -119,5 +119,27 @@ TEST(Synth, synthesising_beside_the_caller_gives_the_same_samples_and_nothing_fo
     EXPECT_TRUE(broken.get().empty());
 }
 
+// The browser makes its clips a piece at a time between frames: however the work is cut (a
+// piece inside a layer, across a layer's end, one sample), the samples are the whole clip's.
+TEST(Synth, a_clip_made_a_piece_at_a_time_has_the_samples_of_one_made_at_once) {
+    const char* recipes[] = {
+        R"({"seconds": 0.3, "layers": [{"wave": "noise", "freq": 900, "lowpass": 400, "gain": 0.4},
+            {"wave": "sine", "freq": 220, "freqEnd": 660, "vibrato": [6, 20], "start": 0.1, "decay": 0.2}]})",
+        R"({"seconds": 0.2, "layers": [{"wave": "noise", "gain": 0.5}, {"wave": "square", "start": 0.5},
+            {"wave": "triangle", "length": 0.05, "release": 0.02}, {"wave": "saw", "gain": 0.9}]})",
+    };
+    for (const char* text : recipes) {
+        const json recipe = json::parse(text);
+        const auto whole = synthesiseClip(recipe);
+        for (size_t piece : {size_t{1}, size_t{777}, size_t{2048}, whole.size() + 5}) {
+            ClipSynthesis c(recipe);
+            int calls = 0;
+            while (!c.run(piece)) ASSERT_LT(++calls, 1000000);
+            EXPECT_TRUE(c.done());
+            EXPECT_EQ(c.samples(), whole) << "pieces of " << piece << " samples: " << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zy

@@ -68,8 +68,6 @@ public:
 
     const ClassInfo& classInfo() const { return *info_; }
     const char* typeName() const override;
-    // Scripts are copied through their class's settings (Scene::clone), never through this.
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return nullptr; }
     bool started() const { return started_; }
 
 protected:

@@ -52,10 +52,4 @@ ScreenRect UiElement::screenRect(const UiScreen& screen) const {
 
 void Image::setFill(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }
 
-std::unique_ptr<Component> Button::clone(const ObjectMap& map) const {
-    auto b = std::make_unique<Button>(*this);
-    b->target = map.map(target.get());
-    return b;
-}
-
 }  // namespace zy

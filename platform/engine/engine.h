@@ -2,7 +2,9 @@
 // with per-hook error isolation, deferred destruction and scene reloads; it hands the events of
 // on-screen controls (ui/controls.h) to the scripts at the start of a frame.
 // One Engine serves the desktop game, the simulator and the tests alike; the front ends differ
-// only in the backends they hand it (see EngineDesc).
+// in the EngineDesc they give it (scenes, the store, the seed, whether a game may quit) and the
+// audio backend they hand it (setAudioBackend); what is drawn is theirs, from the frame's draw
+// data the session builds.
 #pragma once
 
 #include <cstdint>

@@ -19,10 +19,12 @@ const Color kFüze{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kTamir{0.56f, 0.94f, 0.56f, 1.0f};
 const Color kZırh{0.72f, 0.86f, 1.0f, 1.0f};
 
-std::string artı(float n) {
-    const int v = static_cast<int>(std::lround(n));
-    return "+" + std::to_string(v);
+std::string artı(int v) {
+    std::string s = "+";  // appended apart (GCC 12 misreads "+" + a temporary, -Wrestrict)
+    s += std::to_string(v);
+    return s;
 }
+std::string artı(float n) { return artı(static_cast<int>(std::lround(n))); }
 
 }  // namespace
 
@@ -131,7 +133,7 @@ void GeriBildirim::onFrame() {
         }
     }
     // Pickups: their name and a flash where they were taken.
-    if (v.Cephane > cephane) göster("+" + std::to_string(v.Cephane - cephane) + " FÜZE", kFüze, at, true);
+    if (v.Cephane > cephane) göster(artı(v.Cephane - cephane) + " FÜZE", kFüze, at, true);
     if (v.Can > can) göster("TAMİR +" + std::to_string(v.Can - can), kTamir, at, true);
     if (v.Zırh > zırh) göster("ZIRH +" + std::to_string(v.Zırh - zırh), kZırh, at, true);
     // A hit: what it took from health and armour sets the flash's strength.

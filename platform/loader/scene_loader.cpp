@@ -112,10 +112,9 @@ private:
         for (size_t i = 0; i < stack_.size(); ++i) {
             const Frame& f = stack_[i];
             const bool top = i + 1 == stack_.size();
-            if (f.array)
-                p += "/" + std::to_string(top ? f.count : f.count - 1);
-            else if (f.hasKey)
-                p += "/" + escapePointer(f.key);
+            if (!f.array && !f.hasKey) continue;
+            p += '/';  // appended apart (GCC 12 misreads "/" + a temporary, -Wrestrict)
+            p += f.array ? std::to_string(top ? f.count : f.count - 1) : escapePointer(f.key);
         }
         return p;
     }

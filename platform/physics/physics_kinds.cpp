@@ -10,8 +10,13 @@ namespace zy {
 namespace {
 
 std::string flags3(const bool (&f)[3]) {
-    return std::string("(") + detail::printValue(f[0]) + ", " + detail::printValue(f[1]) + ", " +
-           detail::printValue(f[2]) + ")";
+    std::string s = "(";
+    for (int i = 0; i < 3; ++i) {
+        if (i) s += ", ";
+        s += detail::printValue(f[i]);
+    }
+    s += ')';
+    return s;
 }
 
 }  // namespace

@@ -92,10 +92,11 @@ TEST(Docs, the_scene_formats_table_of_components_names_every_key_each_kind_reads
         if (row.size() == 2) rowOf[row[0].substr(1, row[0].size() - 2)] = row[1];
     for (const std::string& name : kinds.names()) {
         ASSERT_TRUE(rowOf.count(name)) << "scene/README.md has no row for " << name;
-        for (const ComponentProperty& p : kinds.find(name)->properties())
-            if (p.read)
-                EXPECT_NE(rowOf[name].find(p.name), std::string::npos)
-                    << "scene/README.md's row of " << name << " does not name \"" << p.name << "\"";
+        for (const ComponentProperty& p : kinds.find(name)->properties()) {
+            if (!p.read) continue;
+            EXPECT_NE(rowOf[name].find(p.name), std::string::npos)
+                << "scene/README.md's row of " << name << " does not name \"" << p.name << "\"";
+        }
         rowOf.erase(name);
     }
     for (auto& [type, row] : rowOf) ADD_FAILURE() << "scene/README.md describes a kind no layer registers: " << type;

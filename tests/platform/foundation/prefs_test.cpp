@@ -296,7 +296,8 @@ TEST_F(PrefsTest, two_writers_on_one_store_never_leave_a_broken_file) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             Prefs p(file, [](const std::string&) {});
-            for (int i = 1; i <= 200; ++i) p.setInt("n" + std::to_string(w), i);
+            const std::string key = std::string("n").append(std::to_string(w));
+            for (int i = 1; i <= 200; ++i) p.setInt(key, i);
             ::_exit(0);
         }
         writers.push_back(pid);

@@ -184,7 +184,7 @@ TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
     EXPECT_NE(loadError().find("nested deeper than 128 levels"), std::string::npos) << loadError();
     // 25 prefab files, each using the next twice: 2^25 objects
     for (int i = 0; i < 25; ++i) {
-        const json use = {{"prefab", "p" + std::to_string(i + 1) + ".json"}};
+        const json use = {{"prefab", std::string("p").append(std::to_string(i + 1)) + ".json"}};
         write("prefabs/p" + std::to_string(i) + ".json",
               {{"object", {{"name", "P"}, {"children", i == 24 ? json::array() : json::array({use, use})}}}});
     }
@@ -193,9 +193,11 @@ TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
         << loadError();
     // a chain of prefabs, each holding the next as a child
     for (int i = 0; i < 70; ++i)
-        write("prefabs/c" + std::to_string(i) + ".json",
-              {{"object",
-                {{"name", "C"}, {"children", json::array({{{"prefab", "c" + std::to_string(i + 1) + ".json"}}})}}}});
+        write(
+            "prefabs/c" + std::to_string(i) + ".json",
+            {{"object",
+              {{"name", "C"},
+               {"children", json::array({{{"prefab", std::string("c").append(std::to_string(i + 1)) + ".json"}}})}}}});
     write("prefabs/c70.json", {{"object", {{"name", "End"}}}});
     write("s.json", {{"objects", json::array({{{"prefab", "prefabs/c0.json"}}})}});
     EXPECT_NE(loadError().find(": objects nest deeper than 64 levels"), std::string::npos) << loadError();
@@ -399,9 +401,12 @@ TEST_F(LoaderTest, every_engine_kind_loads_its_defaults_and_copies_every_propert
         for (const ComponentProperty& p : kind.properties()) {
             EXPECT_FALSE(p.type.empty()) << name << "." << p.name;
             if (!p.print) continue;
-            if (p.read && name != "MeshRenderer")  // a mesh without "parts" is one part of its own
+            if (p.read && name != "MeshRenderer") {  // a mesh without "parts" is one part of its own
                 EXPECT_EQ(p.print(loaded), p.defaultValue) << name << "." << p.name;
-            if (p.copy) EXPECT_EQ(p.print(*copy.components()[0]), p.print(loaded)) << name << "." << p.name;
+            }
+            if (p.copy) {
+                EXPECT_EQ(p.print(*copy.components()[0]), p.print(loaded)) << name << "." << p.name;
+            }
         }
     }
 }

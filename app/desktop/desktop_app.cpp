@@ -211,6 +211,7 @@ int run(const Options& opts, Clock::time_point started) {
                                              {"best run", app::bestRunPathFor(opts.prefs)},
                                              {"recording to watch", opts.watch}});
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
+        session->engine().prefs().holdWrites();  // nothing is stored until the game runs
         session->start();
         if (!opts.watch.empty()) session->watch(app::readTimelineText(opts.watch), opts.watch);
     } catch (const InputError& e) {
@@ -241,6 +242,7 @@ int run(const Options& opts, Clock::time_point started) {
     Desktop desktop(opts, *session, window, startup);
     if (!desktop.makeRenderer(font.get(), started)) return 1;
     window.connect(*session);
+    session->engine().prefs().releaseWrites();  // the game runs: what its start wrote is stored now
     return desktop.loop(started, [&] { sound.afterFrame(session->engine(), session->sceneGeneration()); });
 }
 

@@ -301,8 +301,18 @@ void Prefs::load() {
          "; starting with an empty store");
 }
 
+void Prefs::releaseWrites() {
+    held_ = false;
+    if (heldChange_) save();
+    heldChange_ = false;
+}
+
 void Prefs::save() {
     if (!storage_ || memoryOnly_) return;
+    if (held_) {
+        heldChange_ = true;
+        return;
+    }
     std::string why;
     if (!storage_->save(encode(), why)) {
         const std::string line = "prefs: could not write " + storage_->name() + ": " + why;

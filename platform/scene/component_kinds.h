@@ -226,7 +226,10 @@ public:
     template <class E>
     KindBuilder& choice(const char* name, E T::*m, std::vector<std::pair<const char*, E>> names) {
         std::string words;
-        for (auto& [w, v] : names) words += (words.empty() ? "" : "|") + std::string(w);
+        for (auto& [w, v] : names) {
+            if (!words.empty()) words += '|';
+            words += w;
+        }
         ComponentProperty p = base(name, words);
         p.read = [m, names, key = std::string(name)](Component& c, ComponentFields& f) {
             T& t = static_cast<T&>(c);

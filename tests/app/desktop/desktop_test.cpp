@@ -155,12 +155,15 @@ TEST(Desktop, an_autopilot_run_recorded_on_real_frame_times_replays_in_the_simul
     for (const fs::path& p : {start, replayed, rec, again}) fs::remove(p);
 }
 
-TEST(Desktop, without_a_display_it_says_so_and_points_to_the_simulator) {
+TEST(Desktop, without_a_display_it_says_so_points_to_the_simulator_and_stores_nothing) {
     NEED_DESKTOP();
-    const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY", "--scene " + shellQuote(kScene) + " --mute");
+    const fs::path prefs = tempPath("desk-nodisplay.json");
+    const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY",
+                              "--mute --prefs " + shellQuote(prefs.string()));  // the game's scene writes at its start
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("zirhli-sim --autopilot"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(prefs)) << "a game that never ran wrote its store";
 }
 
 TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
@@ -179,10 +182,12 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         {"--scene " + shellQuote(kScene) + " --record " + shellQuote(kScene),
          "--record " + kScene + " names the scene " + kScene},
     };
+    const fs::path prefs = tempPath("desk-badargs.json");
     for (const Case& c : cases) {
-        const GameRun r = runGame("env -u DISPLAY", c.args);
+        const GameRun r = runGame("env -u DISPLAY", c.args + " --prefs " + shellQuote(prefs.string()));
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_FALSE(fs::exists(prefs)) << c.args;
     }
 }
 
@@ -290,8 +295,10 @@ TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_builds) {
     std::string other = readFile(best);
     other.replace(other.find(" build ") + 7, 4, "ffff");
     std::ofstream(dir / "other.tl") << other;
-    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()));
+    const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()) + " --prefs " +
+                                                    shellQuote((dir / "refused" / "p.json").string()));
     EXPECT_EQ(o.code, 2);
+    EXPECT_FALSE(fs::exists(dir / "refused" / "p.json")) << "a refused --watch wrote the store";
     EXPECT_NE(o.err.find("a recording this game cannot replay exactly"), std::string::npos) << o.err;
     EXPECT_EQ(readFile(dir / "other.tl"), other);
     fs::remove_all(dir);

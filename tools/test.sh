@@ -64,7 +64,8 @@ mkdir -p "$sandbox"/{home,config,cache,data,state,npm} && mkdir -m 700 "$sandbox
 web() {
   env HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_CACHE_HOME="$sandbox/cache" \
     XDG_DATA_HOME="$sandbox/data" XDG_STATE_HOME="$sandbox/state" XDG_RUNTIME_DIR="$sandbox/runtime" \
-    npm_config_cache="$sandbox/npm" npm_config_logs_dir="$sandbox/npm/_logs" NODE_PATH=/usr/share/nodejs "$@"
+    npm_config_cache="$sandbox/npm" npm_config_logs_dir="$sandbox/npm/_logs" npm_config_update_notifier=false \
+    NODE_PATH=/usr/share/nodejs "$@"
 }
 (cd app/web && web npm ci --no-audit --no-fund --loglevel=error)  # the site's tools: Workbox, Playwright
 web cmake --preset web >/dev/null

@@ -19,12 +19,29 @@ std::string flags3(const bool (&f)[3]) {
     return s;
 }
 
+// One of the body's frozen axes, [x, y, z], read and copied through setConstraints.
+void freeze(KindBuilder<RigidBody>& k, const char* name, bool (Constraints::*axes)[3]) {
+    k.custom(
+        name, "flags3",
+        [name, axes](RigidBody& b, ComponentFields& f) {
+            Constraints c = b.constraints();
+            f.flags3(name, c.*axes);
+            b.setConstraints(c);
+        },
+        [axes](RigidBody& d, const RigidBody& s) {
+            Constraints c = d.constraints();
+            for (int i = 0; i < 3; ++i) (c.*axes)[i] = (s.constraints().*axes)[i];
+            d.setConstraints(c);
+        },
+        [axes](const RigidBody& b) { return flags3(b.constraints().*axes); });
+}
+
 }  // namespace
 
 void registerPhysicsKinds(ComponentKinds& kinds) {
     using B = RigidBody;
-    kinds.add<RigidBody>("body")
-        .field<float>(
+    auto body = kinds.add<RigidBody>("body");
+    body.field<float>(
             "mass", [](const B& b) { return b.mass(); }, [](B& b, float v) { b.setMass(v); })
         .field<float>(
             "drag", [](const B& b) { return b.drag(); }, [](B& b, float v) { b.setDrag(v); })
@@ -33,34 +50,10 @@ void registerPhysicsKinds(ComponentKinds& kinds) {
         .field<bool>(
             "useGravity", [](const B& b) { return b.useGravity(); }, [](B& b, bool v) { b.setUseGravity(v); })
         .field<bool>(
-            "kinematic", [](const B& b) { return b.isKinematic(); }, [](B& b, bool v) { b.setKinematic(v); })
-        .custom(
-            "freezePosition", "flags3",
-            [](B& b, ComponentFields& f) {
-                Constraints c = b.constraints();
-                f.flags3("freezePosition", c.freezePosition);
-                b.setConstraints(c);
-            },
-            [](B& d, const B& s) {
-                Constraints c = d.constraints();
-                for (int i = 0; i < 3; ++i) c.freezePosition[i] = s.constraints().freezePosition[i];
-                d.setConstraints(c);
-            },
-            [](const B& b) { return flags3(b.constraints().freezePosition); })
-        .custom(
-            "freezeRotation", "flags3",
-            [](B& b, ComponentFields& f) {
-                Constraints c = b.constraints();
-                f.flags3("freezeRotation", c.freezeRotation);
-                b.setConstraints(c);
-            },
-            [](B& d, const B& s) {
-                Constraints c = d.constraints();
-                for (int i = 0; i < 3; ++i) c.freezeRotation[i] = s.constraints().freezeRotation[i];
-                d.setConstraints(c);
-            },
-            [](const B& b) { return flags3(b.constraints().freezeRotation); })
-        .state("velocity", "vec3", [](const B& b) { return detail::printValue(b.velocity()); });
+            "kinematic", [](const B& b) { return b.isKinematic(); }, [](B& b, bool v) { b.setKinematic(v); });
+    freeze(body, "freezePosition", &Constraints::freezePosition);
+    freeze(body, "freezeRotation", &Constraints::freezeRotation);
+    body.state("velocity", "vec3", [](const B& b) { return detail::printValue(b.velocity()); });
     using C = BoxCollider;
     kinds.add<BoxCollider>("collider")
         .field<Vec3>(

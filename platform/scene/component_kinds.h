@@ -7,9 +7,11 @@
 // A property's default is the value a new component already has, so it is written once, in the
 // component.
 //
-//     kinds.add<Light>("light")
+//     kinds.add<Light>("light")                   // probes: O.light.intensity
 //         .field("color", &Light::color)
-//         .field("intensity", &Light::intensity, nonNegative);
+//         .field("intensity", &Light::intensity, [](const float& v) {
+//             return v < 0 ? "\"intensity\" must not be negative" : "";   // the check, if any
+//         });
 //
 // Not here: the file format, prefabs, ids and the messages' file and JSON path (the loader's).
 #pragma once

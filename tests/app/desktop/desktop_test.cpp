@@ -29,8 +29,10 @@ using GameRun = SimResult;
 // Runs zirhli with `args` under `prefix` (an environment or xvfb-run), capturing its output.
 GameRun runGame(const std::string& prefix, const std::string& args) {
 #ifdef ZY_DESKTOP_BINARY
-    // Under AddressSanitizer the GL driver's and X libraries' own leaks are not ours to report.
-    return runCommand(prefix + " env ASAN_OPTIONS=detect_leaks=0 " + std::string(ZY_DESKTOP_BINARY) + " " + args);
+    // Under AddressSanitizer the GL driver's and X libraries' own leaks are not ours to report;
+    // Mesa keeps no shader cache (it would write one into the home folder).
+    return runCommand(prefix + " env ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true " +
+                      std::string(ZY_DESKTOP_BINARY) + " " + args);
 #else
     (void)prefix;
     (void)args;

@@ -115,7 +115,7 @@ void registerScripts(Registry& r) {
     r.add<NasılOynanır>("NasılOynanır");
     r.add<YeniRekor>("YeniRekor");
 
-    // --- vehicle, road, world, HUD gauges, sounds, camera (road branch) ---
+    // --- Vehicle, road, world, HUD gauges, sounds, camera ---
     // Player vehicle
     r.add<SürüsYap>("SürüsYap");
     r.add<Takip>("Takip");
@@ -152,7 +152,6 @@ void registerScripts(Registry& r) {
     // Camera
     r.add<Kamera_Sürüş>("Kamera_Sürüş");
     r.add<Kamera_Hız>("Kamera_Hız");
-    // --- end of the road branch's classes ---
 }
 
 const Registry& scriptRegistry() {

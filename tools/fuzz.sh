@@ -8,10 +8,23 @@
 #   tools/fuzz.sh [SECONDS [TARGET...]]     (targets: scene_loader prefs timeline board recording; default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+esac
 seconds=${1:-60}
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: SECONDS must be a whole number above 0, not '$seconds' (see --help)" >&2
+  exit 2
+fi
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(scene_loader prefs timeline board recording)
+for t in "${targets[@]}"; do
+  case "$t" in
+    scene_loader|prefs|timeline|board|recording) ;;
+    *) echo "fuzz: unknown target '$t' (scene_loader, prefs, timeline, board or recording)" >&2; exit 2 ;;
+  esac
+done
 cores=$(nproc 2>/dev/null || echo 2)
 [ "$cores" -gt 4 ] && cores=4
 cmake --preset fuzz >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a part of the work needs, by group:
-#   play  building and playing the desktop game (tools/play.sh)
+#   play  building and playing the desktop game (tools/play.sh), and its screenshots under Xvfb
 #   test  the tests, the sanitizer build, the fuzz targets, the benchmarks and source checks, with
 #         play's and board's packages (tools/test.sh, which also asks for web)
 #   board the board server zirhli-board: HTTP, SQLite, PostgreSQL (client and, for its test, the
@@ -19,6 +19,8 @@ play=(
   libglfw3-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core
+  # xvfb-run (and the xauth it needs): the game's screenshots on a machine without a display.
+  xvfb xauth
 )
 board=(
   cmake ninja-build g++ pkg-config nlohmann-json3-dev libglm-dev
@@ -27,16 +29,15 @@ board=(
 test=(
   "${play[@]}"
   "${board[@]}"
-  python3 clang-format git
+  python3 clang-format clang-tidy git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev
-  xvfb xauth
 )
 web=(
   cmake ninja-build python3
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
-  emscripten python3-fonttools chromium chromium-driver
+  emscripten python3-fonttools chromium
   # The site's server (tools/web.sh: nginx with its brotli module beside the built-in gzip one)
   # and the icons' scaling (Pillow).
   nginx libnginx-mod-http-brotli-static python3-pil

@@ -229,6 +229,7 @@ int run(const Options& opts, Clock::time_point started) {
         app::checkRecordTarget(opts.record, inputs);
         app::checkRecordTarget(opts.screenshot, inputs, "--screenshot", false);
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
+        session->engine().prefs().holdWrites();  // nothing is stored until the game runs
         session->start();
     } catch (const InputError& e) {
         std::cout.flush();
@@ -268,6 +269,7 @@ int run(const Options& opts, Clock::time_point started) {
     Desktop desktop(opts, *session, window, startup);
     if (!desktop.makeRenderer(font.get(), started)) return 1;
     window.connect(*session);
+    session->engine().prefs().releaseWrites();  // the game runs: what its start wrote is stored now
     return desktop.loop(started, [&] { sound.afterFrame(session->engine(), session->sceneGeneration()); });
 }
 

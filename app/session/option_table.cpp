@@ -326,7 +326,11 @@ std::string optionHelp(FrontEnd front, const std::string& program, const std::ma
     const std::string lead = "usage: " + program;
     std::string synopsis;
     for (const OptionSpec& s : kTable)
-        if ((s.fronts & frontBit(front)) && std::string(s.name) != "help") synopsis += "[" + flag(s) + "] ";
+        if ((s.fronts & frontBit(front)) && std::string(s.name) != "help") {
+            synopsis += '[';  // appended apart (GCC 12 misreads "[" + a temporary, -Wrestrict)
+            synopsis += flag(s);
+            synopsis += "] ";
+        }
     if (!synopsis.empty()) synopsis.pop_back();
     // The synopsis wraps on option boundaries: a bracket is never split.
     std::string out = lead;
@@ -337,7 +341,8 @@ std::string optionHelp(FrontEnd front, const std::string& program, const std::ma
         to = to == std::string::npos ? synopsis.size() : to + 1;
         const std::string item = synopsis.substr(from, to - from);
         if (col + 1 + item.size() > kHelpWidth) {
-            out += "\n" + std::string(lead.size(), ' ');
+            out += '\n';
+            out.append(lead.size(), ' ');
             col = lead.size();
         }
         out += " " + item;

@@ -8,13 +8,8 @@
 #include "app/session/frame_output.h"
 #include "app/session/timeline.h"
 #include "app/session/ui_probes.h"
-#include "platform/audio/audio.h"
-#include "platform/engine/camera_shake.h"
 #include "platform/engine/ui_measure.h"
-#include "platform/physics/body.h"
-#include "platform/physics/collider.h"
-#include "platform/render/components.h"
-#include "platform/ui/ui.h"
+#include "platform/physics/body.h"  // the digest holds every body's velocity
 
 namespace zy::app {
 
@@ -33,49 +28,24 @@ namespace {
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
 
-// Properties of one component, by the component's kind.
-std::optional<std::string> componentProperty(Component& c, const std::string& prop) {
-    if (prop == "enabled") return boolText(c.enabled());
-    if (auto* t = dynamic_cast<Text*>(&c)) {
-        if (prop == "text") return t->text;
-    } else if (auto* im = dynamic_cast<Image*>(&c)) {
-        if (prop == "fill") return formatFloat(im->fill());
-        if (prop == "sprite") return im->sprite ? im->sprite->name() : "";
-    } else if (auto* a = dynamic_cast<AudioSource*>(&c)) {
-        // A source held back (a pause, the advertisement card) is not playing to the player.
-        if (prop == "playing") return boolText(a->isPlaying() && !a->object().engine().mix().held);
-        if (prop == "pitch") return formatFloat(a->pitch);
-        if (prop == "clip") return a->clip ? a->clip->name() : "";
-        if (prop == "loop") return boolText(a->loop);
-        if (prop == "time") return formatFloat(a->time());
-    } else if (auto* b = dynamic_cast<RigidBody*>(&c)) {
-        if (prop == "velocity") return formatVec3(b->velocity());
-        if (prop == "kinematic") return boolText(b->isKinematic());
-        if (prop == "drag") return formatFloat(b->drag());
-        if (prop == "useGravity") return boolText(b->useGravity());
-    } else if (auto* col = dynamic_cast<BoxCollider*>(&c)) {
-        if (prop == "trigger") return boolText(col->isTrigger());
-    } else if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
-        if (prop == "sprite") return s->sprite ? s->sprite->name() : "";
-    } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
-        if (prop == "plays") return std::to_string(p->playCount());
-    } else if (auto* sh = dynamic_cast<CameraShake*>(&c)) {
-        if (prop == "trauma") return formatFloat(sh->trauma());
+// A property of a component, by its kind's table; a script (a field holding one) answers with a
+// field of its class or whether it is enabled.
+std::optional<std::string> componentProperty(Engine& e, Component& c, const std::string& prop) {
+    if (auto* s = dynamic_cast<Script*>(&c)) {
+        if (const FieldAccess* f = s->classInfo().field(prop)) return f->print(*s);
+        if (prop == "enabled") return boolText(s->enabled());
+        return std::nullopt;
     }
-    return std::nullopt;
+    const ComponentKind* kind = e.componentKinds().find(c.typeName());
+    return kind ? kind->probe(c, prop) : std::nullopt;
 }
 
-Component* componentByKind(SceneObject& o, const std::string& kind) {
-    if (kind == "canvas") return o.get<Canvas>();
-    if (kind == "text") return o.get<Text>();
-    if (kind == "image") return o.get<Image>();
-    if (kind == "button") return o.get<Button>();
-    if (kind == "mesh") return o.get<MeshRenderer>();
-    if (kind == "sprite") return o.get<SpriteRenderer>();
-    if (kind == "audio") return o.get<AudioSource>();
-    if (kind == "collider") return o.get<BoxCollider>();
-    if (kind == "body") return o.get<RigidBody>();
-    if (kind == "particles") return o.get<ParticleSystem>();
+// The object's own component that probes call `word` ("body", "text"), if it has one.
+Component* componentByProbeName(Engine& e, SceneObject& o, const std::string& word) {
+    const ComponentKind* kind = e.componentKinds().findByProbeName(word);
+    if (!kind) return nullptr;
+    for (auto& c : o.components())
+        if (c->typeName() == kind->name()) return c.get();
     return nullptr;
 }
 
@@ -96,31 +66,28 @@ std::string evalObject(Engine& e, SceneObject& o, const std::vector<std::string>
         if (k == "childCount") return std::to_string(o.childCount());
     }
     if (i + 1 < p.size()) {
-        if (Component* c = componentByKind(o, k)) {
+        if (Component* c = componentByProbeName(e, o, k)) {
             if (i + 2 != p.size()) return bad("a component property ends the expression");
-            auto v = componentProperty(*c, p[i + 1]);
+            auto v = componentProperty(e, *c, p[i + 1]);
             if (!v) return bad(std::string(c->typeName()) + " has no property '" + p[i + 1] + "'");
             return *v;
         }
         if (Script* s = scriptByClass(o, k)) {
             const FieldAccess* f = s->classInfo().field(p[i + 1]);
             if (!f) {
-                if (i + 2 == p.size()) {
-                    if (auto v = componentProperty(*s, p[i + 1])) return *v;
-                }
+                if (i + 2 == p.size() && p[i + 1] == "enabled") return boolText(s->enabled());
                 return bad(k + " has no field '" + p[i + 1] + "'");
             }
             if (i + 2 == p.size()) return f->print(*s);
             if (Component* c = f->component(*s)) {
                 if (i + 3 != p.size()) return bad("a component property ends the expression");
-                auto v = componentProperty(*c, p[i + 2]);
+                auto v = componentProperty(e, *c, p[i + 2]);
                 if (!v) return bad(std::string(c->typeName()) + " has no property '" + p[i + 2] + "'");
                 return *v;
             }
             return bad("field '" + p[i + 1] + "' holds no component to read '" + p[i + 2] + "' from");
         }
     }
-    (void)e;
     return bad("'" + o.name() + "' has no property, component or script '" + k + "'");
 }
 

@@ -21,10 +21,12 @@ const Color kTamir{0.56f, 0.94f, 0.56f, 1.0f};
 const Color kZırh{0.72f, 0.86f, 1.0f, 1.0f};
 const Color kKayıp{1.0f, 0.35f, 0.29f, 1.0f};  // a loss: red, over its own solid backing
 
-std::string artı(float n) {
-    const int v = static_cast<int>(std::lround(n));
-    return "+" + std::to_string(v);
+std::string artı(int v) {
+    std::string s = "+";  // appended apart (GCC 12 misreads "+" + a temporary, -Wrestrict)
+    s += std::to_string(v);
+    return s;
 }
+std::string artı(float n) { return artı(static_cast<int>(std::lround(n))); }
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void GeriBildirim::kaybıGöster(int32_t yeni) {
     if (!Kayıp) return;
     kayıp = kayıpYaş >= 0.0f ? kayıp + yeni : yeni;
     kayıpYaş = 0.0f;
-    Kayıp->text = "\u2212" + std::to_string(kayıp);
+    std::string text = "\u2212";  // appended apart (GCC 12 misreads "…" + a temporary, -Wrestrict)
+    text += std::to_string(kayıp);
+    Kayıp->text = text;
     Kayıp->color = kKayıp;
     Kayıp->object().setActive(true);
     kaybıYerleştir();

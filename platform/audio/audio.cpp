@@ -8,17 +8,6 @@
 
 namespace zy {
 
-std::unique_ptr<Component> AudioSource::clone(const ObjectMap&) const {
-    auto a = std::make_unique<AudioSource>();
-    a->clip = clip;
-    a->loop = loop;
-    a->pitch = pitch;
-    a->volume = volume;
-    a->playOnAwake = playOnAwake;
-    a->spatial = spatial;
-    return a;
-}
-
 void AudioSource::play() {
     if (!clip) return;  // nothing to play: stays silent, as a source without a clip does
     playing_ = true;

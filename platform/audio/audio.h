@@ -12,7 +12,6 @@ class AudioSource : public Component {
 public:
     static constexpr const char* kType = "AudioSource";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override;
 
     Ref<AudioClip> clip;
     bool loop = false;

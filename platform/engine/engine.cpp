@@ -20,6 +20,7 @@ constexpr double kTimeEpsilon = 1e-6;
 Engine::Engine(const Registry& registry, EngineDesc desc)
     : registry_(registry),
       desc_(std::move(desc)),
+      kinds_(desc_.componentKinds ? *desc_.componentKinds : engineComponentKinds()),
       random_(desc_.seed),
       numbers_(desc_.decimalSeparator),
       ads_(desc_.ads),
@@ -96,14 +97,14 @@ void Engine::loadBuildScene(int index) {
 void Engine::loadSceneFile(const std::string& path) {
     // Parse and build first: a broken file leaves the current scene as it is.
     std::unique_ptr<Scene> next = std::make_unique<Scene>(*this);
-    SceneLoader loader(registry_);
+    SceneLoader loader(registry_, kinds_);
     loader.build(path, *next);
     adoptScene(std::move(next));
 }
 
 void Engine::loadSceneJson(const nlohmann::json& doc, const std::string& label, const std::string& baseDir) {
     std::unique_ptr<Scene> next = std::make_unique<Scene>(*this);
-    SceneLoader loader(registry_);
+    SceneLoader loader(registry_, kinds_);
     loader.buildJson(doc, label, baseDir, *next);
     adoptScene(std::move(next));
 }
@@ -281,12 +282,11 @@ void Engine::holdSounds() {
 }
 
 void Engine::syncAudio(float realDt) {
-    // Held sources stand still in the model too, so they start again from where they were.
-    auto& sources = scene_->registry<AudioSource>();
+    // The components' own clocks first (the audio sources' among them), then the device.
     const AudioMix m = mix();
-    if (!m.held)
-        for (AudioSource* a : sources) a->advance(realDt);
+    kinds_.runFrameHooks(*scene_, FrameTick{realDt, m.held});
     if (!audio_) return;
+    auto& sources = scene_->registry<AudioSource>();
     SceneObject* listener = nullptr;
     for (Camera* c : scene_->registry<Camera>())
         if (c->live()) {

@@ -2,7 +2,9 @@
 // with per-hook error isolation, deferred destruction and scene reloads; it hands the events of
 // on-screen controls (ui/controls.h) to the scripts at the start of a frame.
 // One Engine serves the desktop game, the simulator and the tests alike; the front ends differ
-// only in the backends they hand it (see EngineDesc).
+// in the EngineDesc they give it (scenes, the store, the seed, whether a game may quit) and the
+// audio backend they hand it (setAudioBackend); what is drawn is theirs, from the frame's draw
+// data the session builds.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "platform/foundation/prefs.h"
 #include "platform/foundation/random.h"
 #include "platform/physics/world.h"
+#include "platform/scene/component_kinds.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
@@ -43,6 +46,9 @@ struct EngineDesc {
     int maxStepsPerFrame = 8;  // a hitch cannot spiral: surplus game time runs no steps
     bool keepLog = false;      // keep log lines in memory (tests)
     bool canQuit = false;      // the platform lets a game quit itself (a desktop window; not a browser tab)
+    // The kinds of component its scenes may hold (nullptr: the engine's, engineComponentKinds());
+    // must outlive the engine. Each kind's frame hook runs every frame.
+    const ComponentKinds* componentKinds = nullptr;
 };
 
 // What an engine carries from one scene to the next: everything but the scene itself and the
@@ -121,6 +127,8 @@ public:
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     AudioBackend* audioBackend() const override { return audio_; }
+    const ComponentKinds& componentKinds() const override { return kinds_; }
+    bool soundsHeld() const override { return heldBack(); }
     // Whether the window (or the browser tab) has the focus; front ends report its changes.
     void setFocused(bool focused) { focused_ = focused; }
     bool focused() const { return focused_; }
@@ -191,6 +199,7 @@ public:
 private:
     const Registry& registry_;
     EngineDesc desc_;
+    const ComponentKinds& kinds_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
@@ -246,7 +255,7 @@ private:
     void runHookUnstarted(Script& s, const char* hook, const std::function<void()>& fn);
     void flushStarts();
     void physicsStep();
-    void syncAudio(float realDt);
+    void syncAudio(float realDt);  // the component kinds' frame hooks, then the audio device
     bool heldBack() const { return paused_ || ads_.showing(); }
     void loadPending();
     void dispatchEvents();

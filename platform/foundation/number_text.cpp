@@ -115,8 +115,12 @@ Decimal nextUp(Decimal d) {
 template <class F>
 bool readsBackAs(const Decimal& d, F v) {
     std::string s = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) s += radix() + d.digits.substr(1);
-    s += "e" + std::to_string(d.exp);
+    if (d.digits.size() > 1) {
+        s += radix();
+        s += d.digits.substr(1);
+    }
+    s += 'e';  // appended apart, as every text here (GCC 12 misreads "e" + a temporary, -Wrestrict)
+    s += std::to_string(d.exp);
     return strToFloat<F>(s.c_str(), nullptr) == v;
 }
 
@@ -144,7 +148,10 @@ std::string shortest(F v) {
     const int n = static_cast<int>(d.digits.size());
 
     std::string sci = d.digits.substr(0, 1);
-    if (n > 1) sci += "." + d.digits.substr(1);
+    if (n > 1) {
+        sci += '.';
+        sci += d.digits.substr(1);
+    }
     const int e = d.exp < 0 ? -d.exp : d.exp;
     sci += d.exp < 0 ? "e-" : "e+";
     if (e < 10) sci += '0';

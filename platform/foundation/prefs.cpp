@@ -309,8 +309,18 @@ void Prefs::load() {
          "; starting with an empty store");
 }
 
+void Prefs::releaseWrites() {
+    held_ = false;
+    if (heldChange_) save();
+    heldChange_ = false;
+}
+
 void Prefs::save() {
     if (!storage_ || memoryOnly_) return;
+    if (held_) {
+        heldChange_ = true;
+        return;
+    }
     std::string why;
     const std::string doc = encode();
     if (doc.size() > kMaxDocumentBytes) {

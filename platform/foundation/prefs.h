@@ -78,6 +78,11 @@ public:
     const std::map<std::string, std::string>& strings() const { return strings_; }
     // The default file: $XDG_DATA_HOME/zirhli-yol/prefs.json, or ~/.local/share/zirhli-yol/prefs.json.
     static std::string defaultPath();
+    // Keeps every write in memory until releaseWrites(), which makes the store durable once if
+    // anything changed meanwhile: a program that may still fail to start (no display, a refused
+    // argument) then leaves the stored file as it was.
+    void holdWrites() { held_ = true; }
+    void releaseWrites();
     // Number of durable writes so far (a value written again unchanged costs nothing).
     uint64_t writeCount() const { return writes_; }
     // True when the stored document could not be used and left alone: nothing is written this run.
@@ -97,6 +102,8 @@ private:
     uint64_t writes_ = 0;
     bool memoryOnly_ = false;
     bool writeFailureSaid_ = false;
+    bool held_ = false;
+    bool heldChange_ = false;  // a write came while held
     void load();
     void save();
     void warn(const std::string& line);

@@ -11,10 +11,8 @@
 #include <sstream>
 
 #include "platform/audio/audio_kinds.h"
-#include "platform/audio/synth.h"  // checkClipRecipe
 #include "platform/physics/physics_kinds.h"
 #include "platform/render/render_kinds.h"
-#include "platform/render/sprite_raster.h"  // checkSpriteRecipe
 #include "platform/scene/script.h"
 #include "platform/services/services_kinds.h"
 #include "platform/ui/ui_kinds.h"
@@ -114,10 +112,9 @@ private:
         for (size_t i = 0; i < stack_.size(); ++i) {
             const Frame& f = stack_[i];
             const bool top = i + 1 == stack_.size();
-            if (f.array)
-                p += "/" + std::to_string(top ? f.count : f.count - 1);
-            else if (f.hasKey)
-                p += "/" + escapePointer(f.key);
+            if (!f.array && !f.hasKey) continue;
+            p += '/';  // appended apart (GCC 12 misreads "/" + a temporary, -Wrestrict)
+            p += f.array ? std::to_string(top ? f.count : f.count - 1) : escapePointer(f.key);
         }
         return p;
     }
@@ -308,7 +305,7 @@ private:
                         return;
                     }
                     try {
-                        checkSpriteRecipe(recipe);  // a recipe the renderer could not draw stops the load
+                        kinds_.checkSprite(recipe);  // a recipe the renderer could not draw stops the load
                     } catch (const InputError& e) {
                         ws.at(name).fail(e.what());
                     }
@@ -330,7 +327,7 @@ private:
                         return;
                     }
                     try {
-                        checkClipRecipe(recipe);  // likewise a clip the synthesiser could not make
+                        kinds_.checkClip(recipe);  // likewise a clip the synthesiser could not make
                     } catch (const InputError& e) {
                         wc.at(name).fail(e.what());
                     }

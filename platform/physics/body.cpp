@@ -12,17 +12,6 @@ bool Constraints::any() const {
     return false;
 }
 
-std::unique_ptr<Component> RigidBody::clone(const ObjectMap&) const {
-    auto b = std::make_unique<RigidBody>();
-    b->mass_ = mass_;
-    b->drag_ = drag_;
-    b->angularDrag_ = angularDrag_;
-    b->useGravity_ = useGravity_;
-    b->kinematic_ = kinematic_;
-    b->constraints_ = constraints_;
-    return b;
-}
-
 void RigidBody::setMass(float m) {
     mass_ = m > 0 ? m : 1e-6f;
     changed();

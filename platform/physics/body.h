@@ -26,7 +26,6 @@ class RigidBody : public Component {
 public:
     static constexpr const char* kType = "RigidBody";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override;
 
     float mass() const { return mass_; }
     void setMass(float m);

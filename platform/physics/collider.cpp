@@ -7,15 +7,6 @@
 
 namespace zy {
 
-std::unique_ptr<Component> BoxCollider::clone(const ObjectMap&) const {
-    auto c = std::make_unique<BoxCollider>();
-    c->center_ = center_;
-    c->size_ = size_;
-    c->isTrigger_ = isTrigger_;
-    c->friction_ = friction_;
-    return c;
-}
-
 void BoxCollider::setCenter(Vec3 c) {
     if (c == center_) return;
     center_ = c;

@@ -18,7 +18,6 @@ class BoxCollider : public Component {
 public:
     static constexpr const char* kType = "BoxCollider";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override;
 
     Vec3 center() const { return center_; }
     void setCenter(Vec3 c);

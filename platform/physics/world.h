@@ -3,9 +3,10 @@
 //
 // What one step does, in order: reads what scripts changed (a transform write teleports its
 // body or collider; enabling, activation, kinematic switches), integrates velocities (continuous
-// force, gravity, drag, constraints), finds the pairs (broad phase), tests them (narrow phase),
-// resolves contacts (sequential impulses, no bounce), moves the dynamic bodies and writes their
-// transforms back, lets resting islands sleep, and appends the step's events.
+// force, gravity, drag, constraints), finds the pairs (broad phase), tests them (narrow phase)
+// and appends the step's events from what they touch before anything is solved, resolves
+// contacts (sequential impulses, no bounce), moves the dynamic bodies and writes their
+// transforms back, and lets resting islands sleep.
 // Its cost follows what moves: transform writes, collider field changes and destruction list
 // their objects or colliders for the next step, sleeping and unmoved colliders are not looked at
 // again, and touching pairs that nothing changed keep their state.

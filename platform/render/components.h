@@ -26,7 +26,6 @@ class MeshRenderer : public Component {
 public:
     static constexpr const char* kType = "MeshRenderer";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<MeshRenderer>(*this); }
     std::vector<MeshPart> parts;
 };
 
@@ -35,9 +34,6 @@ class SpriteRenderer : public Component {
 public:
     static constexpr const char* kType = "SpriteRenderer";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override {
-        return std::make_unique<SpriteRenderer>(*this);
-    }
     Ref<Sprite> sprite;
     Color color{1, 1, 1, 1};
     glm::vec2 size{10.0f, 10.0f};  // world units
@@ -48,9 +44,6 @@ class ParticleSystem : public Component {
 public:
     static constexpr const char* kType = "ParticleSystem";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override {
-        return std::make_unique<ParticleSystem>(*this);
-    }
     int count = 24;
     float duration = 1.0f;  // seconds of game time
     float speed = 30.0f;
@@ -77,7 +70,6 @@ class Camera : public Component {
 public:
     static constexpr const char* kType = "Camera";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Camera>(*this); }
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearPlane = 0.5f;
     float farPlane = 2000.0f;
@@ -107,7 +99,6 @@ class Light : public Component {
 public:
     static constexpr const char* kType = "Light";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Light>(*this); }
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
     Color ambient{0.35f, 0.38f, 0.45f, 1.0f};

@@ -1,8 +1,10 @@
-// The rendering components in scene files. A mesh is a list of "parts", or one part whose keys
-// sit on the component itself.
+// The rendering components in scene files and probes. A mesh is a list of "parts", or one part
+// whose keys sit on the component itself; sprite recipes are checked by the rasteriser that will
+// draw them.
 #include "platform/render/render_kinds.h"
 
 #include "platform/render/components.h"
+#include "platform/render/sprite_raster.h"  // checkSpriteRecipe
 
 namespace zy {
 
@@ -33,45 +35,47 @@ MeshPart readPart(ComponentFields& f) {
 }  // namespace
 
 void registerRenderKinds(ComponentKinds& kinds) {
-    kinds.add<MeshRenderer>([](MeshRenderer& m, ComponentFields& f) {
-        if (f.has("parts"))
-            f.list("parts", "a mesh part", [&m](ComponentFields& part) { m.parts.push_back(readPart(part)); });
-        else
-            m.parts.push_back(readPart(f));
-    });
-    kinds.add<SpriteRenderer>([](SpriteRenderer& s, ComponentFields& f) {
-        s.sprite = f.sprite("sprite", s.sprite.get());
-        s.color = f.color("color", s.color);
-        s.size = f.vec2("size", s.size);
-    });
-    kinds.add<ParticleSystem>([](ParticleSystem& p, ComponentFields& f) {
-        p.count = f.integer("count", p.count);
-        p.duration = f.number("duration", p.duration);
-        p.speed = f.number("speed", p.speed);
-        p.size = f.number("size", p.size);
-        p.color = f.color("color", p.color);
-        p.endColor = f.color("endColor", p.endColor);
-        p.gravity = f.number("gravity", p.gravity);
-    });
-    kinds.add<Camera>([](Camera& c, ComponentFields& f) {
-        c.fieldOfView = f.number("fov", c.fieldOfView);
-        c.nearPlane = f.number("near", c.nearPlane);
-        c.farPlane = f.number("far", c.farPlane);
-        c.sky = f.color("sky", c.sky);
-        c.fogStart = f.number("fogStart", c.fogStart);
-        c.fogEnd = f.number("fogEnd", c.fogEnd);
-        c.fogBase = f.number("fogBase", c.fogBase);
-        c.fogHeight = f.number("fogHeight", c.fogHeight);
-        c.tallLift = f.number("tallLift", c.tallLift);
-        c.tallPitch = f.number("tallPitch", c.tallPitch);
-        c.tallFov = f.number("tallFov", c.tallFov);
-        c.tallShift = f.number("tallShift", c.tallShift);
-    });
-    kinds.add<Light>([](Light& l, ComponentFields& f) {
-        l.color = f.color("color", l.color);
-        l.intensity = f.number("intensity", l.intensity);
-        l.ambient = f.color("ambient", l.ambient);
-    });
+    kinds.add<MeshRenderer>("mesh").custom(
+        "parts", "list of {shape, position, rotation, scale, color}",
+        [](MeshRenderer& m, ComponentFields& f) {
+            if (f.has("parts"))
+                f.list("parts", "a mesh part", [&m](ComponentFields& part) { m.parts.push_back(readPart(part)); });
+            else
+                m.parts.push_back(readPart(f));
+        },
+        [](MeshRenderer& d, const MeshRenderer& s) { d.parts = s.parts; },
+        [](const MeshRenderer& m) { return std::to_string(m.parts.size()); });
+    kinds.add<SpriteRenderer>("sprite")
+        .field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("size", &SpriteRenderer::size);
+    kinds.add<ParticleSystem>("particles")
+        .field("count", &ParticleSystem::count)
+        .field("duration", &ParticleSystem::duration)
+        .field("speed", &ParticleSystem::speed)
+        .field("size", &ParticleSystem::size)
+        .field("color", &ParticleSystem::color)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("gravity", &ParticleSystem::gravity)
+        .state("plays", "integer", [](const ParticleSystem& p) { return std::to_string(p.playCount()); });
+    kinds.add<Camera>("camera")
+        .field("fov", &Camera::fieldOfView)
+        .field("near", &Camera::nearPlane)
+        .field("far", &Camera::farPlane)
+        .field("sky", &Camera::sky)
+        .field("fogStart", &Camera::fogStart)
+        .field("fogEnd", &Camera::fogEnd)
+        .field("fogBase", &Camera::fogBase)
+        .field("fogHeight", &Camera::fogHeight)
+        .field("tallLift", &Camera::tallLift)
+        .field("tallPitch", &Camera::tallPitch)
+        .field("tallFov", &Camera::tallFov)
+        .field("tallShift", &Camera::tallShift);
+    kinds.add<Light>("light")
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("ambient", &Light::ambient);
+    kinds.setSpriteCheck(checkSpriteRecipe);
 }
 
 }  // namespace zy

@@ -2,8 +2,10 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
+#include "platform/scene/component_kinds.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/script.h"
 
@@ -147,10 +149,13 @@ SceneObject& Scene::clone(const SceneObject& original, SceneObject* parent) {
     for (auto& it : items) {
         for (auto& c : it.from->components_) {
             std::unique_ptr<Component> copy;
-            if (auto* s = dynamic_cast<const Script*>(c.get()))
+            if (auto* s = dynamic_cast<const Script*>(c.get())) {
                 copy = s->classInfo().make();
-            else
-                copy = c->clone(map);
+            } else {
+                const ComponentKind* kind = host_->componentKinds().find(c->typeName());
+                if (!kind) throw std::logic_error(std::string("no component kind ") + c->typeName() + " to copy");
+                copy = kind->clone(*c, map);
+            }
             copy->enabled_ = c->enabled_;
             copy->owner_ = it.to;
             it.to->components_.push_back(std::move(copy));

@@ -14,6 +14,7 @@
 namespace zy {
 
 class AudioBackend;
+class ComponentKinds;
 class Engine;
 class PhysicsWorld;
 class Script;
@@ -30,6 +31,10 @@ public:
     virtual double time() const = 0;
     virtual uint64_t stepCount() const = 0;
     virtual SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation) = 0;
+    // The kinds of component the scene may hold: how a copy of each is made.
+    virtual const ComponentKinds& componentKinds() const = 0;
+    // Every sound is held where it is (a pause, the advertisement card): none plays to the player.
+    virtual bool soundsHeld() const = 0;
     // A script became live or was added: its onSceneStart is due.
     virtual void queueStart(Script& s) = 0;
     // The subtree of root leaves the scene: its delayed calls are dropped.

@@ -49,8 +49,6 @@ public:
 class Component {
 public:
     virtual ~Component() = default;
-    // A copy for a cloned object; references into the copied subtree are remapped by `map`.
-    virtual std::unique_ptr<Component> clone(const ObjectMap& map) const = 0;
 
     SceneObject& object() const { return *owner_; }
     bool enabled() const { return enabled_; }

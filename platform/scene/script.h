@@ -1,16 +1,18 @@
 // Script: the base of every game class attached to a scene object.
 //
-// The hooks, in the order the engine runs them (the one place this order is written down):
+// The hooks, in the order the engine runs them (the engine's code is platform/engine/engine.cpp;
+// docs/architecture.md, "One frame", follows a frame through every layer):
 //   load:   onCreate of every script (active or not), then onSceneStart of every script on an
 //           active object. A script whose object is inactive at load, or an object made at run
 //           time, runs onSceneStart before its first other hook once it is live.
 //   frame:  input edges -> pointer events (onPress, onRelease, then the click's bound method)
 //           -> each physics step due: onPhysicsStep of every live script, the simulation, then
 //              onTriggerEntry / onContactBegin / onContactStay / onContactEnd
-//           -> due callLater calls -> onFrame of every live script -> deferred destruction.
+//           -> due callLater calls -> onFrame of every live script -> the component kinds'
+//           frame hooks (the audio sources' clocks) -> deferred destruction.
 //   paused: input edges -> pointer events -> onFrame of the live scripts whose class keeps it
-//           while paused (ClassBuilder::framesWhilePaused) -> deferred destruction; no time,
-//           no step, no delayed call.
+//           while paused (ClassBuilder::framesWhilePaused) -> the component kinds' frame hooks,
+//           told the frame is held -> deferred destruction; no time, no step, no delayed call.
 //   quit:   the program is ending (Engine::notifyQuit, from the front end: the window closed, the
 //           game asked to quit, the simulator's last frame, the browser page going away):
 //           onQuit of every live script, in scene order, paused or not, with the scene still
@@ -68,8 +70,6 @@ public:
 
     const ClassInfo& classInfo() const { return *info_; }
     const char* typeName() const override;
-    // Scripts are copied through their class's settings (Scene::clone), never through this.
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return nullptr; }
     bool started() const { return started_; }
 
 protected:

@@ -5,14 +5,6 @@
 
 namespace zy {
 
-std::unique_ptr<Component> ObjectPool::clone(const ObjectMap& map) const {
-    auto p = std::make_unique<ObjectPool>();
-    p->prefab = map.map(prefab.get());
-    p->size = size;
-    p->grow = grow;
-    return p;
-}
-
 void ObjectPool::fill() {
     filled_ = true;
     for (int i = 0; i < size; ++i) {

@@ -13,7 +13,6 @@ class ObjectPool : public Component {
 public:
     static constexpr const char* kType = "ObjectPool";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap& map) const override;
 
     Ref<SceneObject> prefab;  // the template (kept inactive)
     int size = 4;             // copies made when the pool first fills

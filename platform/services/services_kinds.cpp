@@ -6,11 +6,10 @@
 namespace zy {
 
 void registerServicesKinds(ComponentKinds& kinds) {
-    kinds.add<ObjectPool>([](ObjectPool& p, ComponentFields& f) {
-        p.size = f.integer("size", p.size);
-        p.grow = f.flag("grow", p.grow);
-        f.object("prefab", [&p](SceneObject* t) { p.prefab = t; });
-    });
+    kinds.add<ObjectPool>("pool")
+        .field("size", &ObjectPool::size)
+        .field("grow", &ObjectPool::grow)
+        .object("prefab", &ObjectPool::prefab);
 }
 
 }  // namespace zy

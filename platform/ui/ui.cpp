@@ -55,12 +55,6 @@ ScreenRect UiElement::screenRect(const UiScreen& screen) const {
 
 void Image::setFill(float f) { fill_ = std::clamp(f, 0.0f, 1.0f); }
 
-std::unique_ptr<Component> Button::clone(const ObjectMap& map) const {
-    auto b = std::make_unique<Button>(*this);
-    b->target = map.map(target.get());
-    return b;
-}
-
 const TextTable* TextTable::of(Scene& scene) {
     const auto& tables = scene.registry<TextTable>();
     return tables.empty() ? nullptr : tables.front();

@@ -66,7 +66,6 @@ class Canvas : public Component {
 public:
     static constexpr const char* kType = "Canvas";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Canvas>(*this); }
     glm::vec2 referenceSize{1280.0f, 720.0f};
     int order = 0;  // higher draws on top
     CanvasScale scaleMode = CanvasScale::Fit;
@@ -95,7 +94,6 @@ class Text : public UiElement {
 public:
     static constexpr const char* kType = "Text";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Text>(*this); }
     std::string text;
     float fontSize = 32.0f;  // reference pixels
     Color color{1, 1, 1, 1};
@@ -114,7 +112,6 @@ class Image : public UiElement {
 public:
     static constexpr const char* kType = "Image";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Image>(*this); }
     Ref<Sprite> sprite;
     Color color{1, 1, 1, 1};
     bool filled = false;  // drawn cut to fill() along fillMethod
@@ -136,7 +133,6 @@ class Button : public UiElement {
 public:
     static constexpr const char* kType = "Button";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap& map) const override;
     Ref<SceneObject> target;  // object carrying the script; its own object when unset
     std::string targetClass;  // script class on target
     std::string method;       // method registered on that class; empty: no click action
@@ -149,7 +145,6 @@ class TextTable : public Component {
 public:
     static constexpr const char* kType = "TextTable";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<TextTable>(*this); }
     std::vector<std::string> languages;                               // in the file's order
     std::map<std::string, std::map<std::string, std::string>> texts;  // language -> key -> text
     bool has(const std::string& language) const { return texts.count(language) > 0; }

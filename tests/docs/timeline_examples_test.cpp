@@ -84,7 +84,10 @@ std::string command(const std::string& first, const std::string& sim, std::strin
     std::string word, cmd;
     words >> word;  // zirhli-sim
     cmd = shellQuote(sim);
-    while (words >> word) cmd += " " + shellQuote(word);
+    while (words >> word) {
+        cmd += ' ';
+        cmd += shellQuote(word);
+    }
     return cmd + " --timeline -";
 }
 

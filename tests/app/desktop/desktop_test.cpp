@@ -29,8 +29,10 @@ using GameRun = SimResult;
 // Runs zirhli with `args` under `prefix` (an environment or xvfb-run), capturing its output.
 GameRun runGame(const std::string& prefix, const std::string& args) {
 #ifdef ZY_DESKTOP_BINARY
-    // Under AddressSanitizer the GL driver's and X libraries' own leaks are not ours to report.
-    return runCommand(prefix + " env ASAN_OPTIONS=detect_leaks=0 " + std::string(ZY_DESKTOP_BINARY) + " " + args);
+    // Under AddressSanitizer the GL driver's and X libraries' own leaks are not ours to report;
+    // Mesa keeps no shader cache (it would write one into the home folder).
+    return runCommand(prefix + " env ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true " +
+                      std::string(ZY_DESKTOP_BINARY) + " " + args);
 #else
     (void)prefix;
     (void)args;
@@ -155,12 +157,15 @@ TEST(Desktop, an_autopilot_run_recorded_on_real_frame_times_replays_in_the_simul
     for (const fs::path& p : {start, replayed, rec, again}) fs::remove(p);
 }
 
-TEST(Desktop, without_a_display_it_says_so_and_points_to_the_simulator) {
+TEST(Desktop, without_a_display_it_says_so_points_to_the_simulator_and_stores_nothing) {
     NEED_DESKTOP();
-    const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY", "--scene " + shellQuote(kScene) + " --mute");
+    const fs::path prefs = tempPath("desk-nodisplay.json");
+    const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY",
+                              "--mute --prefs " + shellQuote(prefs.string()));  // the game's scene writes at its start
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("zirhli-sim --autopilot"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(prefs)) << "a game that never ran wrote its store";
 }
 
 TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
@@ -186,10 +191,15 @@ TEST(Desktop, bad_arguments_and_a_broken_scene_are_refused_with_a_message) {
         {"--prefs /tmp/zy-desktop-guard.json --screenshot /tmp/best-run.tl", "names the best run"},
         {"--decimal " + shellQuote("\n"), "--decimal takes one printable character"},
     };
+    const fs::path prefs = tempPath("desk-badargs.json");
     for (const Case& c : cases) {
-        const GameRun r = runGame("env -u DISPLAY", c.args);
+        // A case that names its own preferences file keeps it (the guards are about it).
+        const bool ownPrefs = c.args.find("--prefs ") != std::string::npos;
+        const GameRun r =
+            runGame("env -u DISPLAY", ownPrefs ? c.args : c.args + " --prefs " + shellQuote(prefs.string()));
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_FALSE(fs::exists(prefs)) << c.args;
     }
 }
 
@@ -329,11 +339,12 @@ TEST(Desktop, watch_plays_a_kept_best_run_and_refuses_another_versions_and_goes_
     other.replace(other.find(" rules ") + 7, 1, "999");
     std::ofstream(dir / "other.tl") << other;
     // Refused before it plays, with the player's words and the reason; the game goes on (here to
-    // the window it cannot open).
+    // the window it cannot open), and a game that never ran writes no store.
     const GameRun o = runGame("env -u DISPLAY", "--watch " + shellQuote((dir / "other.tl").string()) + " --prefs " +
-                                                    shellQuote((dir / "game" / "p.json").string()));
+                                                    shellQuote((dir / "refused" / "p.json").string()));
     EXPECT_EQ(o.code, 1) << o.err;
     EXPECT_NE(o.err.find("Bu koşu izlenemiyor: "), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(dir / "refused" / "p.json")) << "a refused --watch wrote the store";
     EXPECT_NE(o.err.find("a recording this game cannot replay exactly"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
     EXPECT_EQ(readFile(dir / "other.tl"), other);

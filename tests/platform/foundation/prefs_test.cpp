@@ -60,6 +60,29 @@ TEST_F(PrefsTest, every_change_is_on_disk_at_once_and_a_new_store_reads_it_back)
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
+TEST_F(PrefsTest, held_writes_stay_in_memory_until_released_and_are_then_stored_once) {
+    {
+        Prefs before(file);
+        before.setInt("Rekor", 7);
+    }
+    const std::string kept = read(file);
+    Prefs p(file);
+    p.holdWrites();
+    p.setInt("Yürü", 0);
+    p.setInt("Rekor", 9);
+    EXPECT_EQ(p.getInt("Rekor"), 9);  // served from memory
+    EXPECT_EQ(read(file), kept);      // a program that fails now leaves the file as it was
+    const auto n = p.writeCount();
+    p.releaseWrites();
+    EXPECT_EQ(p.writeCount(), n + 1);
+    EXPECT_EQ(Prefs(file).getInt("Rekor"), 9);
+    p.setInt("Rekor", 10);  // released: durable at once again
+    EXPECT_EQ(Prefs(file).getInt("Rekor"), 10);
+    p.holdWrites();
+    p.releaseWrites();  // nothing changed meanwhile: nothing written
+    EXPECT_EQ(p.writeCount(), n + 2);
+}
+
 TEST_F(PrefsTest, writing_an_unchanged_value_costs_no_write) {
     Prefs p(file);
     p.setInt("Yürü", 0);
@@ -296,7 +319,8 @@ TEST_F(PrefsTest, two_writers_on_one_store_never_leave_a_broken_file) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             Prefs p(file, [](const std::string&) {});
-            for (int i = 1; i <= 200; ++i) p.setInt("n" + std::to_string(w), i);
+            const std::string key = std::string("n").append(std::to_string(w));
+            for (int i = 1; i <= 200; ++i) p.setInt(key, i);
             ::_exit(0);
         }
         writers.push_back(pid);

@@ -184,7 +184,7 @@ TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
     EXPECT_NE(loadError().find("nested deeper than 128 levels"), std::string::npos) << loadError();
     // 25 prefab files, each using the next twice: 2^25 objects
     for (int i = 0; i < 25; ++i) {
-        const json use = {{"prefab", "p" + std::to_string(i + 1) + ".json"}};
+        const json use = {{"prefab", std::string("p").append(std::to_string(i + 1)) + ".json"}};
         write("prefabs/p" + std::to_string(i) + ".json",
               {{"object", {{"name", "P"}, {"children", i == 24 ? json::array() : json::array({use, use})}}}});
     }
@@ -193,9 +193,11 @@ TEST_F(LoaderTest, hostile_files_are_refused_quickly_by_the_limits) {
         << loadError();
     // a chain of prefabs, each holding the next as a child
     for (int i = 0; i < 70; ++i)
-        write("prefabs/c" + std::to_string(i) + ".json",
-              {{"object",
-                {{"name", "C"}, {"children", json::array({{{"prefab", "c" + std::to_string(i + 1) + ".json"}}})}}}});
+        write(
+            "prefabs/c" + std::to_string(i) + ".json",
+            {{"object",
+              {{"name", "C"},
+               {"children", json::array({{{"prefab", std::string("c").append(std::to_string(i + 1)) + ".json"}}})}}}});
     write("prefabs/c70.json", {{"object", {{"name", "End"}}}});
     write("s.json", {{"objects", json::array({{{"prefab", "prefabs/c0.json"}}})}});
     EXPECT_NE(loadError().find(": objects nest deeper than 64 levels"), std::string::npos) << loadError();
@@ -286,24 +288,39 @@ TEST_F(LoaderTest, component_fields_of_the_wrong_kind_name_the_key_and_what_it_m
             << c.component.dump();
 }
 
-// A component of a layer the loader has never heard of: it registers its kind and loads.
+// A component of a layer the loader has never heard of: its kind's table is all it needs to load,
+// be copied, answer probes and have a frame hook.
 class Beacon : public Component {
 public:
     static constexpr const char* kType = "Beacon";
     const char* typeName() const override { return kType; }
-    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<Beacon>(*this); }
     float range = 12.5f;
     std::vector<Vec3> stops;
-    SceneObject* watched = nullptr;
+    Ref<SceneObject> watched;
+    int frames = 0;  // frames heard, never copied
 };
 
-TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its_defaults_and_checks) {
+ComponentKinds beaconKinds() {
     ComponentKinds kinds;
-    kinds.add<Beacon>([](Beacon& b, ComponentFields& f) {
-        b.range = f.number("range", b.range);
-        f.list("stops", "a stop", [&b](ComponentFields& s) { b.stops.push_back(s.vec3("at", Vec3(0.0f))); });
-        f.object("watch", [&b](SceneObject* o) { b.watched = o; });
-    });
+    kinds.add<Beacon>("beacon")
+        .field("range", &Beacon::range, [](const float& r) { return r < 0 ? "\"range\" must not be negative" : ""; })
+        .custom(
+            "stops", "list of {at}",
+            [](Beacon& b, ComponentFields& f) {
+                f.list("stops", "a stop", [&b](ComponentFields& s) { b.stops.push_back(s.vec3("at", Vec3(0.0f))); });
+            },
+            [](Beacon& d, const Beacon& s) { d.stops = s.stops; })
+        .object("watch", &Beacon::watched)
+        .state("frames", "integer", [](const Beacon& b) { return std::to_string(b.frames); })
+        .everyFrame([](Scene& scene, const FrameTick& tick) {
+            for (SceneObject* o : scene.objects())
+                if (Beacon* b = o->get<Beacon>(); b && !tick.held) ++b->frames;
+        });
+    return kinds;
+}
+
+TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its_defaults_and_checks) {
+    const ComponentKinds kinds = beaconKinds();
     auto load = [&](const json& beacon) {
         std::unique_ptr<Scene> scene = engine.newScene();
         SceneLoader(testRegistry(), kinds)
@@ -314,6 +331,7 @@ TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its
     };
     std::unique_ptr<Scene> plain = load({{"type", "Beacon"}});
     EXPECT_EQ(plain->find("B")->get<Beacon>()->range, 12.5f);  // the component's own default
+    EXPECT_EQ(kinds.find("Beacon")->property("range")->defaultValue, "12.5");
     std::unique_ptr<Scene> full = load({{"type", "Beacon"},
                                         {"enabled", false},
                                         {"range", 3},
@@ -322,10 +340,11 @@ TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its
     const Beacon* b = full->find("B")->get<Beacon>();
     EXPECT_EQ(b->range, 3.0f);
     EXPECT_EQ(b->stops, (std::vector<Vec3>{Vec3(1, 2, 3), Vec3(0.0f)}));
-    EXPECT_EQ(b->watched, full->find("B"));
+    EXPECT_EQ(b->watched.get(), full->find("B"));
     EXPECT_FALSE(b->enabled());
     const std::pair<json, std::string> broken[] = {
         {{{"type", "Beacon"}, {"range", "far"}}, "t.json: /objects/0/components/0/range: \"range\" must be a number"},
+        {{{"type", "Beacon"}, {"range", -1}}, "t.json: /objects/0/components/0/range: \"range\" must not be negative"},
         {{{"type", "Beacon"}, {"stops", json::array({{{"at", 1}}})}},
          "t.json: /objects/0/components/0/stops/0/at: expected three numbers [x, y, z], found an integer"},
         {{{"type", "Beacon"}, {"stops", json::array({1})}},
@@ -340,11 +359,75 @@ TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its
             EXPECT_EQ(std::string(e.what()), expected);
         }
     }
-    // The engine's table: each layer below the loader registers its own kinds.
-    EXPECT_EQ(engineComponentKinds().names(),
-              (std::vector<std::string>{"AudioSource", "BoxCollider", "Button", "Camera", "Canvas", "Image", "Light",
-                                        "MeshRenderer", "ObjectPool", "ParticleSystem", "RigidBody", "SpriteRenderer",
-                                        "Text", "TextTable"}));
+}
+
+TEST_F(LoaderTest, a_kind_from_outside_gets_its_frame_hook_its_copies_and_its_probes_from_its_table) {
+    const ComponentKinds kinds = beaconKinds();
+    EngineDesc desc = quietDesc();
+    desc.componentKinds = &kinds;
+    Engine own(testRegistry(), desc);
+    own.loadSceneJson(
+        {{"objects", json::array({{{"name", "B"},
+                                   {"components", json::array({{{"type", "Beacon"},
+                                                                {"range", 4},
+                                                                {"stops", json::array({{{"at", {1, 0, 0}}}})},
+                                                                {"watch", "@w"}}})},
+                                   {"children", json::array({{{"name", "W"}, {"id", "w"}}})}},
+                                  {{"name", "Far"}, {"id", "far"}}})}},
+        "t.json");
+    own.frame(0.1f);
+    own.frame(0.1f);
+    Beacon& original = *own.scene().find("B")->get<Beacon>();
+    EXPECT_EQ(original.frames, 2);
+    own.setPaused(true);
+    own.frame(0.1f);
+    EXPECT_EQ(original.frames, 2);  // a held frame says so
+    own.setPaused(false);
+    SceneObject& copy = own.instantiate(*own.scene().find("B"), Vec3(0.0f), identityQuat());
+    const Beacon& c = *copy.get<Beacon>();
+    EXPECT_EQ(c.range, 4.0f);
+    EXPECT_EQ(c.stops, original.stops);
+    EXPECT_EQ(c.watched.get(), &copy.child(0));  // the reference follows the copy into its subtree
+    EXPECT_EQ(c.frames, 0);                      // life is not copied
+    const ComponentKind& kind = *kinds.find("Beacon");
+    EXPECT_EQ(kind.probe(original, "frames"), "2");
+    EXPECT_EQ(kind.probe(original, "watch"), "W");
+    EXPECT_EQ(kind.probe(original, "enabled"), "true");
+    EXPECT_EQ(kind.probe(original, "stops"), std::nullopt);  // no way to print it was given
+    EXPECT_EQ(kinds.findByProbeName("beacon"), &kind);
+}
+
+// Every kind of the engine's table loads from its type alone with the defaults its table names,
+// and a copy of a loaded one prints like it, property by property.
+TEST_F(LoaderTest, every_engine_kind_loads_its_defaults_and_copies_every_property) {
+    const ComponentKinds& kinds = engineComponentKinds();
+    json objects = json::array();
+    for (const std::string& name : kinds.names()) {
+        json component = {{"type", name}};
+        // A table of texts needs at least one language; every other kind loads from its type alone.
+        if (name == "TextTable") component["languages"] = json::array({{{"code", "tr"}, {"texts", json::array()}}});
+        objects.push_back({{"name", name}, {"components", json::array({component})}});
+    }
+    engine.loadSceneJson({{"objects", objects}}, "t.json");
+    for (const std::string& name : kinds.names()) {
+        const ComponentKind& kind = *kinds.find(name);
+        EXPECT_FALSE(kind.probeName().empty()) << name;
+        SceneObject& o = *engine.scene().find(name);
+        SceneObject& copy = engine.instantiate(o, Vec3(0.0f), identityQuat());
+        ASSERT_EQ(copy.components().size(), 1u) << name;
+        const Component& loaded = *o.components()[0];
+        EXPECT_EQ(std::string(copy.components()[0]->typeName()), name);
+        for (const ComponentProperty& p : kind.properties()) {
+            EXPECT_FALSE(p.type.empty()) << name << "." << p.name;
+            if (!p.print) continue;
+            if (p.read && name != "MeshRenderer") {  // a mesh without "parts" is one part of its own
+                EXPECT_EQ(p.print(loaded), p.defaultValue) << name << "." << p.name;
+            }
+            if (p.copy) {
+                EXPECT_EQ(p.print(*copy.components()[0]), p.print(loaded)) << name << "." << p.name;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ failures=0
 
 # Made again: the same bytes.
 rm -rf "$web/site-again"
-node "${make_site[@]}" "$web/site-again" /usr/bin/python3 >/dev/null
+node "${make_site[@]}" "$web/site-again" /usr/bin/python3 "$repo/scene/main.scene.json" >/dev/null
 if diff -r "$site" "$web/site-again" >/dev/null; then
   echo "ok   the site made again from the same sources is the same, byte for byte"
 else
@@ -35,7 +35,7 @@ fi
 run18() { LD_LIBRARY_PATH="$node18/root/usr/lib/x86_64-linux-gnu" "$node18/root/usr/bin/node" "$@"; }
 echo "     node $(run18 --version) from Debian's package, beside the machine's $(node --version)"
 rm -rf "$web/site-node18"
-if run18 "${make_site[@]}" "$web/site-node18" /usr/bin/python3 >"$web/site-node18.log" 2>&1; then
+if run18 "${make_site[@]}" "$web/site-node18" /usr/bin/python3 "$repo/scene/main.scene.json" >"$web/site-node18.log" 2>&1; then
   # Its zlib and brotli may pack differently: the files and what they hold are the same.
   same=0
   for f in "$site"/*; do

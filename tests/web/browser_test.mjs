@@ -385,7 +385,7 @@ try {
     ["a game script the server does not have", { status: 404, body: "" }, "Oyun indirilemedi"],
     ["a game script that fails", { status: 200, contentType: "text/javascript", body: "throw new Error('broken');" },
      "Oyun başlatılamadı"]]) {
-    const apart = await browser.newContext({ serviceWorkers: "block" });  // no worker's cache between
+    const apart = await browser.newContext({ serviceWorkers: "block", locale: "tr-TR" });  // no worker's cache between
     const broken = await apart.newPage();
     await broken.route(/zirhli\.[0-9a-f]{10}\.js$/, (route) => route.fulfill(answer));
     await broken.goto(base);

@@ -1,5 +1,6 @@
 // Watching looks like watching: throughout a playback of a recorded run the word "TEKRAR" ("REPLAY")
-// shows at the bottom of the screen, and the steering and fire controls are not drawn. They are
+// shows at the bottom of the screen, and the steering, fire and pause controls and the results'
+// TEKRAR are not drawn (their pictures and labels). They are
 // still there for the recording's own taps (a control's picture is taken away, not the control),
 // so the playback goes exactly as the run went.
 #pragma once

@@ -105,11 +105,13 @@ def howto_screen():
 
 
 def watching_label():
-    """"TEKRAR" (REPLAY) at the bottom of the screen throughout a playback; the steering and fire
-    controls are hidden meanwhile (they still take the recorded taps)."""
+    """"TEKRAR" (REPLAY) at the bottom of the screen throughout a playback; the steering, fire and
+    pause controls and the results' TEKRAR are not drawn meanwhile (they still take the recorded
+    taps, and nothing the viewer taps reaches them)."""
     return c.obj("İzleniyor", id="izleniyor", components=[{"type": "Canvas", "order": 7, "enabled": False}],
                  scripts=[c.script("İzlemeGörünümü", {"Kanvas": c.ref("izleniyor"),
-                                                      "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")]})],
+                                                      "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates"), c.ref("duraklat"),
+                                                                     c.ref("hz_restart")]})],
                  children=[c.obj("Yazı", components=[{**hud.text(T.tr("izleniyor"), L.WATCHING, 52, "#ffffff", backing="#b71c1cff"),
                                                       "key": "izleniyor"}])])
 

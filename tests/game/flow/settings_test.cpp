@@ -277,8 +277,8 @@ TEST(Settings, the_first_start_follows_the_systems_language) {
 namespace zy::test {
 namespace {
 
-// Watching looks like watching: throughout a playback "TEKRAR" shows and the steering and fire
-// controls are not drawn (their controls stay, for the recording's taps); the game itself, before
+// Watching looks like watching: throughout a playback "TEKRAR" shows and the steering, fire and
+// pause controls are not drawn (their controls stay, for the recording's taps); the game itself, before
 // and after, shows them as ever.
 TEST(Settings, a_playback_says_tekrar_and_does_not_draw_the_steering_and_fire_controls) {
     const fs::path dir = tempPath("settings-watch");
@@ -286,20 +286,21 @@ TEST(Settings, a_playback_says_tekrar_and_does_not_draw_the_steering_and_fire_co
     const std::string prefs = shellQuote((dir / "p.json").string());
     ASSERT_EQ(runSim("--frames 700 --quiet --prefs " + prefs, "10 click Start\n300 set tankfbx.SürüsYap.Can 0\n").code,
               0);
-    const SimResult r = runSim("--frames 60 --quiet --prefs " + prefs,
-                               "1 print label:İzleniyor\n5 click İzle\n"
-                               "40 print watching\n40 print label:İzleniyor\n40 print rect:Sag\n40 print rect:Ateş\n"
-                               "40 print Sag.button.enabled\n");
+    const SimResult r = runSim(
+        "--frames 60 --quiet --prefs " + prefs,
+        "1 print label:İzleniyor\n5 click İzle\n"
+        "40 print watching\n40 print label:İzleniyor\n40 print rect:Sag\n40 print rect:Ateş\n40 print rect:Duraklat\n"
+        "40 print Sag.button.enabled\n");
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> a;
     for (size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
         a.push_back(r.out.substr(at, nl - at));
-    ASSERT_EQ(a.size(), 6u) << r.out;
+    ASSERT_EQ(a.size(), 7u) << r.out;
     EXPECT_EQ(a[0], "label:İzleniyor = ") << "not while the game is itself";
     EXPECT_EQ(a[1], "watching = true");
     EXPECT_EQ(a[2], "label:İzleniyor = TEKRAR");
-    for (int i : {3, 4}) EXPECT_EQ(a[i].substr(a[i].size() - 4), " 0 0") << a[i] << ": drawn at no size";
-    EXPECT_EQ(a[5], "Sag.button.enabled = true") << "the control itself is there";
+    for (int i : {3, 4, 5}) EXPECT_EQ(a[i].substr(a[i].size() - 4), " 0 0") << a[i] << ": drawn at no size";
+    EXPECT_EQ(a[6], "Sag.button.enabled = true") << "the control itself is there";
     fs::remove_all(dir);
 }
 

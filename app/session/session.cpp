@@ -323,6 +323,9 @@ void Session::watchFrame() {
             else
                 for (int n = 0, speed = w.engine().playback().speed(); n < speed && w.frameIndex() < watchEnd_; ++n)
                     w.frame();
+            // A pause the recorded run made (the player's, or its window away, with the countdown
+            // after it) goes by at once: nothing moves in it, and its frames cost as little.
+            for (int n = 0; n < kIdleFrames && w.engine().paused() && w.frameIndex() < watchEnd_; ++n) w.frame();
         } else {
             w.engine().holdSounds();  // on hold, or over on its results: the picture stays
             // Over: the results stand a moment, then the game comes back by itself.

@@ -304,5 +304,25 @@ TEST(Settings, a_playback_says_tekrar_and_does_not_draw_the_steering_and_fire_co
     fs::remove_all(dir);
 }
 
+// A playback skips the pauses the recorded run made: the run's pause and its countdown go by
+// within a frame of the player's, so the playback never shows the pause panel.
+TEST(Settings, a_playback_skips_the_recorded_pauses) {
+    const fs::path dir = tempPath("settings-watch-pause");
+    fs::create_directories(dir);
+    const std::string prefs = shellQuote((dir / "p.json").string());
+    ASSERT_EQ(runSim("--frames 1400 --quiet --prefs " + prefs,
+                     "10 click Start\n100 click Duraklat\n400 click Devam\n700 set tankfbx.SürüsYap.Can 0\n")
+                  .code,
+              0);
+    std::string timeline = "5 click İzle\n";
+    for (int f = 20; f <= 400; f += 20) timeline += std::to_string(f) + " print paused\n";
+    timeline += "400 print watching\n";
+    const SimResult r = runSim("--frames 401 --quiet --prefs " + prefs, timeline);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("paused = true"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("watching = false"), std::string::npos) << "the run watched to its end sooner: " << r.out;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace zy::test

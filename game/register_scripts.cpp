@@ -4,8 +4,12 @@
 #include "game/audio/sesler.h"
 #include "game/camera/kamera.h"
 #include "game/flow/ana_dugme.h"
+#include "game/flow/ayarlar.h"
+#include "game/flow/dil.h"
 #include "game/flow/duraklatma.h"
 #include "game/flow/izle.h"
+#include "game/flow/izleme_gorunumu.h"
+#include "game/flow/nasil.h"
 #include "game/flow/reset.h"
 #include "game/flow/start_butonu.h"
 #include "game/flow/titresim.h"
@@ -19,6 +23,7 @@
 #include "game/hud/gostergeler.h"
 #include "game/hud/rekor.h"
 #include "game/hud/results.h"
+#include "game/hud/yeni_rekor.h"
 #include "game/road/yol_yapim.h"
 #include "game/road/yol_yapim_list.h"
 #include "game/vehicle/butonlar.h"
@@ -97,6 +102,16 @@ void registerScripts(Registry& r) {
     r.add<StartButonu>("StartButonu");
     r.add<İzle>("İzle");
     r.add<İzlemePaneli>("İzlemePaneli");
+    r.add<İzlemeGörünümü>("İzlemeGörünümü");
+    // The settings, the language, how to play and the new record
+    r.add<Metinler>("Metinler");
+    r.add<DilDüğmesi>("DilDüğmesi");
+    r.add<Ayarlar>("Ayarlar");
+    r.add<AyarAnahtarı>("AyarAnahtarı");
+    r.add<SesDüzeyiDüğmesi>("SesDüzeyiDüğmesi");
+    r.add<SakinKamera>("SakinKamera");
+    r.add<NasılOynanır>("NasılOynanır");
+    r.add<YeniRekor>("YeniRekor");
 
     // --- vehicle, road, world, HUD gauges, sounds, camera (road branch) ---
     // Player vehicle

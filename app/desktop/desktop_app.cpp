@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_app.h"
 
 #include <algorithm>
+#include <cstdlib>  // std::getenv for the system language
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -25,6 +26,13 @@
 namespace zy::desktop {
 
 namespace {
+
+// The language of the system's messages: LC_ALL, else LC_MESSAGES, else LANG (POSIX's order).
+std::string systemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return app::languageOf(v);
+    return "";
+}
 
 app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     app::SessionDesc d;
@@ -53,6 +61,7 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.canQuit = true;  // a window may close itself
     d.keyboard = true;
     d.devKeys = opts.dev;
+    d.systemLanguage = systemLanguage();
     d.screen = UiScreen{static_cast<float>(opts.width), static_cast<float>(opts.height), opts.safe};
     d.out = &std::cout;
     return d;

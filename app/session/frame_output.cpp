@@ -10,7 +10,7 @@ FrameOverlay frameOverlay(Engine& engine, std::vector<const SceneObject*> held) 
     o.held = std::move(held);
     o.adShowing = engine.ads().showing();
     o.adProgress = engine.ads().showProgress();
-    o.adText = game::adCardText();
+    o.adText = game::adCardText(engine);
     o.safe = engine.screen().safe;
     return o;
 }

@@ -7,6 +7,7 @@
 
 #include "app/session/frame_output.h"
 #include "app/session/timeline.h"
+#include "app/session/ui_probes.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/camera_shake.h"
 #include "platform/engine/ui_measure.h"
@@ -139,6 +140,7 @@ std::string evaluate(Engine& e, const std::string& expr) {
     if (expr == "ui.outside") return std::to_string(measureUi(e).outside);
     if (expr == "vibrations") return std::to_string(e.device().vibrationsAsked());
     if (expr == "keepAwake") return boolText(e.device().keepAwake());
+    if (auto v = uiProbe(e, expr)) return *v;  // label:<object>, rect:<object>
     if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
     if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
     const std::vector<std::string> p = splitPath(expr);

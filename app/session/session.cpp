@@ -128,6 +128,15 @@ void Session::setScreen(const UiScreen& s) {
     if (watch_) watch_->setScreen(s);
 }
 
+std::string languageOf(const std::string& locale) {
+    std::string code;
+    for (char ch : locale) {
+        if (ch == '_' || ch == '-' || ch == '.' || ch == '@') break;
+        code += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    }
+    return code == "tr" || code == "en" ? code : std::string();
+}
+
 void Session::start() {
     Prefs& store = engine_->prefs();
     for (const Action& a : startLines_) {
@@ -139,6 +148,8 @@ void Session::start() {
             store.setString(a.args[0], a.args[1]);
         }
     }
+    if (!desc_.systemLanguage.empty() && !replaying_ && store.getString(game::keys::Dil).empty())
+        store.setString(game::keys::Dil, desc_.systemLanguage);  // the first start follows the system
     // A run's recording: the engine goes on from what the recorded session carried into the run.
     if (carry_) engine_->restore(carried_);
     if (recorder_) {

@@ -55,6 +55,10 @@ struct SessionDesc {
     bool devKeys = false;   // keyDown/keyUp pass on the developer keys (see isDeveloperKey)
     // The device can vibrate (the game shows its vibration switch; see DeviceRequests).
     bool canVibrate = false;
+    // The system's (the browser's) language as the game names it ("tr", "en"; empty: neither, see
+    // languageOf): a first start, whose store holds no "Dil" yet, stores it there. A recording's
+    // replay does not (it starts from the store the run began with).
+    std::string systemLanguage;
     // The screen the canvases lay out in (the window; the simulator's --size and --safe-area).
     UiScreen screen;
     // Where the best run is kept (the browser's page storage); unset: "best-run.tl" beside the
@@ -69,6 +73,9 @@ struct SessionDesc {
 
 // The shipped main scene.
 std::string defaultScenePath();
+// The game's language for a locale or a language tag ("en_GB.UTF-8", "tr-TR", "en"): "tr" or
+// "en" for Turkish or English, empty for any other (or none: "C", "POSIX", "").
+std::string languageOf(const std::string& locale);
 
 // The game's developer keys: S lays the road sign further ahead, K (held) gives the collapsing
 // road pieces their wreck look, L (held) lets the roadside characters drift, G hides the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "app/session/option_table.h"
 #include "app/session/probe.h"
 #include "app/session/session.h"
+#include "app/session/ui_probes.h"
 #include "app/web/phone.h"
 #include "app/web/web_best_run.h"
 #include "app/web/web_prefs.h"
@@ -171,6 +173,24 @@ private:
     static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
 };
 
+// clang-format off (the body is JavaScript)
+// The browser's language ("tr-TR", "en-US"), malloc'd.
+EM_JS(char*, zy_browser_language, (), {
+    var l = String(navigator.language || "");
+    var n = lengthBytesUTF8(l) + 1;
+    var p = _malloc(n);
+    stringToUTF8(l, p, n);
+    return p;
+});
+// clang-format on
+
+std::string browserLanguage() {
+    char* l = zy_browser_language();
+    std::string out = l ? l : "";
+    std::free(l);
+    return out;
+}
+
 bool WebGame::start(const Options& opts) {
     mark("main");
     app::SessionDesc d;
@@ -185,7 +205,8 @@ bool WebGame::start(const Options& opts) {
     d.realFrameTimes = true;
     d.mute = opts.mute;
     d.devKeys = opts.dev;
-    d.canVibrate = zy_phone_can_vibrate();  // the vibration switch is shown where it does something
+    d.canVibrate = zy_phone_can_vibrate();                  // the vibration switch is shown where it does something
+    d.systemLanguage = app::languageOf(browserLanguage());  // a first start speaks the browser's language
     devKeys_ = opts.dev;
     d.out = &std::cout;
     try {
@@ -348,16 +369,11 @@ void WebGame::phoneRequests() {
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
     SceneObject* o = app::findObject(session_->engine(), name);
-    if (!o || !o->activeInHierarchy()) return false;
-    for (const auto& c : o->components()) {
-        const auto* e = dynamic_cast<const UiElement*>(c.get());
-        if (!e || dynamic_cast<const Text*>(e) || !e->shown()) continue;
-        const ScreenRect r = e->screenRect(session_->screen());
-        const auto k = static_cast<float>(ratio_);
-        out = {r.x / k, r.y / k, r.w / k, r.h / k};
-        return true;
-    }
-    return false;
+    const auto r = o ? app::shownRect(*o, session_->screen()) : std::nullopt;
+    if (!r) return false;
+    const auto k = static_cast<float>(ratio_);
+    out = {r->x / k, r->y / k, r->w / k, r->h / k};
+    return true;
 }
 
 void WebGame::pointer(bool down, int id, double cssX, double cssY) {

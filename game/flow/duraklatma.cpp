@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/common/keys.h"
+#include "game/flow/dil.h"
 #include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/prefs.h"
@@ -23,7 +24,15 @@ void Duraklatma::onFrame() {
     if (Sonuç->live()) koşu = false;
 
     const bool toggle = input().pressed(Key::Escape) || input().pressed(Key::P);
-    if (engine().paused()) {
+    bool over = false;  // a screen over this one takes the keys: they close it
+    for (auto& u : Üstekiler)
+        if (u->live()) {
+            over = true;
+            if (toggle) u->setEnabled(false);
+        }
+    if (over) {
+        // Nothing under it answers the keys meanwhile.
+    } else if (engine().paused()) {
         if (soruyor) {
             if (toggle) Hayır();  // Escape or P: the safe answer
         } else if (kalan > 0.0f) {
@@ -113,6 +122,6 @@ void SesDüğmesi::Değiştir() {
     show();
 }
 
-void SesDüğmesi::show() { Yazı->text = engine().mix().switchedOff ? "SES: KAPALI" : "SES: AÇIK"; }
+void SesDüğmesi::show() { yaz(*this, *Yazı, engine().mix().switchedOff ? "ses.kapalı" : "ses.açık"); }
 
 }  // namespace zy::game

@@ -9,7 +9,8 @@
 // Resuming is not at once: `Devam` starts a countdown of 3 s of real time (3, 2, 1 on the panel)
 // through which the game stays paused; Escape or P during it go back to the panel. Quitting from
 // the panel asks first (the canvas `ÇıkışSor`: `Evet` quits, `Hayır` goes back; Escape and P
-// answer no). Enter and Space press `Devam` and `Hayır` through their AnaDüğme.
+// answer no). Enter and Space press `Devam` and `Hayır` through their AnaDüğme. A screen over the
+// start screen or the panel (the settings, how to play) takes Escape and P: they close it.
 #pragma once
 
 #include "platform/scene/registry.h"
@@ -25,12 +26,14 @@ struct Duraklatma : Script {
     Ref<SceneObject> Düğme;                    // the HUD's pause control: shown during a run while not paused
     Ref<Canvas> Panel;                         // the pause panel: shown while paused
     Ref<Canvas> Sonuç;                         // the results canvas: the run is over once it shows
-    Ref<SceneObject> Ses;                      // the sound switch: on the start screen and the pause panel
+    Ref<SceneObject> Ses;                      // the settings control: on the start screen and the pause panel
     Ref<SceneObject> Çıkış;                    // quit: only where the platform lets a game quit
     Ref<SceneObject> DevamDüğmesi;             // the resume control `Devam`
     Ref<Text> Sayaç;                           // the countdown's figure
     Ref<Canvas> Soru;                          // the exit question
     std::vector<Ref<SceneObject>> Kontroller;  // the run's controls: hidden on the start screen
+    std::vector<Ref<Canvas>> Üstekiler;        // screens over the start screen and the panel (the
+                                               // settings, how to play): Escape or P close them
 
     static void describe(ClassBuilder<Duraklatma>& c) {
         c.setting("Düğme", &Duraklatma::Düğme)
@@ -42,6 +45,7 @@ struct Duraklatma : Script {
             .setting("Sayaç", &Duraklatma::Sayaç)
             .setting("Soru", &Duraklatma::Soru)
             .setting("Kontroller", &Duraklatma::Kontroller)
+            .setting("Üstekiler", &Duraklatma::Üstekiler)
             .state("koşu", &Duraklatma::koşu)
             .state("kalan", &Duraklatma::kalan)
             .state("soruyor", &Duraklatma::soruyor)
@@ -68,7 +72,7 @@ private:
     void show();
 };
 
-// On the sound switch `Ses`: its label says the state; a click turns the sound off or on and
+// On the sound switch `Ses` (on the settings panel): its label says the state; a click turns the sound off or on and
 // stores the choice under "SesKapalı" (1 = off; the key is missing while the sound is on).
 struct SesDüğmesi : Script {
     Ref<Text> Yazı;

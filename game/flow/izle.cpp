@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/flow/dil.h"
 #include "platform/engine/engine.h"
 
 namespace zy::game {
@@ -21,7 +22,7 @@ void İzlemePaneli::onFrame() {
     // Only a playback changes it: a recorded run shows it exactly as it was.
     if (!p.watching()) return;
     Kanvas->setEnabled(true);
-    HızYazı->text = "HIZLI ×" + std::to_string(p.speed());
+    HızYazı->text = metin(*this, "hızlı", p.speed());
 }
 
 void İzlemePaneli::Geç() { engine().playback().requestEnd(); }

@@ -2,6 +2,7 @@
 #include "game/flow/titresim.h"
 
 #include "game/common/keys.h"
+#include "game/flow/dil.h"
 #include "platform/engine/engine.h"
 #include "platform/foundation/prefs.h"
 
@@ -21,6 +22,8 @@ void TitreşimDüğmesi::Değiştir() {
     show();
 }
 
-void TitreşimDüğmesi::show() { Yazı->text = engine().device().vibrationOn() ? "TİTREŞİM: AÇIK" : "TİTREŞİM: KAPALI"; }
+void TitreşimDüğmesi::show() {
+    yaz(*this, *Yazı, engine().device().vibrationOn() ? "titreşim.açık" : "titreşim.kapalı");
+}
 
 }  // namespace zy::game

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/dil.h"
 #include "game/hud/gostergeler.h"
 #include "game/vehicle/surus_yap.h"
 #include "platform/engine/engine.h"
@@ -131,9 +132,9 @@ void GeriBildirim::onFrame() {
         }
     }
     // Pickups: their name and a flash where they were taken.
-    if (v.Cephane > cephane) göster("+" + std::to_string(v.Cephane - cephane) + " FÜZE", kFüze, at, true);
-    if (v.Can > can) göster("TAMİR +" + std::to_string(v.Can - can), kTamir, at, true);
-    if (v.Zırh > zırh) göster("ZIRH +" + std::to_string(v.Zırh - zırh), kZırh, at, true);
+    if (v.Cephane > cephane) göster(metin(*this, "füze+", v.Cephane - cephane), kFüze, at, true);
+    if (v.Can > can) göster(metin(*this, "tamir+", v.Can - can), kTamir, at, true);
+    if (v.Zırh > zırh) göster(metin(*this, "zırh+", v.Zırh - zırh), kZırh, at, true);
     // A hit: what it took from health and armour sets the flash's strength.
     const int32_t lost = std::max(0, can - v.Can) + std::max(0, zırh - v.Zırh);
     if (lost > 0) flaş = std::max(flaş, std::min(0.85f, 0.2f + static_cast<float>(lost) / 400.0f));

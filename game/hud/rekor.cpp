@@ -2,6 +2,7 @@
 #include "game/hud/rekor.h"
 
 #include "game/common/keys.h"
+#include "game/flow/dil.h"
 #include "game/flow/reset.h"
 #include "platform/engine/engine.h"
 #include "platform/foundation/input.h"
@@ -22,20 +23,22 @@ void RekorYazısı::onSceneStart() {
 
 void RekorYazısı::onFrame() {
     const int32_t best = prefs().getInt(keys::Rekor);
-    if (best == gösterilen) return;
+    const std::string language = dil(*this);
+    if (best == gösterilen && language == dilde) return;
     gösterilen = best;
+    dilde = language;
     Text* t = object().get<Text>();
     if (!t) return;
-    t->text = "REKOR " + std::to_string(best);
+    t->text = metin(*this, "rekor", best);
     t->setEnabled(best > 0);
 }
 
 void RestartDüğmesi::onFrame() {
     const bool ready = ads().isReady(Reset::kPlacement);
-    const char* label = ready ? "TEKRAR" : "REKLAM YÜKLENİYOR…";
-    if (Yazı->text == label) return;
+    const char* key = ready ? "tekrar" : "reklam.yükleniyor";
+    if (Yazı->text == metin(*this, key)) return;
     Resim->color = ready ? kLive : kDisabled;
-    Yazı->text = label;
+    yaz(*this, *Yazı, key);
     Yazı->fontSize = ready ? 46.0f : 28.0f;
 }
 
@@ -48,8 +51,7 @@ void Klavyeİpucu::onFrame() {
     Text* t = object().get<Text>();
     if (!t) return;
     const ScreenRect s = engine().screen().safeRect();
-    t->text = s.h > s.w ? "Ok tuşları: yön   Boşluk: ateş\nEnter: başla   P: duraklat"
-                        : "Ok tuşları: yön   Boşluk: ateş   Enter: başla   P: duraklat";
+    yaz(*this, *t, s.h > s.w ? "ipucu.dik" : "ipucu");
 }
 
 }  // namespace zy::game

@@ -15,6 +15,7 @@ struct RekorYazısı : Script {
 
 private:
     int32_t gösterilen = -1;  // the total on the text now
+    std::string dilde;        // and the language it is in
 };
 
 // On the restart control: it looks disabled, and says that the advertisement is loading, until

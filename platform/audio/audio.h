@@ -49,6 +49,7 @@ struct AudioMix {
     bool frontEndMuted = false;  // the front end's own mute (--mute); never stored
     bool quiet = false;          // the game keeps quiet for a while (its window is away)
     bool held = false;           // every source holds where it is, silent (a pause, the advertisement card)
+    float volume = 1.0f;         // the player's level for every sound, 0 to 1 (the game stores it)
     bool muted() const { return switchedOff || frontEndMuted; }  // the switch or the front end
     bool silent() const { return muted() || quiet; }             // sources go on but are not heard
 };

@@ -42,7 +42,7 @@ void VoiceMixer::sync(const std::vector<AudioSource*>& sources, Vec3 listener, A
         const bool still = !(s->pitch > 0.0f);
         p.paused = still || mix.held;
         p.pitch = still ? 1.0f : s->pitch;
-        float gain = mix.silent() ? 0.0f : std::max(s->volume, 0.0f) * master_;
+        float gain = mix.silent() ? 0.0f : std::max(s->volume, 0.0f) * master_ * std::clamp(mix.volume, 0.0f, 1.0f);
         if (s->spatial) gain *= distanceGain(distance(s->object().position(), listener));
         p.gain = gain;
         if (it == voices_.end()) {

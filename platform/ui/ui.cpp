@@ -58,4 +58,11 @@ std::unique_ptr<Component> Button::clone(const ObjectMap& map) const {
     return b;
 }
 
+const std::string* TextTable::find(const std::string& language, const std::string& key) const {
+    auto l = texts.find(language);
+    if (l == texts.end()) return nullptr;
+    auto t = l->second.find(key);
+    return t == l->second.end() ? nullptr : &t->second;
+}
+
 }  // namespace zy

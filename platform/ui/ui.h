@@ -2,6 +2,7 @@
 // the state, ScreenControls (controls.h) does the hit-testing; the renderer only draws it.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ public:
     // A rounded-off plate drawn behind the letters (alpha 0: none), so the text reads over
     // whatever the 3D view shows behind it.
     Color backing{0.0f};
+    // The text's entry in the scene's TextTable ("": a text of its own, a number, a score): the
+    // game writes that entry's text in the player's language into `text`.
+    std::string key;
 };
 
 enum class FillMethod { Horizontal, Vertical };
@@ -132,6 +136,20 @@ public:
     std::string targetClass;  // script class on target
     std::string method;       // method registered on that class; empty: no click action
     bool interactable = true;
+};
+
+// Every text a player reads, by language: one list of (key, text) per language, the first
+// language the game's own. The loader checks that each language has the same keys, once each.
+class TextTable : public Component {
+public:
+    static constexpr const char* kType = "TextTable";
+    const char* typeName() const override { return kType; }
+    std::unique_ptr<Component> clone(const ObjectMap&) const override { return std::make_unique<TextTable>(*this); }
+    std::vector<std::string> languages;                               // in the file's order
+    std::map<std::string, std::map<std::string, std::string>> texts;  // language -> key -> text
+    bool has(const std::string& language) const { return texts.count(language) > 0; }
+    // The text of `key` in `language` (nullptr: no such language or key).
+    const std::string* find(const std::string& language, const std::string& key) const;
 };
 
 }  // namespace zy

@@ -40,8 +40,34 @@ void registerUiKinds(ComponentKinds& kinds) {
         t.fontSize = f.number("fontSize", t.fontSize);
         t.color = f.color("color", t.color);
         t.backing = f.color("backing", t.backing);
+        t.key = f.text("key", t.key);
         t.align = f.choice("align", t.align,
                            {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
+    });
+    // {"languages": [{"code": "tr", "texts": [{"key": "başla", "text": "BAŞLA"}, ...]}, ...]}
+    kinds.add<TextTable>([](TextTable& table, ComponentFields& f) {
+        f.list("languages", "a language", [&table](ComponentFields& l) {
+            const std::string code = l.text("code", "");
+            if (code.empty()) l.fail("code", "a language needs its \"code\"");
+            if (table.has(code)) l.fail("code", "language '" + code + "' is given twice");
+            auto& texts = table.texts[code];
+            table.languages.push_back(code);
+            l.list("texts", "a text", [&texts](ComponentFields& t) {
+                const std::string key = t.text("key", "");
+                if (key.empty()) t.fail("key", "a text needs its \"key\"");
+                if (!texts.emplace(key, t.text("text", "")).second) t.fail("key", "key '" + key + "' is given twice");
+            });
+        });
+        if (table.languages.empty()) f.fail("languages", "a text table needs a language");
+        const auto& first = table.texts[table.languages[0]];
+        for (const std::string& code : table.languages) {
+            const auto& other = table.texts[code];
+            for (const auto& [key, text] : first)
+                if (!other.count(key)) f.fail("languages", "language '" + code + "' has no text '" + key + "'");
+            for (const auto& [key, text] : other)
+                if (!first.count(key))
+                    f.fail("languages", "language '" + table.languages[0] + "' has no text '" + key + "'");
+        }
     });
     kinds.add<Image>([](Image& im, ComponentFields& f) {
         readRect(im, f);

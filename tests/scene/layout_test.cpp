@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/common/keys.h"
+#include "game/hud/gostergeler.h"
 #include "game/register_scripts.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui_measure.h"
@@ -171,6 +172,50 @@ TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
         const float gap = restart.y - (panel.y + panel.h);
         EXPECT_GE(gap, 0.0f) << s.w << "x" << s.h << ": the restart control is under the panel";
         EXPECT_LE(gap, 24.0f) << s.w << "x" << s.h << ": right under it";
+    }
+}
+
+// The settings panel (from the start screen and from the pause panel), how to play and the results
+// with a new record, in either language: the same rules as every screen, and the texts over the 3D
+// view (the new record's) on a backing.
+TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language) {
+    for (const char* language : {"tr", "en"}) {
+        SetUp();
+        engine->prefs().setString(game::keys::Dil, language);
+        engine->prefs().setInt(game::keys::Rekor, 2);
+        frames(1);
+        const std::string in = std::string(" (") + language + ")";
+        engine->controls().click(obj("Ayarlar"));
+        frames(1);
+        ASSERT_TRUE(obj("AyarlarPaneli").get<Canvas>()->live());
+        check(("settings on the start screen" + in).c_str());
+        engine->controls().click(obj("AyarlarKapat"));
+        engine->controls().click(obj("NasılOynanır"));
+        frames(1);
+        ASSERT_TRUE(obj("NasılOynanırEkranı").get<Canvas>()->live());
+        check(("how to play" + in).c_str());
+        engine->controls().click(obj("NasılKapat"));
+        engine->prefs().setInt(game::keys::Koruma, 1);  // no crash before the pause
+        engine->controls().click(obj("Start"));
+        frames(60);
+        engine->controls().click(obj("Duraklat"));
+        frames(1);
+        engine->controls().click(obj("Ayarlar"));
+        frames(1);
+        ASSERT_TRUE(obj("AyarlarPaneli").get<Canvas>()->live());
+        check(("settings on the pause panel" + in).c_str());
+        engine->controls().click(obj("AyarlarKapat"));
+        engine->controls().click(obj("Devam"));
+        frames(200);
+        engine->prefs().setInt(game::keys::Koruma, 0);
+        obj("HUD").get<game::Göstergeler>()->yols = 40.0f;  // a total that beats 2
+        engine->prefs().setInt(game::keys::Yürü, 0);
+        obj("Results").get<Canvas>()->setEnabled(true);
+        frames(300);
+        ASSERT_TRUE(obj("YeniRekor").get<Text>()->shown()) << in;
+        ASSERT_TRUE(obj("Önceki").get<Text>()->shown()) << in;
+        check(("results with a new record" + in).c_str());
+        for (const char* name : {"YeniRekor", "Önceki"}) EXPECT_GE(obj(name).get<Text>()->backing.a, 0.9f) << name;
     }
 }
 

@@ -21,6 +21,8 @@ import hazards  # noqa: E402
 import hud  # noqa: E402
 import izle  # noqa: E402
 import road  # noqa: E402
+import settings  # noqa: E402
+import texts  # noqa: E402
 import vehicle  # noqa: E402
 import world  # noqa: E402
 
@@ -77,6 +79,7 @@ def scene():
         ("road.py", road.objects(vid)),
         ("hazards.py", list(hazards.scene_objects())),
         ("feedback.py", feedback.objects(vid)),
+        ("settings.py", settings.objects()),
     ]
     seen = {}
     for where, objs in groups:
@@ -84,9 +87,12 @@ def scene():
     objects = [o for _, objs in groups for o in objs]
     if "results" not in seen:
         objects.append(placeholder_results())
+    settings.attach(objects)
+    texts.keyed(objects)
     scale_canvases(objects)
     assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("feedback.py", {"sprites": feedback.sprites()}), ("world.py", {"sprites": world.sprites()}),
-                          ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}))
+                          ("audio.py", {"clips": audio.clips()}), ("hazards.py", hazards.assets() or {}),
+                          ("settings.py", {"clips": settings.clips()}))
     return {"assets": assets, "objects": objects}
 
 

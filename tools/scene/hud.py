@@ -1,15 +1,14 @@
 """The menu canvas with the start control, the best total `RekorYazı` and the key hint; the HUD
 canvas `HUD` carrying `Göstergeler`: run clock, total score, health and armour gauges, the
 ammunition indicator (sprites R1..R5), the pause control `Duraklat` and the steering buttons `Sol`
-and `Sag` at the lower corners; the pause panel `Duraklatıldı` (`Devam`, `Çıkış`) and the sound
-switch `Ses`, shown on the start screen and on the pause panel.
+and `Sag` at the lower corners; the pause panel `Duraklatıldı` (`Devam`, `Çıkış`). The settings
+control beside them and the settings (the sound switch among them) are settings.py's.
 
 Every canvas scales by the screen's short side (see build.py), so the layout keeps within a
 square of 720 reference pixels around its anchors: it then fits a phone held either way."""
 
 import common as c
 import layout as L
-import titresim
 
 # Behind labels over the 3D view: black at 90 %, so light letters (white, and the score's yellow of
 # luminance 0.76) keep a contrast of 4.5:1 or more whatever shows behind them, even pure white:
@@ -100,7 +99,7 @@ def control(name, id, rect, color, label, size, target, cls, method, scripts=Non
 
 def objects(vehicle_id):
     # The start screen lays its menu out around the vehicle (see layout.py): title, best total and
-    # BAŞLA above it, the secondary controls (Ses; İzle and Titreşim take their slots) under it.
+    # BAŞLA above it, the secondary controls (Ayarlar, NasılOynanır, İzle) beside or under it.
     start = c.obj("Start", id="start", components=[
         image("düğme", L.MAIN, "#2e7d32"),
         {"type": "Button", **L.MAIN, "class": "StartButonu", "method": "MarşaBas"},
@@ -116,12 +115,13 @@ def objects(vehicle_id):
     menu = c.obj("Menu", id="menu", components=[{"type": "Canvas", "order": 2}], children=[start])
 
     # The pause panel over the whole view: resume (after a 3-2-1 countdown) and quit (after a
-    # question), the sound switch in its slot.
+    # question), the settings control in its slot (settings.py).
     pause_panel = c.obj("Duraklatıldı", id="duraklatildi", components=[{"type": "Canvas", "order": 5, "enabled": False}],
                         scripts=[c.script("Duraklatma", {"Düğme": c.ref("duraklat"), "Panel": c.ref("duraklatildi"),
-                                                         "Sonuç": c.ref("results"), "Ses": c.ref("ses"), "Çıkış": c.ref("cikis"),
+                                                         "Sonuç": c.ref("results"), "Ses": c.ref("ayarlar"), "Çıkış": c.ref("cikis"),
                                                          "DevamDüğmesi": c.ref("devam"), "Sayaç": c.ref("sayac"),
-                                                         "Soru": c.ref("cikissor"), "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")]})],
+                                                         "Soru": c.ref("cikissor"), "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")],
+                                                         "Üstekiler": [c.ref("ayarlar_paneli"), c.ref("nasil_ekran")]})],
                         children=[
         c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6")]),
         c.obj("Başlık", components=[text("DURAKLATILDI", L.PAUSE_TITLE, 72, "#ffe08a")]),
@@ -138,13 +138,6 @@ def objects(vehicle_id):
         control("Hayır", "hayir", L.ANSWERS[1], "#37474f", "HAYIR", 44, "duraklatildi", "Duraklatma", "Hayır",
                 scripts=[c.script("AnaDüğme")]),
     ])
-    # One sound switch for the start screen and the pause panel, above both, in its slot.
-    sound = c.obj("SesKanvası", components=[{"type": "Canvas", "order": 6}], children=[
-        control("Ses", "ses", L.menu_slot("Ses"), "#37474f", "SES: AÇIK", 36,
-                "ses", "SesDüğmesi", "Değiştir", scripts=[c.script("SesDüğmesi", {"Yazı": c.ref("ses_yazi")})]),
-    ])
-    titresim.beside_sound(sound)
-
     def steer(name, cls, right):
         anchor = [1, 0] if right else [0, 0]
         offset = [-36, 36] if right else [36, 36]
@@ -172,4 +165,4 @@ def objects(vehicle_id):
         "Puan": c.ref("hud_puan"), "Puan2": c.ref("hud_puan2"),
         "CanG": c.ref("hud_cang"), "ZırhG": c.ref("hud_zirhg"), "FüzeG": c.ref("hud_fuzeg"),
         "R1": "R1", "R2": "R2", "R3": "R3", "R4": "R4", "R5": "R5", "Ateş": c.ref("hz_ates")})], children=children)
-    return [menu, hud, pause_panel, question, sound]
+    return [menu, hud, pause_panel, question]

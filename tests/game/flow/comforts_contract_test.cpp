@@ -71,11 +71,12 @@ TEST(ComfortsContract, the_sound_switch_is_stored_and_read_back_by_the_next_prog
     const fs::path prefs = fs::temp_directory_path() / ("zy-comforts-" + std::to_string(::getpid()) + ".json");
     fs::remove(prefs);
     const std::string args = "--frames 30 --quiet --prefs " + shellQuote(prefs.string());
-    const SimResult off = runSim(args, "0 print muted\n10 click Ses\n11 print muted\n11 print int:SesKapalı\n");
+    const SimResult off =
+        runSim(args, "0 print muted\n9 click Ayarlar\n10 click Ses\n11 print muted\n11 print int:SesKapalı\n");
     ASSERT_EQ(off.code, 0) << off.err;
     EXPECT_EQ(answers(off.out), (std::vector<std::string>{"muted = false", "muted = true", "int:SesKapalı = 1"}));
     const SimResult next =
-        runSim(args, "0 print muted\n0 print Ses.SesDüğmesi.Yazı.text\n5 click Ses\n6 print muted\n");
+        runSim(args, "0 print muted\n0 print Ses.SesDüğmesi.Yazı.text\n4 click Ayarlar\n5 click Ses\n6 print muted\n");
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(answers(next.out),
               (std::vector<std::string>{"muted = true", "Ses.SesDüğmesi.Yazı.text = SES: KAPALI", "muted = false"}));
@@ -104,16 +105,19 @@ TEST(ComfortsContract, hits_ask_for_vibrations_unless_the_switch_is_off_and_a_pl
     EXPECT_EQ(a[6], "Results.canvas.enabled = true");
     EXPECT_EQ(a[7], "keepAwake = false") << "the results let the screen sleep";
 
-    // The switch turned off on the start screen: stored as 1, no vibration asked for, and read
+    // The switch turned off on the start screen's settings: stored as 1, no vibration asked for, and read
     // back by the next program start.
-    const SimResult off = runSim(args, "0 print keepAwake\n5 click Titreşim\n6 print int:TitreşimKapalı\n" + run);
+    const SimResult off = runSim(args,
+                                 "0 print keepAwake\n4 click Ayarlar\n5 click Titreşim\n6 print int:TitreşimKapalı\n"
+                                 "7 click AyarlarKapat\n" +
+                                     run);
     ASSERT_EQ(off.code, 0) << off.err;
     const std::vector<std::string> b = answers(off.out);
     ASSERT_EQ(b.size(), 8u) << off.out;
     EXPECT_EQ(b[1], "int:TitreşimKapalı = 1");
     EXPECT_EQ(b[5], "vibrations = 0");
     const SimResult next = runSim("--frames 20 --quiet --prefs " + shellQuote(prefs.string()),
-                                  "0 print Titreşim.TitreşimDüğmesi.Yazı.text\n5 click Titreşim\n"
+                                  "0 print Titreşim.TitreşimDüğmesi.Yazı.text\n4 click Ayarlar\n5 click Titreşim\n"
                                   "6 print int:TitreşimKapalı\n");
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(answers(next.out), (std::vector<std::string>{"Titreşim.TitreşimDüğmesi.Yazı.text = TİTREŞİM: KAPALI",

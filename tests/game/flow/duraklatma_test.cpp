@@ -77,12 +77,12 @@ TEST(Duraklatma, the_pause_control_escape_and_p_pause_a_run_and_resume_it) {
         EXPECT_FALSE(g.engine.paused()) << c.how << ": nothing to pause on the start screen";
         g.start();
         EXPECT_TRUE(g.shown("Duraklat")) << c.how;
-        EXPECT_FALSE(g.shown("Ses")) << c.how << ": the sound switch is off the HUD during play";
+        EXPECT_FALSE(g.shown("Ayarlar")) << c.how << ": the settings control is off the HUD during play";
         c.pause(g);
         ASSERT_TRUE(g.engine.paused()) << c.how;
         EXPECT_TRUE(g.panel()) << c.how;
         EXPECT_FALSE(g.shown("Duraklat")) << c.how;
-        EXPECT_TRUE(g.shown("Devam") && g.shown("Ses")) << c.how;
+        EXPECT_TRUE(g.shown("Devam") && g.shown("Ayarlar")) << c.how;
         const double time = g.engine.time();
         const Vec3 at = g.obj("tankfbx").position();
         g.frames(120);
@@ -150,6 +150,7 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
         g.frames(2);
         EXPECT_FALSE(g.engine.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: AÇIK");
+        g.click("Ayarlar");  // the switch is on the settings panel
         g.click("Ses");
         EXPECT_TRUE(g.engine.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: KAPALI");
@@ -159,6 +160,7 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
         Game g(desc(prefs.string()));
         g.frames(1);
         EXPECT_TRUE(g.engine.mix().switchedOff) << "read back at the next start";
+        g.click("Ayarlar");
         g.click("Ses");
         EXPECT_FALSE(g.engine.mix().muted());
     }

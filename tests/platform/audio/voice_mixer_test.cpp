@@ -139,3 +139,25 @@ TEST_F(VoiceMixerTest, spatial_sources_fade_with_distance_from_the_camera) {
 
 }  // namespace
 }  // namespace zy::test
+
+namespace zy::test {
+namespace {
+
+// The player's volume (the settings' level) scales every voice, each by its own volume, and a
+// change reaches the voices already playing.
+TEST_F(VoiceMixerTest, the_players_volume_scales_every_voice_and_a_change_reaches_those_playing) {
+    load(json::array({source("a", true), source("b", true, {{"volume", 0.5}})}));
+    engine.mix().volume = 0.25f;
+    engine.frame(0.1f);
+    ASSERT_EQ(device.count("start"), 2);
+    EXPECT_FLOAT_EQ(device.events[0].p.gain, 0.25f);
+    EXPECT_FLOAT_EQ(device.events[1].p.gain, 0.125f);
+    engine.mix().volume = 0.0f;
+    engine.frame(0.1f);
+    ASSERT_EQ(device.count("update"), 2);
+    EXPECT_FLOAT_EQ(device.last("update")->p.gain, 0.0f);
+    EXPECT_EQ(device.count("stop"), 0) << "silent, not stopped: the sounds go on where the model is";
+}
+
+}  // namespace
+}  // namespace zy::test

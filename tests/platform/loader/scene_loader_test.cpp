@@ -329,7 +329,7 @@ TEST_F(LoaderTest, a_component_kind_registered_outside_the_loader_loads_with_its
     EXPECT_EQ(engineComponentKinds().names(),
               (std::vector<std::string>{"AudioSource", "BoxCollider", "Button", "Camera", "Canvas", "Image", "Light",
                                         "MeshRenderer", "ObjectPool", "ParticleSystem", "RigidBody", "SpriteRenderer",
-                                        "Text"}));
+                                        "Text", "TextTable"}));
 }
 
 }  // namespace

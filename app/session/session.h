@@ -26,6 +26,9 @@
 namespace zy::app {
 
 class BestRunStore;
+class BoardClient;
+class BoardLink;
+class Outbox;
 class Recorder;
 class TimelinePlayer;
 
@@ -67,6 +70,17 @@ struct SessionDesc {
     // Where the player reads what the game tells them outside the scene ("Bu koşu izlenemiyor: ...");
     // unset: the program's standard error.
     std::function<void(const std::string&)> notice;
+    // The day's road and the board. `today` is the date the game believes it is (YYYY-MM-DD;
+    // empty: the UTC date from the clock); a timeline's `today` line takes its place.
+    std::string today;
+    // Set: the game reaches a board through it (the board's controls show; see board_link.h).
+    std::function<std::unique_ptr<BoardClient>()> board;
+    // Where unsent runs wait; unset: "unsent-runs" beside the preferences file, in memory without one.
+    std::function<std::unique_ptr<Outbox>()> outbox;
+    bool waitForBoard = false;  // each frame first waits for the replies asked for (the simulator)
+    // Asks the player for their name for the board (the page's prompt); none: the player gave
+    // none. Unset: the name is the store's "Ad" alone (a timeline's setstr).
+    std::function<std::optional<std::string>()> askName;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -174,6 +188,11 @@ public:
     void focusGained();
     // The advertisement service's answer from now on (a front end whose service answers itself).
     void adsAnswer(bool ready);
+    // The network is back (the page's `online`): the runs kept unsent go now.
+    void networkBack();
+    // The date the game believes it is, and whether it reaches a board.
+    const std::string& today() const { return today_; }
+    bool hasBoard() const { return link_ != nullptr; }
 
 private:
     SessionDesc desc_;
@@ -192,8 +211,14 @@ private:
     std::optional<int32_t> lastTotal_;
     std::optional<std::string> lastRun_;
     int64_t lastRunFrame_ = -1;       // the frame after which lastRun_ was made
-    std::optional<std::string> day_;  // the timeline's `day` line: a run's head repeats it
-    CarryOver carried_;               // what the timeline's `carry` lines give the engine
+    std::optional<std::string> day_;  // the day's road of the run now played: its head says `day`
+    std::string today_;
+    bool boardOn_ = false;  // the game reaches a board (recorded: `board on`)
+    std::unique_ptr<BoardLink> link_;
+    bool dayLoad_ = false;                   // the coming scene load begins a run on the day's road
+    bool sendAsked_ = false;                 // Gönder was pressed: the run goes once it is finished
+    std::optional<std::string> lastRunDay_;  // the day's road lastRun_ is on (none: an ordinary run)
+    CarryOver carried_;                      // what the timeline's `carry` lines give the engine
     bool carry_ = false;
     double dtCarry_ = 0.0;  // real frame times on the recording's grid: the rounding carried over
     int32_t rekorBefore_ = 0;
@@ -234,6 +259,13 @@ private:
     bool watchControl(SceneObject& control);  // Geç or Hızlı of the playback: handled here
     friend class TimelinePlayer;
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
+    // The board: a `board` line the game hears (recorded as the game's, even while watching).
+    void boardLine(const std::string& text, const std::vector<std::string>& args);
+    void boardLines(const std::vector<std::string>& lines);
+    void boardAnswers();   // the start of a frame: what the board answered
+    void boardRequests();  // after the frame: what the scripts asked
+    void startDayRun();
+    void sendRun();
 };
 
 }  // namespace zy::app

@@ -66,6 +66,7 @@ void Gönder::onFrame() {
     if (d.sendStatus == Status::ranked && d.place > 0) words = metin(*this, "gönder.yer", d.place);
     if (d.sendStatus == Status::refused && !d.sendDetail.empty()) words += ": " + d.sendDetail;
     if (d.sendStatus == Status::failed && d.sendDetail == "name") words = metin(*this, "gönder.ad");
+    if (d.sendStatus == Status::slow) words = metin(*this, "gönder.yavaş");  // kept, as without a network
     Durum->text = words;
     // Once on its way (or kept to go later) the control is not offered again.
     const bool offered = d.sendStatus == Status::none || d.sendStatus == Status::failed;

@@ -41,6 +41,7 @@ TEXTS = {
     "gönder.yer": ("Sıralamada: {0}.", "On the leaderboard: {0}."),
     "gönder.kuyruk": ("Ağ yok: ağ gelince gönderilecek", "No network: it goes when the network is back"),
     "gönder.ret": ("Reddedildi", "Refused"),
+    "gönder.yavaş": ("Ağ çok yavaş: ağ düzelince gönderilecek", "The network is too slow: it goes when it is better"),
     "gönder.ad": ("Önce bir ad gerekli", "A name is needed first"),
     # The run.
     "süre": ("SÜRE", "TIME"),

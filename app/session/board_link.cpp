@@ -237,6 +237,12 @@ std::vector<std::string> BoardLink::fetch(const std::string& id) {
     return {"board read working " + (day_.empty() ? std::string("-") : day_)};
 }
 
+void BoardLink::checkHealth() {
+    for (const auto& [t, p] : pending_)
+        if (p.kind == Kind::health) return;
+    request(Kind::health, "GET", "/api/health");
+}
+
 BoardLink::Delivery BoardLink::deliver(int64_t frame) {
     Delivery out;
     if (following_ && frame >= askAgainAt_ && askAgainAt_ >= 0) {
@@ -262,6 +268,9 @@ void BoardLink::answer(const BoardReply& r, const Pending& p, Delivery& out, int
         askAgainAt_ = frame + kAskEvery;
     };
     switch (p.kind) {
+        case Kind::health:
+            if (ok) out.lines.push_back("board on");
+            break;
         case Kind::submit:
             if (ok && !textOf(j, "id").empty()) {
                 out.lines.push_back("board send sent");

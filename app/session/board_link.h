@@ -8,7 +8,7 @@
 // Whatever it hands the game is a `board ...` timeline line (boardLine), applied to the desk by
 // applyBoardLine at the start of a frame, which a recording of the session keeps, so the session
 // replays without a network:
-//   board on                               the front end reaches a board (a head line)
+//   board on                               the front end reaches a board
 //   board send STATUS ["DETAIL"]           how sending the run on the results goes
 //   board read STATUS DAY                  a reading of the board (working: its rows are cleared)
 //   board row today|yesterday RANK TOTAL ID "NAME"
@@ -58,9 +58,11 @@ public:
     void sendKept(const std::string& key);
     std::vector<std::string> read(const std::string& today);
     std::vector<std::string> fetch(const std::string& id);
+    // Asks whether the board is there; its answer is `board on`.
+    void checkHealth();
 
 private:
-    enum class Kind { submit, keptSubmit, status, board, yesterday, runOf, recording };
+    enum class Kind { health, submit, keptSubmit, status, board, yesterday, runOf, recording };
     struct Pending {
         Kind kind;
         std::string arg;   // the kept run's outbox id, the run's id, the day

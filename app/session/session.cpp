@@ -89,7 +89,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
         if (a.verb == "startint" || a.verb == "startstr") startLines_.push_back(a);
         if (a.verb == "bestrun") replaying_ = true;
         if (a.verb == "day") day_ = a.args[0];
-        if (a.verb == "board" && a.args[0] == "on") boardOn_ = true;
+        if (a.verb == "board" && a.args[0] == "on" && a.frame == 0) boardOn_ = true;
         if (a.verb == "carry") {
             // A run's head: checked by the parser, so it reads.
             std::string why;
@@ -107,7 +107,10 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
         else
             outbox = memoryOutbox();
         link_ = std::make_unique<BoardLink>(desc_.board(), std::move(outbox), desc_.waitForBoard);
-        boardOn_ = true;
+        if (desc_.boardWhenHealthy)
+            link_->checkHealth();  // its controls show once it answers
+        else
+            boardOn_ = true;
     }
     engine_->board().setAvailable(boardOn_);
     player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt);
@@ -225,7 +228,7 @@ void Session::beforeLoad() {
     memory_ = std::make_unique<Recorder>(desc_.program);
     std::vector<std::string> head = carryLines(engine_->carryOver());
     if (day_) head.push_back("day " + *day_);
-    if (boardOn_) head.push_back("board on");
+    if (engine_->board().available()) head.push_back("board on");
     memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->prefs(), head,
                    inEngineFrame_ ? frame_ + 1 : frame_, true);
 }
@@ -744,7 +747,9 @@ void Session::sendRun() {
 }
 
 void Session::networkBack() {
-    if (link_) link_->sendKept(engine_->prefs().getString(kDeviceKeyPref));
+    if (!link_) return;
+    if (!engine_->board().available()) link_->checkHealth();
+    link_->sendKept(engine_->prefs().getString(kDeviceKeyPref));
 }
 
 void Session::adsAnswer(bool ready) {

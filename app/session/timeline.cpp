@@ -91,8 +91,7 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
     if ((v == "setint" || v == "startint") && !readNumber(a.args[1], i))
         fail("'" + v + "' needs a 32-bit integer, not '" + a.args[1] + "'");
     // The seed and the starting store are read before the scene loads, ahead of frame 0.
-    if ((v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day" ||
-         (v == "board" && a.args[0] == "on")) &&
+    if ((v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day") &&
         a.frame != 0)
         fail("'" + v + "' applies before the scene loads: write it at frame 0");
     if (v == "seed" && !readNumber(a.args[0], u))

@@ -200,7 +200,7 @@ void TimelinePlayer::resolveAll() {
 void TimelinePlayer::apply(const Action& a) {
     const std::string& v = a.verb;
     if (v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day" ||
-        (v == "board" && a.args[0] == "on"))
+        (v == "board" && a.args[0] == "on" && a.frame == 0))
         return;  // read before the scene loaded
     if (v == "today") {
         session_.today_ = a.args[0];  // the date the game believes it is from now on

@@ -5,7 +5,9 @@
 
 #include "app/session/best_run.h"
 #include "app/session/build_id.h"
-#include "app/session/http/http_board_client.h"
+#ifndef __EMSCRIPTEN__
+#include "app/session/http/http_board_client.h"  // the board over cpp-httplib (not under node)
+#endif
 #include "app/session/option_table.h"
 #include "app/session/recorder.h"
 #include "app/session/recording_limits.h"
@@ -80,10 +82,15 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     desc.devKeys = true;  // its timelines use the developer keys
     desc.today = opts.day;
     if (!opts.board.empty()) {
+#ifdef __EMSCRIPTEN__
+        err << "zirhli-sim: --board: the simulator for node reaches no board\n";
+        return 2;
+#else
         // Its frames take no time: each waits for the board's replies asked for before it, so a
         // run against a board is the same run every time.
         desc.board = [url = opts.board] { return app::httpBoardClient(url); };
         desc.waitForBoard = true;
+#endif
     }
     try {
         const std::vector<std::pair<std::string, std::string>> inputs = {

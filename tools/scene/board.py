@@ -24,7 +24,8 @@ _YESTERDAY = L.place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, -216], [1100, 36]),
 _BUTTONS_WIDE = L.row(3, [260, 96], [0.5, 0.5], -300)
 _BUTTONS_TALL = L.row(3, [210, 96], [0.5, 0.5], -400)
 _BUTTONS = [L.place(_BUTTONS_WIDE[i], _BUTTONS_TALL[i]) for i in range(3)]
-_SEND_STATUS = L.place(c.ui_rect([0.5, 0.5], [0, 1], [170 + L.GAP - 60, -224 - 96 - 8], [420, 40]),
+# Under the restart control and GÖNDER, in the last reference pixels of a wide screen.
+_SEND_STATUS = L.place(c.ui_rect([0.5, 0.5], [0.5, 1], [0, -224 - 96 - 4], [1200, 34]),
                        c.ui_rect([0.5, 0.5], [0.5, 1], [0, -224 - 96 - L.GAP - 96 - 8], [700, 44]))
 
 
@@ -41,7 +42,7 @@ def send_control():
         hud.control("Gönder", "gonder", L.GÖNDER, "#1565c0", T.tr("gönder"), 42, "gonder", "Gönder", "Bas",
                     scripts=[c.script("Gönder", {"Kanvas": c.ref("gonder_kanvas"), "Sonuç": c.ref("results"),
                                                  "Durum": c.ref("gonder_durum")})]),
-        c.obj("GönderDurum", id="gonder_durum", components=[hud.text("", _SEND_STATUS, 28, "#ffffff", backing=hud.BACKING)]),
+        c.obj("GönderDurum", id="gonder_durum", components=[hud.text("", _SEND_STATUS, 30, "#ffffff", backing=hud.BACKING)]),
     ])
 
 
@@ -49,14 +50,14 @@ def board_screen():
     def line(name, oid, rect, size=28, color="#ffffff"):
         return c.obj(name, id=oid, components=[hud.text("", rect, size, color)])
 
-    rows = [line("Sıra%d" % (i + 1), "siralama_sira%d" % (i + 1), _ROW[i], 28) for i in range(10)]
+    rows = [line("Sıra%d" % (i + 1), "siralama_sira%d" % (i + 1), _ROW[i], 30) for i in range(10)]
     children = [
         c.obj("Perde", components=[hud.image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2")]),
         line("SıralamaBaşlık", "siralama_baslik", _TITLE, 50, "#ffe08a"),
         line("SıralamaDurum", "siralama_durum", _STATUS, 30),
         *rows,
         line("SıralamaYerin", "siralama_yerin", _PLACE, 30, "#ffe08a"),
-        line("SıralamaDün", "siralama_dun", _YESTERDAY, 26),
+        line("SıralamaDün", "siralama_dun", _YESTERDAY, 30),
         hud.control("Seç", "siralama_sec", _BUTTONS[0], "#37474f", T.tr("sıralama.seç"), 34, "siralama", "Sıralama", "Seç"),
         hud.control("SıralamaİzleDüğmesi", "siralama_izle", _BUTTONS[1], "#1565c0", T.tr("izle"), 34, "siralama", "Sıralama",
                     "İzle"),

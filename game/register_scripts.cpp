@@ -57,6 +57,7 @@ void registerScripts(Registry& r) {
     r.add<AnaDüğme>("AnaDüğme");
     r.add<GününYolu>("GününYolu");
     r.add<Gönder>("Gönder");
+    r.add<AdGirişi>("AdGirişi");
     r.add<Sıralama>("Sıralama");
     r.add<SesDüğmesi>("SesDüğmesi");
     r.add<TitreşimDüğmesi>("TitreşimDüğmesi");

@@ -746,6 +746,16 @@ void Session::sendRun() {
     boardLines(link_->send(*lastRun_, *lastTotal_, *name, key));
 }
 
+void Session::typeText(const std::string& text) {
+    if (watch_) return;
+    std::string kept;
+    for (unsigned char ch : text)
+        if (ch >= 0x20 && ch != 0x7f && ch != '"') kept += static_cast<char>(ch);
+    if (kept.empty()) return;
+    record("type \"" + kept + "\"");
+    engine_->input().type(kept);
+}
+
 void Session::networkBack() {
     if (!link_) return;
     if (!engine_->board().available()) link_->checkHealth();

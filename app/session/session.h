@@ -191,6 +191,9 @@ public:
     void focusGained();
     // The advertisement service's answer from now on (a front end whose service answers itself).
     void adsAnswer(bool ready);
+    // Text typed on the keyboard (UTF-8: a window's characters), for an entry on the screen (the
+    // board's name); control characters and double quotes are dropped.
+    void typeText(const std::string& text);
     // The network is back (the page's `online`): the runs kept unsent go now.
     void networkBack();
     // The date the game believes it is, and whether it reaches a board.

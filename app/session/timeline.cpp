@@ -75,7 +75,7 @@ const std::map<std::string, Shape>& shapes() {
         {"setstr", {2, 2}},     {"set", {2, 2}},    {"call", {1, 1}},   {"move", {4, 4}},    {"activate", {1, 1}},
         {"deactivate", {1, 1}}, {"ads", {1, 1}},    {"print", {1, 1}},  {"seed", {1, 1}},    {"startint", {2, 2}},
         {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 3}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
-        {"carry", {2, 9}},      {"day", {1, 1}},    {"today", {1, 1}},  {"board", {1, 6}},
+        {"carry", {2, 9}},      {"day", {1, 1}},    {"today", {1, 1}},  {"board", {1, 6}},   {"type", {1, 1}},
     };
     return m;
 }

@@ -166,6 +166,8 @@ bool TimelinePlayer::applyInput(const Action& a) {
         session_.focusGained();
     else if (v == "ads")
         session_.adsAnswer(a.args[0] == "ready");
+    else if (v == "type")
+        session_.typeText(a.args[0]);
     else
         return false;
     return true;

@@ -9,6 +9,7 @@
 #include "game/flow/dil.h"
 #include "game/flow/start_butonu.h"
 #include "platform/engine/engine.h"
+#include "platform/foundation/input.h"
 
 namespace zy::game {
 
@@ -39,6 +40,29 @@ std::string durumMetni(Script& s, Status st) {
             return metin(s, "sıralama.hata");
     }
     return "";
+}
+
+// The length in bytes of the UTF-8 letter that starts with `lead`.
+size_t harfBoyu(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+// Whether the letter is one a name may hold: ASCII letters and digits, ' ', '-', '_', '.' and
+// the Turkish letters.
+bool adHarfi(const std::string& h) {
+    static const char* kTürkçe[] = {"ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "î", "û"};
+    if (h.size() == 1) {
+        const char c = h[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+               c == '_' || c == '.';
+    }
+    for (const char* t : kTürkçe)
+        if (h == t) return true;
+    return false;
+}
+
+int harfSayısı(const std::string& s) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); i += harfBoyu(static_cast<unsigned char>(s[i]))) ++n;
+    return n;
 }
 
 std::string satır(const BoardRow& r) { return std::to_string(r.rank) + ". " + r.name + "  " + std::to_string(r.total); }
@@ -75,7 +99,39 @@ void Gönder::onFrame() {
 
 void Gönder::Bas() {
     BoardDesk& d = engine().board();
-    if (Kanvas->enabled() && (d.sendStatus == Status::none || d.sendStatus == Status::failed)) d.requestSend();
+    if (!Kanvas->enabled() || (d.sendStatus != Status::none && d.sendStatus != Status::failed)) return;
+    if (prefs().getString("Ad").empty() && input().hasKeyboard()) {
+        AdPaneli->setEnabled(true);  // the name first; its Tamam sends
+        return;
+    }
+    d.requestSend();
+}
+
+void AdGirişi::onFrame() {
+    if (!Panel->enabled()) return;
+    const std::string& t = input().typed();
+    for (size_t i = 0; i < t.size();) {
+        const std::string h = t.substr(i, harfBoyu(static_cast<unsigned char>(t[i])));
+        i += h.size();
+        if (adHarfi(h) && harfSayısı(girilen) < kEnÇok && !(h == " " && girilen.empty())) girilen += h;
+    }
+    Yazı->text = metin(*this, "ad.gir") + " " + girilen + "_";
+    if (input().pressed(Key::Enter)) Tamam();
+}
+
+void AdGirişi::Sil() {
+    if (girilen.empty()) return;
+    size_t at = girilen.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(girilen[at]) & 0xC0) == 0x80) --at;
+    girilen.resize(at);
+}
+
+void AdGirişi::Tamam() {
+    while (!girilen.empty() && girilen.back() == ' ') girilen.pop_back();
+    if (girilen.empty()) return;
+    prefs().setString("Ad", girilen);
+    Panel->setEnabled(false);
+    engine().board().requestSend();
 }
 
 void Sıralama::onFrame() {

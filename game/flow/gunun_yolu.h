@@ -6,6 +6,7 @@
 // only where the front end reaches a board.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/registry.h"
@@ -32,20 +33,46 @@ private:
 };
 
 // On the results' `Gönder`: shown after a run of the day's road where a board is reached, until
-// the run is sent; a click sends it. `Durum` says how the sending goes.
+// the run is sent; a click sends it. `Durum` says how the sending goes. Without a name ("Ad") on
+// a device with a keyboard, the click opens the name entry first (`AdGirişi`); elsewhere the
+// front end asks (the page's prompt).
 struct Gönder : Script {
     Ref<Canvas> Kanvas;      // Gönder's own canvas
     Ref<SceneObject> Sonuç;  // the results canvas
     Ref<Text> Durum;         // how the sending goes
+    Ref<Canvas> AdPaneli;    // the name entry
 
     static void describe(ClassBuilder<Gönder>& c) {
         c.setting("Kanvas", &Gönder::Kanvas)
             .setting("Sonuç", &Gönder::Sonuç)
             .setting("Durum", &Gönder::Durum)
+            .setting("AdPaneli", &Gönder::AdPaneli)
             .method("Bas", &Gönder::Bas);
     }
     void onFrame() override;
     void Bas();
+};
+
+// On the name entry `AdGirişi` (over the results): what is typed on the keyboard (letters,
+// Turkish ones too, digits, spaces, '-', '_', '.'; at most 16) shows in `Yazı`; `AdSil` takes the
+// last letter back, `AdTamam` or Enter keeps the name as "Ad" and sends the run, Escape or P close
+// it.
+struct AdGirişi : Script {
+    static constexpr int kEnÇok = 16;
+    Ref<Canvas> Panel;
+    Ref<Text> Yazı;
+    std::string girilen;  // typed so far
+
+    static void describe(ClassBuilder<AdGirişi>& c) {
+        c.setting("Panel", &AdGirişi::Panel)
+            .setting("Yazı", &AdGirişi::Yazı)
+            .state("girilen", &AdGirişi::girilen)
+            .method("Sil", &AdGirişi::Sil)
+            .method("Tamam", &AdGirişi::Tamam);
+    }
+    void onFrame() override;
+    void Sil();
+    void Tamam();
 };
 
 // On the board screen `SıralamaEkranı`: `Sıralama` on the start screen opens it and reads the

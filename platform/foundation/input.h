@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zy {
@@ -21,12 +22,18 @@ public:
     // Front ends: the raw state as of now.
     void setKey(Key k, bool down) { raw_[idx(k)] = down; }
     bool raw(Key k) const { return raw_[idx(k)]; }
+    // Text typed on a keyboard (UTF-8), for an entry on the screen: front ends add what was
+    // typed; the frame sees what came before it.
+    void type(const std::string& text) { typing_ += text; }
+    const std::string& typed() const { return typed_; }  // typed before this frame
     // Engine: at the start of a frame.
     void beginFrame() {
         for (size_t i = 0; i < raw_.size(); ++i) {
             pressed_[i] = raw_[i] && !held_[i];
             held_[i] = raw_[i];
         }
+        typed_ = std::move(typing_);
+        typing_.clear();
     }
     // Whether the device has a keyboard (front ends say so; key hints show only then).
     bool hasKeyboard() const { return keyboard_; }
@@ -57,6 +64,7 @@ private:
         return b;
     }
     bool keyboard_ = false;
+    std::string typing_, typed_;
 };
 
 }  // namespace zy

@@ -254,6 +254,10 @@ TEST_F(Layout, the_board_screen_and_the_send_control_fit_in_either_language) {
         frames(300);
         ASSERT_TRUE(obj("Gönder").get<Button>()->shown()) << in;
         check(("results with the send control" + in).c_str());
+        obj("AdGirişi").get<Canvas>()->setEnabled(true);
+        engine->input().type("ĞÜŞİÖÇWWWWWWWWWW");
+        frames(2);
+        check(("the name entry" + in).c_str());
     }
 }
 

@@ -35,13 +35,31 @@ def day_control():
                        "GününYolu", "Bas", scripts=[c.script("GününYolu", {"Başlangıç": c.ref("start")})])
 
 
+_NAME_TITLE = L.place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 200], [1000, 60]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 300], [700, 60]))
+_NAME_TEXT = L.place(c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 110], [1000, 70]), c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 200], [700, 70]))
+_NAME_BUTTONS = [L.place(w, t) for w, t in zip(L.row(2, [260, 96], [0.5, 0.5], -20), L.row(2, [300, 96], [0.5, 0.5], 60))]
+
+
+def name_entry():
+    """The name entry over the results: typed on a keyboard; SİL, TAMAM (and Enter)."""
+    return c.obj("AdGirişi", id="ad_girisi", components=[{"type": "Canvas", "order": PANEL_ORDER, "enabled": False}],
+                 scripts=[c.script("AdGirişi", {"Panel": c.ref("ad_girisi"), "Yazı": c.ref("ad_yazi")})],
+                 children=[
+        c.obj("Perde", components=[hud.image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117f2")]),
+        c.obj("AdBaşlık", components=[hud.text(T.tr("ad.başlık"), _NAME_TITLE, 40, "#ffe08a")]),
+        c.obj("AdYazı", id="ad_yazi", components=[hud.text(T.tr("ad.gir") + " _", _NAME_TEXT, 48)]),
+        hud.control("AdSil", "ad_sil", _NAME_BUTTONS[0], "#37474f", T.tr("ad.sil"), 38, "ad_girisi", "AdGirişi", "Sil"),
+        hud.control("AdTamam", "ad_tamam", _NAME_BUTTONS[1], "#2e7d32", T.tr("ad.tamam"), 38, "ad_girisi", "AdGirişi", "Tamam"),
+    ])
+
+
 def send_control():
     """GÖNDER beside the restart control, with its words under it, on a canvas over the results."""
     return c.obj("GönderKanvası", id="gonder_kanvas", components=[{"type": "Canvas", "order": 4, "enabled": False}],
                  children=[
         hud.control("Gönder", "gonder", L.GÖNDER, "#1565c0", T.tr("gönder"), 42, "gonder", "Gönder", "Bas",
                     scripts=[c.script("Gönder", {"Kanvas": c.ref("gonder_kanvas"), "Sonuç": c.ref("results"),
-                                                 "Durum": c.ref("gonder_durum")})]),
+                                                 "Durum": c.ref("gonder_durum"), "AdPaneli": c.ref("ad_girisi")})]),
         c.obj("GönderDurum", id="gonder_durum", components=[hud.text("", _SEND_STATUS, 30, "#ffffff", backing=hud.BACKING)]),
     ])
 
@@ -78,7 +96,7 @@ def board_screen():
 
 
 def objects():
-    return [send_control(), *board_screen()]
+    return [send_control(), name_entry(), *board_screen()]
 
 
 def attach(find):

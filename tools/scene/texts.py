@@ -42,6 +42,10 @@ TEXTS = {
     "gönder.kuyruk": ("Ağ yok: ağ gelince gönderilecek", "No network: it goes when the network is back"),
     "gönder.ret": ("Reddedildi", "Refused"),
     "gönder.yavaş": ("Ağ çok yavaş: ağ düzelince gönderilecek", "The network is too slow: it goes when it is better"),
+    "ad.başlık": ("Sıralamadaki adın (en çok 16 harf)", "Your name on the leaderboard (16 letters at most)"),
+    "ad.gir": ("AD:", "NAME:"),
+    "ad.sil": ("SİL", "DELETE"),
+    "ad.tamam": ("TAMAM", "OK"),
     "gönder.ad": ("Önce bir ad gerekli", "A name is needed first"),
     # The run.
     "süre": ("SÜRE", "TIME"),

@@ -222,13 +222,20 @@ TEST(Board, a_refusal_and_no_network_say_so_and_an_unsent_run_goes_at_the_next_s
     EXPECT_EQ(runs[0].name, "Yol Ustası");
     EXPECT_NE(runs[0].body.find("\n0 day 2027-01-03\n"), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(outbox), fs::directory_iterator()), 0);
-    // Without a name nothing goes: the results ask for one.
-    Dir nameless;
-    const SimResult none = runSim("--frames 1000 --quiet --day 2027-01-03 --board " + board.url(),
-                                  "10 click GününYolu\n300 set tankfbx.SürüsYap.Can 0\n700 click Gönder\n"
-                                  "701 print GönderDurum.text.text\n");
-    EXPECT_NE(none.out.find("GönderDurum.text.text = Önce bir ad gerekli"), std::string::npos) << none.out;
-    EXPECT_EQ(board.runs().size(), 1u);
+    // Without a name, a keyboard's player types one on the name entry first; then the run goes.
+    const SimResult typed =
+        runSim("--frames 1000 --quiet --day 2027-01-03 --board " + board.url(),
+               "10 click GününYolu\n300 set tankfbx.SürüsYap.Can 0\n700 click Gönder\n"
+               "701 print AdGirişi.canvas.enabled\n702 type \"  Tek/er \"\n702 print AdYazı.text.text\n"
+               "703 click AdSil\n704 type \"ğ\"\n705 click AdTamam\n706 print str:Ad\n"
+               "706 print AdGirişi.canvas.enabled\n");
+    ASSERT_EQ(typed.code, 0) << typed.err;
+    EXPECT_NE(typed.out.find("AdGirişi.canvas.enabled = true\nAdYazı.text.text = AD: Teker _\n"), std::string::npos)
+        << "the slash and the leading spaces are not taken\n"
+        << typed.out;
+    EXPECT_NE(typed.out.find("str:Ad = Tekerğ\nAdGirişi.canvas.enabled = false\n"), std::string::npos) << typed.out;
+    ASSERT_EQ(board.runs().size(), 2u);
+    EXPECT_EQ(board.runs()[1].name, "Tekerğ");
 }
 
 TEST(Board, the_board_screen_shows_the_top_the_players_place_and_yesterday_and_plays_a_rows_run) {

@@ -90,6 +90,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
         if (a.verb == "bestrun") replaying_ = true;
         if (a.verb == "day") day_ = a.args[0];
         if (a.verb == "board" && a.args[0] == "on" && a.frame == 0) boardOn_ = true;
+        if (a.verb == "today" && a.frame == 0) desc_.today = a.args[0];  // the recorded session's date
         if (a.verb == "carry") {
             // A run's head: checked by the parser, so it reads.
             std::string why;
@@ -177,6 +178,7 @@ void Session::start() {
         std::vector<std::string> head = carryLines(engine_->carryOver());
         if (day_) head.push_back("day " + *day_);
         if (boardOn_) head.push_back("board on");
+        head.push_back("today " + today_);  // the day's road a replay meets is the recorded one's
         recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, head);
     }
     dayLoad_ = day_.has_value();  // a run's recording on the day's road: it starts on that road
@@ -710,7 +712,6 @@ void Session::boardRequests() {
 // A run on the day's road: the scene loads at once with the generator on the day's seed, and the
 // run starts on it (GününYolu). The date goes into the recording, so a replay meets the same road.
 void Session::startDayRun() {
-    record("today " + today_);
     engine_->random().reseed(dayRoadSeed(today_));
     day_ = today_;
     dayLoad_ = true;

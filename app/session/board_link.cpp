@@ -80,7 +80,9 @@ int64_t numberOf(const nlohmann::json& j, const char* key) {
 
 // A network trouble's status: nothing answered, or too slowly.
 Status troubleOf(int status) { return status == BoardReply::kTooSlow ? Status::slow : Status::offline; }
-bool transient(int status) { return status <= 0 || status == 429 || status == 503 || status >= 500; }
+// A submission that may go later: no answer, a busy board, or no board where one was looked for
+// (404: a page's origin that serves no board).
+bool transient(int status) { return status <= 0 || status == 404 || status == 429 || status >= 500; }
 
 std::string keptText(const std::string& recording, int32_t total, const std::string& name) {
     return kKeptHead + std::to_string(total) + "\n" + name + "\n" + recording;
@@ -237,12 +239,6 @@ std::vector<std::string> BoardLink::fetch(const std::string& id) {
     return {"board read working " + (day_.empty() ? std::string("-") : day_)};
 }
 
-void BoardLink::checkHealth() {
-    for (const auto& [t, p] : pending_)
-        if (p.kind == Kind::health) return;
-    request(Kind::health, "GET", "/api/health");
-}
-
 BoardLink::Delivery BoardLink::deliver(int64_t frame) {
     Delivery out;
     if (following_ && frame >= askAgainAt_ && askAgainAt_ >= 0) {
@@ -268,9 +264,6 @@ void BoardLink::answer(const BoardReply& r, const Pending& p, Delivery& out, int
         askAgainAt_ = frame + kAskEvery;
     };
     switch (p.kind) {
-        case Kind::health:
-            if (ok) out.lines.push_back("board on");
-            break;
         case Kind::submit:
             if (ok && !textOf(j, "id").empty()) {
                 out.lines.push_back("board send sent");

@@ -58,11 +58,9 @@ public:
     void sendKept(const std::string& key);
     std::vector<std::string> read(const std::string& today);
     std::vector<std::string> fetch(const std::string& id);
-    // Asks whether the board is there; its answer is `board on`.
-    void checkHealth();
 
 private:
-    enum class Kind { health, submit, keptSubmit, status, board, yesterday, runOf, recording };
+    enum class Kind { submit, keptSubmit, status, board, yesterday, runOf, recording };
     struct Pending {
         Kind kind;
         std::string arg;   // the kept run's outbox id, the run's id, the day

@@ -108,10 +108,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
         else
             outbox = memoryOutbox();
         link_ = std::make_unique<BoardLink>(desc_.board(), std::move(outbox), desc_.waitForBoard);
-        if (desc_.boardWhenHealthy)
-            link_->checkHealth();  // its controls show once it answers
-        else
-            boardOn_ = true;
+        boardOn_ = true;
     }
     engine_->board().setAvailable(boardOn_);
     player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt);
@@ -759,7 +756,6 @@ void Session::typeText(const std::string& text) {
 
 void Session::networkBack() {
     if (!link_) return;
-    if (!engine_->board().available()) link_->checkHealth();
     link_->sendKept(engine_->prefs().getString(kDeviceKeyPref));
 }
 

@@ -78,9 +78,6 @@ struct SessionDesc {
     // Where unsent runs wait; unset: "unsent-runs" beside the preferences file, in memory without one.
     std::function<std::unique_ptr<Outbox>()> outbox;
     bool waitForBoard = false;  // each frame first waits for the replies asked for (the simulator)
-    // The board's controls show once its /api/health answers (the page's own origin may have no
-    // board); unset: at once.
-    bool boardWhenHealthy = false;
     // Asks the player for their name for the board (the page's prompt); none: the player gave
     // none. Unset: the name is the store's "Ad" alone (a timeline's setstr).
     std::function<std::optional<std::string>()> askName;

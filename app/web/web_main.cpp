@@ -216,10 +216,10 @@ bool WebGame::start(const Options& opts) {
     d.systemLanguage = app::languageOf(browserLanguage());  // a first start speaks the browser's language
     devKeys_ = opts.dev;
     d.today = opts.day;
-    // The board: /api on the page's own origin unless ?board names another; its controls show once
-    // it answers (a static server has none). Unsent runs wait in the page's storage.
+    // The board: /api on the page's own origin unless ?board names another (where a static server
+    // has none, the board screen says it does not answer and a sent run waits). Unsent runs wait in
+    // the page's storage.
     d.board = [base = opts.board] { return makeFetchBoardClient(base); };
-    d.boardWhenHealthy = true;
     d.outbox = makeLocalStorageOutbox;
     d.askName = [this] { return askBoardName(session_ ? session_->engine().prefs().getString("Dil") : std::string()); };
     d.out = &std::cout;

@@ -82,8 +82,9 @@ void GününYolu::Bas() {
 
 void Gönder::onFrame() {
     const BoardDesk& d = engine().board();
-    const bool shown = d.available() && !d.runDay().empty() && Sonuç->activeInHierarchy() && Sonuç->get<Canvas>() &&
-                       Sonuç->get<Canvas>()->enabled();
+    // A playback's results offer nothing to send: the run is someone's already sent.
+    const bool shown = d.available() && !d.runDay().empty() && !engine().playback().watching() &&
+                       Sonuç->activeInHierarchy() && Sonuç->get<Canvas>() && Sonuç->get<Canvas>()->enabled();
     Kanvas->setEnabled(shown);
     if (!shown) return;
     std::string words = durumMetni(*this, d.sendStatus);

@@ -34,7 +34,6 @@ function json(res, status, body) {
 }
 const server = createServer((req, res) => {
   const url = new URL(req.url, "http://x");
-  if (url.pathname === "/api/health") return json(res, 200, { ok: true });
   if (url.pathname === "/api/runs" && req.method === "POST") {
     let body = "";
     req.setEncoding("utf8");
@@ -114,7 +113,7 @@ try {
   });
   await open(page);
   await until(page, "label:Sıralama", "SIRALAMA", 10000);
-  check(true, "the board's controls show once /api on the page's origin answers");
+  check(true, "the board's controls show on the page");
   check((await probe(page, "label:GününYolu")) === "GÜNÜN YOLU", "GÜNÜN YOLU is on the start screen");
 
   await dayRun(page);

@@ -29,9 +29,11 @@ class FakeBoard {
 public:
     std::string refuse;      // a refusal's reason; empty: every run is ranked
     int submitStatus = 202;  // what a submission is answered with
+    int submitSeconds = 0;   // how long it takes to answer one (a slow network)
 
     FakeBoard() {
         server_.Post("/api/runs", [this](const httplib::Request& q, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::seconds(submitSeconds));
             std::lock_guard<std::mutex> l(m_);
             if (submitStatus != 202) {
                 r.status = submitStatus;
@@ -204,6 +206,17 @@ TEST(Board, a_refusal_and_no_network_say_so_and_an_unsent_run_goes_at_the_next_s
         EXPECT_NE(r.out.find(std::string("GönderDurum.text.text = ") + c.words + "\n"), std::string::npos)
             << c.what << "\n"
             << r.out;
+    }
+    // A board too slow to answer (beyond the client's 8 s): said so, and kept to go later.
+    {
+        FakeBoard slow;
+        slow.submitSeconds = 9;
+        Dir s;
+        const SimResult r = play(s, slow.url(), "700 click Gönder\n701 print GönderDurum.text.text\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("GönderDurum.text.text = Ağ çok yavaş: ağ düzelince gönderilecek\n"), std::string::npos)
+            << r.out;
+        EXPECT_EQ(std::distance(fs::directory_iterator(s.dir / "unsent-runs"), fs::directory_iterator()), 1);
     }
     // No network: kept in the outbox beside the preferences, and said so.
     Dir d;

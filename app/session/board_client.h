@@ -47,13 +47,16 @@ public:
     virtual std::vector<BoardReply> take(bool wait) = 0;
 };
 
-// The runs kept to be sent when the network is back, each a text (board_link.cpp's form).
+// The runs kept to be sent when the network is back, each a text (board_link.cpp's form), and
+// the board's id of the player's latest ranked run (for their place on a later visit).
 class Outbox {
 public:
     virtual ~Outbox() = default;
     virtual std::vector<std::pair<std::string, std::string>> list() = 0;  // (id, text), oldest first
     virtual void add(const std::string& text) = 0;
     virtual void remove(const std::string& id) = 0;
+    virtual std::string mine() = 0;  // empty: none yet
+    virtual void setMine(const std::string& id) = 0;
 };
 
 std::unique_ptr<Outbox> memoryOutbox();

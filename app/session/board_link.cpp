@@ -230,7 +230,9 @@ std::vector<std::string> BoardLink::read(const std::string& today) {
     day_ = today;
     request(Kind::board, "GET", "/api/board?day=" + today + "&limit=" + std::to_string(kTopRows));
     request(Kind::yesterday, "GET", "/api/board?day=" + dayBefore(today) + "&limit=" + std::to_string(kYesterdayRows));
-    if (!mine_.empty()) request(Kind::runOf, "GET", "/api/runs/" + urlEncode(mine_));
+    const std::string mine = outbox_->mine();
+    if (!mine.empty() && mine.find_first_of(" /?#") == std::string::npos)
+        request(Kind::runOf, "GET", "/api/runs/" + urlEncode(mine));
     return {"board read working " + today};
 }
 
@@ -286,7 +288,7 @@ void BoardLink::answer(const BoardReply& r, const Pending& p, Delivery& out, int
             const std::string st = textOf(j, "status");
             if (ok && st == "ranked") {
                 following_.reset();
-                mine_ = p.arg;
+                outbox_->setMine(p.arg);
                 const int64_t rank = numberOf(j, "rank");
                 out.lines.push_back("board send ranked");
                 if (rank > 0) out.lines.push_back("board place " + std::to_string(rank) + " " + textOf(j, "total"));
@@ -322,8 +324,8 @@ void BoardLink::answer(const BoardReply& r, const Pending& p, Delivery& out, int
             if (today) out.lines.push_back("board read sent " + (day_.empty() ? std::string("-") : day_));
             break;
         }
-        case Kind::runOf:
-            if (ok && textOf(j, "status") == "ranked" && numberOf(j, "rank") > 0)
+        case Kind::runOf:  // the place of the player's latest ranked run, when it is on this day's board
+            if (ok && textOf(j, "status") == "ranked" && numberOf(j, "rank") > 0 && textOf(j, "day") == day_)
                 out.lines.push_back("board place " + std::to_string(numberOf(j, "rank")) + " " + textOf(j, "total"));
             break;
         case Kind::recording:

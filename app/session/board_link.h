@@ -74,7 +74,6 @@ private:
     std::optional<std::string> following_;  // the sent run whose verdict is awaited
     int64_t askAgainAt_ = -1;               // the frame to ask about it next
     int asked_ = 0;
-    std::string mine_;  // the id of the player's latest ranked run, for its place
     std::string day_;
 
     void request(Kind kind, const std::string& method, const std::string& target, const std::string& body = {},

@@ -25,9 +25,12 @@ public:
         runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [&](const auto& r) { return r.first == id; }),
                     runs_.end());
     }
+    std::string mine() override { return mine_; }
+    void setMine(const std::string& id) override { mine_ = id; }
 
 private:
     std::vector<std::pair<std::string, std::string>> runs_;
+    std::string mine_;
     uint64_t next_ = 1;
 };
 
@@ -70,6 +73,18 @@ public:
         if (id.find('/') != std::string::npos) return;
         std::error_code ec;
         std::filesystem::remove(folder_ + "/" + id, ec);
+    }
+    // The file "mine" in the folder: one line.
+    std::string mine() override {
+        std::string text, why;
+        if (!readRegularFile(folder_ + "/mine", 256, text, why)) return {};
+        return text.substr(0, text.find('\n'));
+    }
+    void setMine(const std::string& id) override {
+        std::error_code ec;
+        std::filesystem::create_directories(folder_, ec);
+        std::string why;
+        FilePrefsStorage(folder_ + "/mine").save(id + "\n", why);
     }
 
 private:

@@ -16,6 +16,7 @@ namespace zy::web {
 namespace {
 
 constexpr const char* kOutboxItem = "zirhli-yol/unsent-runs";
+constexpr const char* kMineItem = "zirhli-yol/board-mine";
 constexpr int kTimeoutMs = 8000;
 
 // The replies that came back, handed over by the page's fetch callbacks (zy_board_reply).
@@ -103,6 +104,15 @@ public:
         for (const auto& e : read())
             if (!(e.is_array() && !e.empty() && e[0] == id)) kept.push_back(e);
         write(kept);
+    }
+
+    std::string mine() override {
+        std::string text, why;
+        return storageGet(kMineItem, text, why) == StorageRead::Found ? text : std::string();
+    }
+    void setMine(const std::string& id) override {
+        std::string why;
+        storageSet(kMineItem, id, why);
     }
 
 private:

@@ -157,7 +157,8 @@ try {
   await tap(page, "Sıralama");
   await until(page, "Sıra1.text.text", `> 1. Tel Yolcu  ${runs[0].total}`, 10000);
   check((await probe(page, "SıralamaDün.text.text")) === "DÜN:  1. Dünkü  77", "yesterday's winner shows");
-  check((await probe(page, "SıralamaYerin.text.text")) === "", "a new page knows no place of its own yet");
+  check((await probe(page, "SıralamaYerin.text.text")).startsWith("SENİN YERİN: "),
+        "the page remembers the player's latest ranked run, and shows its place");
   await tap(page, "SıralamaİzleDüğmesi");
   await until(page, "watching", "true", 10000);
   check(true, "İZLE plays the marked row's run");

@@ -177,6 +177,11 @@ TEST(Board, a_day_run_is_sent_with_the_name_and_key_and_followed_until_it_is_ran
     EXPECT_EQ(recordingEnd(readFile(again)), end);
     const SimResult total = runSim("--quiet --timeline " + shellQuote(sent.string()) + " --frames " + frames);
     EXPECT_EQ(total.code, 0);
+    // The next visit knows the player's latest ranked run: its place shows on the board screen.
+    const SimResult later = runSim(
+        "--frames 4 --quiet --day 2027-01-03 --board " + board.url() + " --prefs " + shellQuote(d.prefs.string()),
+        "1 click Sıralama\n3 print SıralamaYerin.text.text\n");
+    EXPECT_NE(later.out.find("SıralamaYerin.text.text = SENİN YERİN: 3.\n"), std::string::npos) << later.out;
     // An ordinary run offers no sending.
     const SimResult plain =
         runSim("--frames 700 --quiet --board " + board.url(),

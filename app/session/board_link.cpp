@@ -5,6 +5,7 @@
 
 #include "app/session/day_road.h"
 #include "app/session/timeline.h"
+#include "game/flow/gunun_yolu.h"
 #include "platform/foundation/number_text.h"
 
 namespace zy::app {
@@ -163,30 +164,16 @@ bool applyBoardLine(BoardDesk& desk, const std::vector<std::string>& a, std::str
 }
 
 std::optional<std::string> boardName(const std::string& text) {
-    size_t from = text.find_first_not_of(' '), to = text.find_last_not_of(' ');
+    const size_t from = text.find_first_not_of(' '), to = text.find_last_not_of(' ');
     if (from == std::string::npos) return std::nullopt;
     const std::string name = text.substr(from, to - from + 1);
-    // Letters: the ASCII ones and the Turkish ones (two bytes each in UTF-8).
-    static const std::string kTurkish[] = {"ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "î", "û"};
     int letters = 0;
-    for (size_t i = 0; i < name.size();) {
-        const unsigned char ch = static_cast<unsigned char>(name[i]);
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == ' ' ||
-            ch == '-' || ch == '_' || ch == '.') {
-            ++i;
-        } else {
-            bool found = false;
-            for (const std::string& t : kTurkish)
-                if (name.compare(i, t.size(), t) == 0) {
-                    i += t.size();
-                    found = true;
-                    break;
-                }
-            if (!found) return std::nullopt;
-        }
-        ++letters;
+    for (size_t i = 0; i < name.size(); ++letters) {
+        const size_t n = game::harfBoyu(static_cast<unsigned char>(name[i]));
+        if (!game::adHarfi(name.substr(i, n))) return std::nullopt;  // the game's own letters for a name
+        i += n;
     }
-    if (letters < 1 || letters > 16) return std::nullopt;
+    if (letters > 16) return std::nullopt;
     return name;
 }
 

@@ -42,11 +42,18 @@ std::string durumMetni(Script& s, Status st) {
     return "";
 }
 
-// The length in bytes of the UTF-8 letter that starts with `lead`.
-size_t harfBoyu(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+int harfSayısı(const std::string& s) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); i += harfBoyu(static_cast<unsigned char>(s[i]))) ++n;
+    return n;
+}
 
-// Whether the letter is one a name may hold: ASCII letters and digits, ' ', '-', '_', '.' and
-// the Turkish letters.
+std::string satır(const BoardRow& r) { return std::to_string(r.rank) + ". " + r.name + "  " + std::to_string(r.total); }
+
+}  // namespace
+
+size_t harfBoyu(unsigned char ilk) { return ilk < 0x80 ? 1 : ilk < 0xE0 ? 2 : ilk < 0xF0 ? 3 : 4; }
+
 bool adHarfi(const std::string& h) {
     static const char* kTürkçe[] = {"ç", "Ç", "ğ", "Ğ", "ı", "İ", "ö", "Ö", "ş", "Ş", "ü", "Ü", "â", "î", "û"};
     if (h.size() == 1) {
@@ -58,16 +65,6 @@ bool adHarfi(const std::string& h) {
         if (h == t) return true;
     return false;
 }
-
-int harfSayısı(const std::string& s) {
-    int n = 0;
-    for (size_t i = 0; i < s.size(); i += harfBoyu(static_cast<unsigned char>(s[i]))) ++n;
-    return n;
-}
-
-std::string satır(const BoardRow& r) { return std::to_string(r.rank) + ". " + r.name + "  " + std::to_string(r.total); }
-
-}  // namespace
 
 void GününYolu::onFrame() {
     // A scene loaded on the day's road starts its run at once, as BAŞLA's press would.

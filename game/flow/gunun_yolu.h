@@ -14,6 +14,12 @@
 
 namespace zy::game {
 
+// A name on the board is 1 to 16 of these letters: ASCII letters and digits, ' ', '-', '_', '.'
+// and the Turkish letters. `harf` is one UTF-8 letter; harfBoyu gives a letter's length in bytes
+// from its first byte.
+bool adHarfi(const std::string& harf);
+size_t harfBoyu(unsigned char ilk);
+
 // On `GününYolu` (a child of the start control): a click asks for a run on the day's road. The
 // front end loads the scene on that road, and on it this script starts the run at once, as BAŞLA
 // would.

@@ -7,6 +7,7 @@
 #include "game/flow/ayarlar.h"
 #include "game/flow/dil.h"
 #include "game/flow/duraklatma.h"
+#include "game/flow/gunun_yolu.h"
 #include "game/flow/izle.h"
 #include "game/flow/izleme_gorunumu.h"
 #include "game/flow/nasil.h"
@@ -55,6 +56,10 @@ void registerScripts(Registry& r) {
     r.add<GeriBildirim>("GeriBildirim");
     r.add<Gösterge_İzi>("Gösterge_İzi");
     r.add<AnaDüğme>("AnaDüğme");
+    r.add<GününYolu>("GününYolu");
+    r.add<Gönder>("Gönder");
+    r.add<AdGirişi>("AdGirişi");
+    r.add<Sıralama>("Sıralama");
     r.add<SesDüğmesi>("SesDüğmesi");
     r.add<TitreşimDüğmesi>("TitreşimDüğmesi");
     r.add<RekorYazısı>("RekorYazısı");

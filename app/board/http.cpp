@@ -2,6 +2,7 @@
 #include "app/board/http.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -141,6 +142,21 @@ int HttpServer::bind() {
 
 void HttpServer::run() { server_->listen_after_bind(); }
 
-void HttpServer::stop() { server_->stop(); }
+void HttpServer::stop() {
+    server_->stop();
+    // The library shuts its listening socket down, but not always (Debian's 0.11 can leave a
+    // thread blocked in accept() on it): while the socket is still ours and listening, shutting
+    // it down here wakes that accept, and the serving loop ends.
+    if (listenFd_ < 0) return;
+    int listening = 0;
+    socklen_t len = sizeof listening;
+    sockaddr_storage at{};
+    socklen_t atLen = sizeof at;
+    if (::getsockopt(listenFd_, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) return;
+    if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&at), &atLen) != 0) return;
+    const int port = at.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&at)->sin6_port)
+                                              : ntohs(reinterpret_cast<sockaddr_in*>(&at)->sin_port);
+    if (port == port_) ::shutdown(listenFd_, SHUT_RDWR);
+}
 
 }  // namespace zy::board

@@ -15,6 +15,7 @@
 #include "app/desktop/window.h"
 #include "app/session/best_run.h"
 #include "app/session/build_id.h"
+#include "app/session/http/http_board_client.h"
 #include "app/session/recorder.h"
 #include "app/session/recording_limits.h"
 #include "app/session/session.h"
@@ -63,6 +64,9 @@ app::SessionDesc sessionDesc(const Options& opts, bool fixedFrames) {
     d.keyboard = true;
     d.devKeys = opts.dev;
     d.systemLanguage = systemLanguage();
+    d.today = opts.day;
+    // The board over HTTP on a thread of its own; runs kept unsent go at the next start.
+    if (!opts.board.empty()) d.board = [url = opts.board] { return app::httpBoardClient(url); };
     d.screen = UiScreen{static_cast<float>(opts.width), static_cast<float>(opts.height), opts.safe};
     d.out = &std::cout;
     return d;

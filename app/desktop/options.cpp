@@ -47,6 +47,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
     o.shadows = !v.noShadows;
     o.fullscreen = v.fullscreen;
     o.dev = v.dev;
+    o.day = v.day.value_or("");
+    o.board = v.board.value_or("");
     app::checkSafeArea("--safe-area", o.safe, o.width, o.height);
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
     if (o.bench && o.frames < 0) o.frames = 600;

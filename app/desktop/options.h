@@ -31,7 +31,9 @@ struct Options {
     bool shadows = true;
     std::optional<RenderSettings> render;  // --render-scale; default: auto, fixed 1 for screenshots and benches
     bool fullscreen = false;
-    bool dev = false;  // the developer keys S, K, L, G reach the game
+    bool dev = false;   // the developer keys S, K, L, G reach the game
+    std::string day;    // the date the game believes it is; empty: today (UTC)
+    std::string board;  // the board's URL; empty: none (its controls do not show)
 };
 
 // Throws InputError for a bad argument; `help` is set for --help.

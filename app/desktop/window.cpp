@@ -143,6 +143,7 @@ void Window::connect(app::Session& session) {
     session_ = &session;
     glfwSetWindowUserPointer(handle_, this);
     glfwSetKeyCallback(handle_, onKey);
+    glfwSetCharCallback(handle_, onChar);
     glfwSetMouseButtonCallback(handle_, onMouseButton);
     // A hidden window's focus (screenshots) says nothing about the player.
     if (visible_) {
@@ -221,6 +222,23 @@ void Window::pollGamepad() {
     session_->padButton(PadButton::RightTrigger, st.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] > 0.0f);
     padX_ = padAxisFollow(st.axes[GLFW_GAMEPAD_AXIS_LEFT_X], padX_);
     session_->padAxis(PadAxis::LeftX, padX_);
+}
+
+void Window::onChar(GLFWwindow* w, unsigned int c) {
+    std::string utf8;  // the code point as UTF-8
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        return;  // no name takes one
+    }
+    of(w).session_->typeText(utf8);
 }
 
 void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {

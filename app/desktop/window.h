@@ -67,6 +67,7 @@ private:
     void pollGamepad();
     static Window& of(GLFWwindow* w) { return *static_cast<Window*>(glfwGetWindowUserPointer(w)); }
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+    static void onChar(GLFWwindow* w, unsigned int codepoint);  // typed text (the board's name)
     static void onMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void onFocus(GLFWwindow* w, int focused);
     static void onIconify(GLFWwindow* w, int iconified);

@@ -3,10 +3,31 @@
 
 #include "app/session/option_number.h"
 #include "app/session/screen_option.h"
-#include "app/session/timeline.h"  // kMinFps, kMaxFps
+#include "app/session/timeline.h"  // kMinFps, kMaxFps, isDay
 #include "platform/foundation/errors.h"
 
 namespace zy::app {
+
+bool boardUrl(const std::string& url) {
+    std::string rest;
+    if (url.rfind("http://", 0) == 0)
+        rest = url.substr(7);
+    else if (url.rfind("https://", 0) == 0)
+        rest = url.substr(8);
+    else
+        return false;
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    const size_t colon = rest.find(':');
+    const std::string host = rest.substr(0, colon);
+    if (host.empty() || host.size() > 253 ||
+        host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.") != std::string::npos)
+        return false;
+    if (colon == std::string::npos) return true;
+    const std::string port = rest.substr(colon + 1);
+    int n = 0;
+    return !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos &&
+           (n = std::stoi(port)) >= 1 && n <= 65535;
+}
 
 namespace {
 
@@ -179,6 +200,26 @@ const std::vector<OptionSpec> kTable = {
      "the watched file",
      {nullptr, nullptr, nullptr},
      text<&OptionValues::record>},
+    {"day",
+     "YYYY-MM-DD",
+     kDesktop | kSimulator | kPage,
+     "the date the game believes it is (UTC): GÜNÜN YOLU plays that day's road, and the board shows that day",
+     {"default: today, by the clock", "default: today, by the clock", "default: today, by the clock"},
+     [](OptionValues& o, const std::string& a, const std::string& v) {
+         if (!isDay(v)) throw InputError(a + " needs a date YYYY-MM-DD, not '" + v + "'");
+         o.day = v;
+     }},
+    {"board",
+     "URL",
+     kDesktop | kSimulator | kPage,
+     "the board of runs at URL (http://HOST:PORT): runs of GÜNÜN YOLU can be sent (GÖNDER) and the board read "
+     "(SIRALAMA)",
+     {"default: none, and the board's controls do not show", "default: none", "default: /api on the page's own origin"},
+     [](OptionValues& o, const std::string& a, const std::string& v) {
+         if (!boardUrl(v))
+             throw InputError(a + " needs a URL http://HOST[:PORT] or https://HOST[:PORT] (no path), not '" + v + "'");
+         o.board = v;
+     }},
     {"run-out",
      "FILE",
      kSimulator,

@@ -30,6 +30,7 @@ constexpr FrontEnds frontBit(FrontEnd f) { return 1u << static_cast<unsigned>(f)
 struct OptionValues {
     bool help = false;  // --help or -h
     std::optional<std::string> scene, prefs, timeline, record, watch, screenshot, runOut;
+    std::optional<std::string> day, board;  // --day YYYY-MM-DD, --board URL
     std::optional<int64_t> frames;
     std::optional<double> fps;
     std::optional<uint64_t> seed;
@@ -53,6 +54,10 @@ struct OptionSpec {
     // Checks the value and stores it; throws InputError naming the option and the value.
     void (*read)(OptionValues& into, const std::string& option, const std::string& value);
 };
+
+// Whether `url` names a board: http:// or https://, a host of letters, digits, '-' and '.', an
+// optional port, nothing after it (the API's paths are the client's).
+bool boardUrl(const std::string& url);
 
 // Every option of every front end, in the order the help lists them.
 const std::vector<OptionSpec>& optionTable();

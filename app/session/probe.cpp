@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/session/board_client.h"
 #include "app/session/frame_output.h"
 #include "app/session/timeline.h"
 #include "app/session/ui_probes.h"
@@ -136,8 +137,9 @@ std::string stateDigest(Engine& e) {
         }
     }
     for (const auto& [k, v] : e.prefs().ints()) text += k + "=" + std::to_string(v) + "\n";
-    for (const auto& [k, v] : e.prefs().strings()) text += k + "=\"" + v + "\"\n";
-    uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+    for (const auto& [k, v] : e.prefs().strings())
+        if (k != kDeviceKeyPref) text += k + "=\"" + v + "\"\n";  // the device's own: in no recording
+    uint64_t h = 1469598103934665603ull;                          // FNV-1a, 64 bits
     for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/session/board_client.h"
 #include "app/session/build_id.h"
 #include "app/session/timeline.h"
 #include "platform/foundation/errors.h"
@@ -97,7 +98,8 @@ void Recorder::begin(uint64_t seed, char decimalSeparator, const std::string& de
             *out_ << "# the store's " << (k ? *k : std::string("key")) << " holds a quote or a line break: left out\n";
     };
     for (const auto& [key, value] : store.ints()) entry("startint", key, std::to_string(value));
-    for (const auto& [key, value] : store.strings()) entry("startstr", key, value);
+    for (const auto& [key, value] : store.strings())
+        if (key != kDeviceKeyPref) entry("startstr", key, value);  // the device's own key stays on the device
     out_->flush();
 }
 

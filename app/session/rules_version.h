@@ -9,6 +9,6 @@
 
 namespace zy::app {
 
-constexpr int kRulesVersion = 1;
+constexpr int kRulesVersion = 2;  // 2: the day's road and the board (their objects, the board lines)
 
 }  // namespace zy::app

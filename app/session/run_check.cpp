@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/session/build_id.h"
+#include "app/session/day_road.h"
 #include "app/session/recording_limits.h"
 #include "app/session/session.h"
 #include "platform/foundation/errors.h"
@@ -50,8 +51,9 @@ RunCheck checkRun(const std::string& text, const RunLimits& limits) {
         r.reason = e.what();
         return r;
     }
-    for (const Action& a : d.timeline)
-        if (a.verb == "day") r.day = a.args[0];
+    // The day's road it is on: its `day` line, when the generator state it carries is that day's
+    // road's (a head that claims a day its road is not is an ordinary run's).
+    r.day = dayRoadOf(d.timeline);
     d.buildScenes = {defaultScenePath()};
     d.program = "check";
     d.resolveFirst = true;

@@ -16,11 +16,12 @@ struct RunLimits {
 };
 
 struct RunCheck {
-    bool replays = false;            // parsed, resolved, replayed to exactly its recorded end state
-    std::string reason;              // why not: the parser's message naming the line, "too large", ...
-    std::string rules;               // the rules version the recording names
-    std::optional<std::string> day;  // its `day` line (YYYY-MM-DD), when it has one
-    int64_t frames = 0;              // the replay's end: frames run, game time, state digest
+    bool replays = false;  // parsed, resolved, replayed to exactly its recorded end state
+    std::string reason;    // why not: the parser's message naming the line, "too large", ...
+    std::string rules;     // the rules version the recording names
+    std::optional<std::string>
+        day;             // the day's road it is on (YYYY-MM-DD): its `day` line, when its road is that day's
+    int64_t frames = 0;  // the replay's end: frames run, game time, state digest
     double gameTime = 0;
     std::string state;
     int32_t total = 0;  // the total the replayed run's results counted (0 when they did not)

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <iostream>
 #include <ostream>
+#include <random>
 
 #include "app/session/best_run.h"
+#include "app/session/board_client.h"
+#include "app/session/board_link.h"
 #include "app/session/build_id.h"
 #include "app/session/carry_text.h"
+#include "app/session/day_road.h"
 #include "app/session/probe.h"
 #include "app/session/recorder.h"
 #include "app/session/recording_limits.h"
@@ -85,6 +89,8 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
         if (a.verb == "startint" || a.verb == "startstr") startLines_.push_back(a);
         if (a.verb == "bestrun") replaying_ = true;
         if (a.verb == "day") day_ = a.args[0];
+        if (a.verb == "board" && a.args[0] == "on" && a.frame == 0) boardOn_ = true;
+        if (a.verb == "today" && a.frame == 0) desc_.today = a.args[0];  // the recorded session's date
         if (a.verb == "carry") {
             // A run's head: checked by the parser, so it reads.
             std::string why;
@@ -92,6 +98,19 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
             carry_ = replaying_ = true;
         }
     }
+    today_ = desc_.today.empty() ? utcToday() : desc_.today;
+    if (desc_.board) {
+        std::unique_ptr<Outbox> outbox;
+        if (desc_.outbox)
+            outbox = desc_.outbox();
+        else if (!desc_.prefsPath.empty() && !desc_.prefsStorage)
+            outbox = folderOutbox(outboxFolderFor(desc_.prefsPath));
+        else
+            outbox = memoryOutbox();
+        link_ = std::make_unique<BoardLink>(desc_.board(), std::move(outbox), desc_.waitForBoard);
+        boardOn_ = true;
+    }
+    engine_->board().setAvailable(boardOn_);
     player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt, desc_.timelineLabel);
     desc_.timeline.clear();
 }
@@ -152,8 +171,15 @@ void Session::start() {
         store.setString(game::keys::Dil, desc_.systemLanguage);  // the first start follows the system
     // A run's recording: the engine goes on from what the recorded session carried into the run.
     if (carry_) engine_->restore(carried_);
-    if (recorder_) recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, headLines());
+    if (recorder_) {
+        std::vector<std::string> head = headLines();
+        head.push_back("today " + today_);  // the day's road a replay meets is the recorded one's
+        recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, head);
+    }
+    dayLoad_ = day_.has_value();  // a run's recording on the day's road: it starts on that road
     engine_->loadBuildScene(0);
+    // Runs kept unsent when the game last ran go now.
+    if (link_) link_->sendKept(store.getString(kDeviceKeyPref));
     rekorBefore_ = store.getInt(game::keys::Rekor);
     if (desc_.resolveFirst) player_->resolveAll();
     // The kept best run, unless the timeline is a recording: then its lines say what was watchable.
@@ -186,7 +212,15 @@ void Session::start() {
 void Session::beforeLoad() {
     if (engine_->hasScene()) checkRunDone(true);
     runDone_ = false;
-    if (!bestRun_ && desc_.runOutPath.empty()) return;
+    sendAsked_ = false;
+    // Only the load that startDayRun (or a day's recording) asked for is on the day's road.
+    if (!dayLoad_) day_.reset();
+    dayLoad_ = false;
+    BoardDesk& desk = engine_->board();
+    desk.setRunDay(day_ ? *day_ : std::string());
+    desk.sendStatus = BoardDesk::Status::none;
+    desk.sendDetail.clear();
+    if (!bestRun_ && desc_.runOutPath.empty() && !link_) return;
     if (inEngineFrame_) endedRun_ = std::move(memory_);
     memory_ = std::make_unique<Recorder>(desc_.program);
     memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->prefs(), headLines(),
@@ -198,6 +232,7 @@ void Session::beforeLoad() {
 std::vector<std::string> Session::headLines() const {
     std::vector<std::string> head = carryLines(engine_->carryOver());
     if (day_) head.push_back("day " + *day_);
+    if (engine_->board().available()) head.push_back("board on");
     return head;
 }
 
@@ -243,6 +278,7 @@ void Session::checkRunDone(bool atLoad) {
     const int64_t n = frame_ - memory_->firstFrame();
     lastRun_ = memory_->snapshot(n, endOfRun(n));
     lastRunFrame_ = frame_;
+    lastRunDay_ = day_;
 }
 
 void Session::setAvailable(bool available) {
@@ -380,6 +416,7 @@ bool Session::watchControl(SceneObject& control) {
 
 void Session::frame(float realDt) {
     realDt_ = realDt;
+    boardAnswers();
     if (watch_) {
         watchFrame();
         return;
@@ -410,6 +447,7 @@ void Session::frame(float realDt) {
             const int64_t n = frame_ - endedRun_->firstFrame();
             lastRun_ = endedRun_->snapshot(n, endOfRun(n));
             lastRunFrame_ = frame_;
+            lastRunDay_.reset();  // its scene is gone: nothing can send it
         }
         endedRun_.reset();
     }
@@ -428,6 +466,7 @@ void Session::frame(float realDt) {
     upAfterFrame_.clear();
     downThisFrame_.clear();
     for (Key k : ups) setKey(k, false);
+    boardRequests();
 }
 
 void Session::run(int64_t frames) {
@@ -682,6 +721,100 @@ void Session::focusGained() {
     }
     record("focus");
     engine_->setFocused(true);
+}
+
+void Session::boardLine(const std::string& text, const std::vector<std::string>& args) {
+    std::string why;
+    if (!applyBoardLine(engine_->board(), args, why)) return;
+    // The game's, even while a playback is watched: its desk heard it.
+    for (Recorder* r : {recorder_.get(), memory_.get()})
+        if (r) r->action(frame_, text);
+}
+
+void Session::boardLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        const std::vector<Action> a = parseTimeline("0 " + line, "the board's answer");
+        if (!a.empty()) boardLine(line, a[0].args);
+    }
+}
+
+void Session::boardAnswers() {
+    if (!link_) return;
+    BoardLink::Delivery d = link_->deliver(frame_);
+    boardLines(d.lines);
+    if (d.watch && !watch_) {
+        try {
+            watch(*d.watch, *d.watchLabel);
+        } catch (const InputError& e) {
+            engine_->log().write("the board's run cannot be watched: " + std::string(e.what()));
+            tell(std::string("Bu koşu izlenemiyor: ") + e.what());
+        }
+    }
+}
+
+void Session::boardRequests() {
+    BoardDesk& desk = engine_->board();
+    if (desk.takeDayRunRequest()) startDayRun();
+    if (desk.takeSendRequest()) sendAsked_ = true;
+    sendRun();
+    const bool read = desk.takeReadRequest();
+    const auto watchId = desk.takeWatchRequest();
+    if (!link_) return;  // a replay: what the board answered is in its lines
+    if (read) boardLines(link_->read(today_));
+    if (watchId) boardLines(link_->fetch(*watchId));
+}
+
+// A run on the day's road: the scene loads at once with the generator on the day's seed, and the
+// run starts on it (GününYolu). The date goes into the recording, so a replay meets the same road.
+void Session::startDayRun() {
+    engine_->random().reseed(dayRoadSeed(today_));
+    day_ = today_;
+    dayLoad_ = true;
+    engine_->loadBuildScene(0);
+}
+
+void Session::sendRun() {
+    if (!sendAsked_ || !runDone_ || !lastRun_ || !lastRunDay_ || !lastTotal_) return;
+    sendAsked_ = false;
+    if (!link_) return;
+    Prefs& store = engine_->prefs();
+    auto name = boardName(store.getString(kNamePref));
+    if (!name && desc_.askName) {
+        if (auto given = desc_.askName()) name = boardName(*given);
+        if (name) {
+            store.setString(kNamePref, *name);
+            if (auto q = quoteArgument(*name)) record("setstr Ad " + *q);
+        }
+    }
+    if (!name) {
+        boardLines({"board send failed name"});
+        return;
+    }
+    std::string key = store.getString(kDeviceKeyPref);
+    if (key.size() < 16) {
+        // Made once, at the first send, from the system's randomness (never the game's generator).
+        std::random_device device;
+        static const char* hex = "0123456789abcdef";
+        key.clear();
+        for (int i = 0; i < 32; ++i) key += hex[device() & 15];
+        store.setString(kDeviceKeyPref, key);
+    }
+    boardLines(link_->send(*lastRun_, *lastTotal_, *name, key));
+}
+
+void Session::typeText(const std::string& text) {
+    if (watch_) return;
+    std::string kept;
+    for (unsigned char ch : text)
+        if (ch >= 0x20 && ch != 0x7f && ch != '"') kept += static_cast<char>(ch);
+    if (kept.empty()) return;
+    record("type \"" + kept + "\"");
+    engine_->input().type(kept);
+}
+
+void Session::networkBack() {
+    if (!link_) return;
+    link_->sendKept(engine_->prefs().getString(kDeviceKeyPref));
 }
 
 void Session::adsAnswer(bool ready) {

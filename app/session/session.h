@@ -26,6 +26,9 @@
 namespace zy::app {
 
 class BestRunStore;
+class BoardClient;
+class BoardLink;
+class Outbox;
 class Recorder;
 class TimelinePlayer;
 
@@ -69,6 +72,17 @@ struct SessionDesc {
     // Where the player reads what the game tells them outside the scene ("Bu koşu izlenemiyor: ...");
     // unset: the program's standard error.
     std::function<void(const std::string&)> notice;
+    // The day's road and the board. `today` is the date the game believes it is (YYYY-MM-DD;
+    // empty: the UTC date from the clock); a timeline's `today` line takes its place.
+    std::string today;
+    // Set: the game reaches a board through it (the board's controls show; see board_link.h).
+    std::function<std::unique_ptr<BoardClient>()> board;
+    // Where unsent runs wait; unset: "unsent-runs" beside the preferences file, in memory without one.
+    std::function<std::unique_ptr<Outbox>()> outbox;
+    bool waitForBoard = false;  // each frame first waits for the replies asked for (the simulator)
+    // Asks the player for their name for the board (the page's prompt); none: the player gave
+    // none. Unset: the name is the store's "Ad" alone (a timeline's setstr).
+    std::function<std::optional<std::string>()> askName;
     std::ostream* out = nullptr;  // the engine log and probe answers go here; null: nowhere
     bool logToOut = true;         // false: only probe answers reach `out` (--quiet)
 };
@@ -182,6 +196,14 @@ public:
     void focusGained();
     // The advertisement service's answer from now on (a front end whose service answers itself).
     void adsAnswer(bool ready);
+    // Text typed on the keyboard (UTF-8: a window's characters), for an entry on the screen (the
+    // board's name); control characters and double quotes are dropped.
+    void typeText(const std::string& text);
+    // The network is back (the page's `online`): the runs kept unsent go now.
+    void networkBack();
+    // The date the game believes it is, and whether it reaches a board.
+    const std::string& today() const { return today_; }
+    bool hasBoard() const { return link_ != nullptr; }
 
 private:
     SessionDesc desc_;
@@ -204,6 +226,12 @@ private:
     int resultsLoads_ = -1;           // the scene load results_ was found in
     std::optional<std::string> day_;  // the timeline's `day` line: a run's head repeats it
     CarryOver carried_;               // what the timeline's `carry` lines give the engine
+    std::string today_;
+    bool boardOn_ = false;  // the game reaches a board (recorded: `board on`)
+    std::unique_ptr<BoardLink> link_;
+    bool dayLoad_ = false;                   // the coming scene load begins a run on the day's road
+    bool sendAsked_ = false;                 // Gönder was pressed: the run goes once it is finished
+    std::optional<std::string> lastRunDay_;  // the day's road lastRun_ is on (none: an ordinary run)
     bool carry_ = false;
     double dtCarry_ = 0.0;  // real frame times on the recording's grid: the rounding carried over
     int32_t rekorBefore_ = 0;
@@ -246,6 +274,13 @@ private:
     friend class TimelinePlayer;
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
     void releasePad();  // every button up and the stick at rest
+    // The board: a `board` line the game hears (recorded as the game's, even while watching).
+    void boardLine(const std::string& text, const std::vector<std::string>& args);
+    void boardLines(const std::vector<std::string>& lines);
+    void boardAnswers();   // the start of a frame: what the board answered
+    void boardRequests();  // after the frame: what the scripts asked
+    void startDayRun();
+    void sendRun();
 };
 
 }  // namespace zy::app

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/board_link.h"
 #include "app/session/carry_text.h"
 #include "app/session/frame_code.h"
 #include "app/session/option_number.h"
@@ -64,18 +65,6 @@ void dropComment(std::vector<std::string>& t) {
     }
 }
 
-// "YYYY-MM-DD" of a real day (the Gregorian calendar's).
-bool isDay(const std::string& t) {
-    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (t[i] < '0' || t[i] > '9') return false;
-    const int y = std::stoi(t.substr(0, 4)), m = std::stoi(t.substr(5, 2)), d = std::stoi(t.substr(8, 2));
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1) return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
-}
-
 struct Shape {
     int min, max;  // argument counts
 };
@@ -87,7 +76,8 @@ const std::map<std::string, Shape>& shapes() {
         {"setstr", {2, 2}},     {"set", {2, 2}},    {"call", {1, 1}},   {"move", {4, 4}},    {"activate", {1, 1}},
         {"deactivate", {1, 1}}, {"ads", {1, 1}},    {"print", {1, 1}},  {"seed", {1, 1}},    {"startint", {2, 2}},
         {"startstr", {2, 2}},   {"frames", {2, 2}}, {"device", {2, 3}}, {"bestrun", {1, 1}}, {"watched", {1, 1}},
-        {"carry", {2, 9}},      {"day", {1, 1}},    {"pad", {2, 2}},
+        {"carry", {2, 9}},      {"day", {1, 1}},    {"pad", {2, 2}},    {"today", {1, 1}},   {"board", {1, 6}},
+        {"type", {1, 1}},
     };
     return m;
 }
@@ -145,7 +135,13 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
         std::string why;
         if (!readCarry(a.args, c, why)) fail(why);
     }
-    if (v == "day" && !isDay(a.args[0])) fail("'day' needs a date YYYY-MM-DD, not '" + a.args[0] + "'");
+    if ((v == "day" || v == "today") && !isDay(a.args[0]))
+        fail("'" + v + "' needs a date YYYY-MM-DD, not '" + a.args[0] + "'");
+    if (v == "board") {
+        BoardDesk desk;
+        std::string why;
+        if (!applyBoardLine(desk, a.args, why)) fail(why);
+    }
     if (v == "device" &&
         ((a.args[0] != "keyboard" && a.args[0] != "touch") || (a.args[1] != "quit" && a.args[1] != "noquit") ||
          (a.args.size() > 2 && a.args[2] != "vibrate" && a.args[2] != "novibrate")))
@@ -160,6 +156,17 @@ void checkValues(const Action& a, const std::function<void(const std::string&)>&
 }
 
 }  // namespace
+
+bool isDay(const std::string& t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < '0' || t[i] > '9') return false;
+    const int y = std::stoi(t.substr(0, 4)), m = std::stoi(t.substr(5, 2)), d = std::stoi(t.substr(8, 2));
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
 
 std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;

@@ -54,5 +54,7 @@ std::string timelineLabel(const std::string& path);
 // Writes a text as one timeline argument: in double quotes when it holds a space or a '#', or is
 // empty. nullopt when no timeline line can hold it (a double quote or a line break in it).
 std::optional<std::string> quoteArgument(const std::string& text);
+// Whether the text is "YYYY-MM-DD" of a real day (the Gregorian calendar's).
+bool isDay(const std::string& text);
 
 }  // namespace zy::app

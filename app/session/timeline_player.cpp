@@ -176,6 +176,8 @@ bool TimelinePlayer::applyInput(const Action& a) {
         session_.focusGained();
     else if (v == "ads")
         session_.adsAnswer(a.args[0] == "ready");
+    else if (v == "type")
+        session_.typeText(a.args[0]);
     else
         return false;
     return true;
@@ -209,8 +211,14 @@ void TimelinePlayer::resolveAll() {
 
 void TimelinePlayer::apply(const Action& a) {
     const std::string& v = a.verb;
-    if (v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day")
+    if (v == "seed" || v == "startint" || v == "startstr" || v == "device" || v == "carry" || v == "day" ||
+        (v == "board" && a.args[0] == "on" && a.frame == 0))
         return;  // read before the scene loaded
+    if (v == "today") {
+        session_.today_ = a.args[0];  // the date the game believes it is from now on
+        session_.record(afterFrameNumber(a.text));
+        return;
+    }
     if (v == "dt") {
         dt_ = number<float>(a.args[0]);
         return;
@@ -220,6 +228,11 @@ void TimelinePlayer::apply(const Action& a) {
         // What the recorded game offered to watch; this session watches nothing of its own.
         session_.engine_->playback().setAvailable(a.args[0] == "yes");
         session_.record(afterFrameNumber(a.text));
+        return;
+    }
+    if (v == "board") {
+        // What the board answered: the game's desk hears it, as it heard the network.
+        session_.boardLine(afterFrameNumber(a.text), a.args);
         return;
     }
     if (v == "watched") {

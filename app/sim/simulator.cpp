@@ -5,6 +5,9 @@
 
 #include "app/session/best_run.h"
 #include "app/session/build_id.h"
+#ifndef __EMSCRIPTEN__
+#include "app/session/http/http_board_client.h"  // the board over cpp-httplib (not under node)
+#endif
 #include "app/session/option_table.h"
 #include "app/session/recorder.h"
 #include "app/session/recording_limits.h"
@@ -17,10 +20,10 @@ namespace zy::sim {
 std::string usage() {
     return app::optionHelp(app::FrontEnd::simulator, "zirhli-sim") +
            "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
-           "setstr, set, call, move, activate, deactivate, ads, print; in recordings frames, bestrun,\n"
-           "watched; and at frame 0, before the scene loads: seed N, startint KEY N, startstr KEY TEXT,\n"
-           "device, carry ITEM VALUES, day YYYY-MM-DD. Keys: Left, Right, Space, Enter, P, Escape and\n"
-           "the developer keys, always on here:\n"
+           "setstr, set, call, move, activate, deactivate, ads, pad, type, print, today DATE, board ...;\n"
+           "in recordings frames, bestrun, watched; and at frame 0, before the scene loads: seed N,\n"
+           "startint KEY N, startstr KEY TEXT, device, carry ITEM VALUES, day YYYY-MM-DD, board on.\n"
+           "Keys: Left, Right, A, D, W, Space, Enter, P, Escape and the developer keys, always on here:\n"
            "S (lays the road sign further ahead), K (held: the collapsing road pieces' wreck look), L\n"
            "(held: the roadside characters drift), G (hides the roadside banners). Probes: frame, time,\n"
            "timeScale, paused, muted, watching, adCard, ui.minTextCap, ui.minControl, ui.outside,\n"
@@ -49,6 +52,8 @@ Options parseArgs(const std::vector<std::string>& args, bool& help) {
     o.width = v.width.value_or(o.width);
     o.height = v.height.value_or(o.height);
     o.safe = v.safe.value_or(o.safe);
+    o.day = v.day.value_or("");
+    o.board = v.board.value_or("");
     app::checkSafeArea("--safe-area", o.safe, o.width, o.height);
     return o;
 }
@@ -75,6 +80,18 @@ int run(const Options& opts, std::ostream& out, std::ostream& err) {
     // (the `vibrations` probe), as on a phone that can vibrate.
     desc.canVibrate = true;
     desc.devKeys = true;  // its timelines use the developer keys
+    desc.today = opts.day;
+    if (!opts.board.empty()) {
+#ifdef __EMSCRIPTEN__
+        err << "zirhli-sim: --board: the simulator for node reaches no board\n";
+        return 2;
+#else
+        // Its frames take no time: each waits for the board's replies asked for before it, so a
+        // run against a board is the same run every time.
+        desc.board = [url = opts.board] { return app::httpBoardClient(url); };
+        desc.waitForBoard = true;
+#endif
+    }
     try {
         const std::vector<std::pair<std::string, std::string>> inputs = {
             {"scene", opts.scene},

@@ -26,6 +26,8 @@ struct Options {
     std::string runOut;              // file for the last finished run's recording; empty: none
     int width = 1280, height = 720;  // the screen the canvases lay out in (--size)
     SafeArea safe;                   // its insets in pixels (--safe-area)
+    std::string day;                 // the date the game believes it is; empty: today (UTC)
+    std::string board;               // the board's URL; empty: none
 };
 
 // Parses the command line; throws InputError for a bad argument. `help` is set for --help.

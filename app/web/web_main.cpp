@@ -25,6 +25,7 @@
 #include "app/session/ui_probes.h"
 #include "app/web/phone.h"
 #include "app/web/web_best_run.h"
+#include "app/web/web_board.h"
 #include "app/web/web_gamepad.h"
 #include "app/web/web_prefs.h"
 #include "platform/audio/voice_mixer.h"
@@ -54,6 +55,8 @@ struct Options {
     // more than twice the pixels of 2 for little to see.
     double maxPixelRatio = 2.0;
     std::optional<SafeArea> safe;  // ?safe-area: CSS pixels in place of the device's insets
+    std::string day;               // ?day: the date the game believes it is; empty: today (UTC)
+    std::string board;             // ?board: another origin's board; empty: /api on the page's own
 };
 
 // The page passes every URL parameter as "--name value" (see index.html); the table checks them
@@ -71,6 +74,9 @@ Options parseArgs(int argc, char** argv) {
         o.render.autoScale = true;
     o.maxPixelRatio = v.maxPixelRatio.value_or(o.maxPixelRatio);
     o.safe = v.safe;
+    o.day = v.day.value_or("");
+    o.board = v.board.value_or("");
+    if (!o.board.empty() && o.board.back() == '/') o.board.pop_back();
     return o;
 }
 
@@ -149,6 +155,7 @@ public:
     // The page is going away (or into the browser's back/forward cache, from which it may come
     // back and play on): the game stores what it would lose.
     void pageHidden() { session_->finish(); }
+    void networkBack() { session_->networkBack(); }
     // A probe expression's answer, as the simulator prints it (see app/session/probe.h).
     std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
     // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
@@ -247,6 +254,13 @@ bool WebGame::start(const Options& opts) {
     d.canVibrate = zy_phone_can_vibrate();                  // the vibration switch is shown where it does something
     d.systemLanguage = app::languageOf(browserLanguage());  // a first start speaks the browser's language
     devKeys_ = opts.dev;
+    d.today = opts.day;
+    // The board: /api on the page's own origin unless ?board names another (where a static server
+    // has none, the board screen says it does not answer and a sent run waits). Unsent runs wait in
+    // the page's storage.
+    d.board = [base = opts.board] { return makeFetchBoardClient(base); };
+    d.outbox = makeLocalStorageOutbox;
+    d.askName = [this] { return askBoardName(session_ ? session_->engine().prefs().getString("Dil") : std::string()); };
     d.out = &std::cout;
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
@@ -645,6 +659,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_probe(const char* expr) {
     return text.c_str();
 }
 
+// The browser says the network is back (`online`): the runs kept unsent go now.
+extern "C" EMSCRIPTEN_KEEPALIVE void zy_network_back() {
+    if (zy::web::game) zy::web::game->networkBack();
+}
+
 // Called by the page's `pagehide` listener (see WebGame::start).
 extern "C" EMSCRIPTEN_KEEPALIVE void zy_page_hidden() {
     if (zy::web::game) zy::web::game->pageHidden();
@@ -683,6 +702,8 @@ int main(int argc, char** argv) {
     game = new WebGame();  // lives as long as the page
     if (!game->start(opts)) return 1;
     EM_ASM({
+        window.addEventListener(
+            "online", function() { _zy_network_back(); });
         if (Module.gameStarted) Module.gameStarted();
     });
     emscripten_set_main_loop(frameCallback, 0, 0);

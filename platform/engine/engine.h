@@ -24,6 +24,7 @@
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
+#include "platform/services/board_desk.h"
 #include "platform/services/device_requests.h"
 #include "platform/services/playback.h"
 #include "platform/ui/controls.h"
@@ -123,6 +124,7 @@ public:
     AdService& ads() { return ads_; }
     const AdService& ads() const { return ads_; }
     Playback& playback() { return playback_; }    // a recorded run's playback (the front end's)
+    BoardDesk& board() { return board_; }         // the day's road and the board (the front end's)
     DeviceRequests& device() { return device_; }  // vibrations, a wakeful screen
     PhysicsWorld& physics() override { return *physics_; }
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
@@ -210,6 +212,7 @@ private:
     AdService ads_;
     ScreenControls controls_{log_};
     Playback playback_;
+    BoardDesk board_;
     DeviceRequests device_;
     AudioBackend* audio_ = nullptr;
     bool focused_ = true;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zy {
@@ -51,6 +52,10 @@ public:
     float rawPadAxis(PadAxis a) const { return rawAxes_[static_cast<size_t>(a)]; }
     void setPadConnected(bool c) { rawConnected_ = c; }
     bool rawPadConnected() const { return rawConnected_; }
+    // Text typed on a keyboard (UTF-8), for an entry on the screen: front ends add what was
+    // typed; the frame sees what came before it.
+    void type(const std::string& text) { typing_ += text; }
+    const std::string& typed() const { return typed_; }  // typed before this frame
     // Engine: at the start of a frame.
     void beginFrame() {
         for (size_t i = 0; i < raw_.size(); ++i) {
@@ -64,6 +69,8 @@ public:
         axes_ = rawAxes_;
         lost_ = connected_ && !rawConnected_;
         connected_ = rawConnected_;
+        typed_ = std::move(typing_);
+        typing_.clear();
     }
     // Whether the device has a keyboard (front ends say so; key hints show only then).
     bool hasKeyboard() const { return keyboard_; }
@@ -107,6 +114,7 @@ private:
     std::array<float, NA> rawAxes_{}, axes_{};
     bool rawConnected_ = false, connected_ = false, lost_ = false;
     bool keyboard_ = false;
+    std::string typing_, typed_;
 };
 
 }  // namespace zy

@@ -387,6 +387,48 @@ TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language)
     }
 }
 
+// Where a board is reached: the start screen with GÜNÜN YOLU and SIRALAMA, the board screen full
+// (ten rows of the longest names, the player's place, yesterday's winners) and the results of a
+// day's run with GÖNDER and its words, in either language.
+TEST_F(Layout, the_board_screen_and_the_send_control_fit_in_either_language) {
+    for (const char* language : {"tr", "en"}) {
+        SetUp();
+        const std::string in = std::string(" (") + language + ")";
+        engine->prefs().setString(game::keys::Dil, language);
+        engine->prefs().setInt(game::keys::Rekor, 1780);
+        BoardDesk& desk = engine->board();
+        desk.setAvailable(true);
+        frames(1);
+        ASSERT_TRUE(obj("Sıralama").get<Button>()->shown()) << in;
+        check(("start screen with the board" + in).c_str(), true);
+        desk.day = "2027-01-03";
+        desk.readStatus = BoardDesk::Status::sent;
+        for (int i = 0; i < 10; ++i) {
+            desk.today.push_back({i + 1, "ĞÜŞİÖÇ Wwwwwwwwww", 123456 - i, "r" + std::to_string(i)});
+            if (i < 3) desk.yesterday.push_back({i + 1, "MMMMMMMMMMMMMMMM", 99999, "y"});
+        }
+        desk.place = 10;
+        engine->controls().click(obj("Sıralama"));
+        frames(1);
+        ASSERT_TRUE(obj("SıralamaEkranı").get<Canvas>()->live()) << in;
+        check(("the board screen" + in).c_str());
+        engine->controls().click(obj("SıralamaKapat"));
+        desk.setRunDay("2027-01-03");
+        engine->controls().click(obj("Start"));
+        frames(60);
+        engine->prefs().setInt(game::keys::Yürü, 0);
+        obj("Results").get<Canvas>()->setEnabled(true);
+        desk.sendStatus = BoardDesk::Status::queued;
+        frames(300);
+        ASSERT_TRUE(obj("Gönder").get<Button>()->shown()) << in;
+        check(("results with the send control" + in).c_str());
+        obj("AdGirişi").get<Canvas>()->setEnabled(true);
+        engine->input().type("ĞÜŞİÖÇWWWWWWWWWW");
+        frames(2);
+        check(("the name entry" + in).c_str());
+    }
+}
+
 // A device without vibration (a desktop, a browser without it) is offered no switch for it in the
 // settings (from the start screen or the pause panel); the other controls keep their places and
 // the player's stored choice is left as it is.

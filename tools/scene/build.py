@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import audio  # noqa: E402
+import board  # noqa: E402
 import common as c  # noqa: E402
 import feedback  # noqa: E402
 import hazards  # noqa: E402
@@ -80,6 +81,7 @@ def scene():
         ("hazards.py", list(hazards.scene_objects())),
         ("feedback.py", feedback.objects(vid)),
         ("settings.py", settings.objects()),
+        ("board.py", board.objects()),
     ]
     seen = {}
     for where, objs in groups:
@@ -88,6 +90,7 @@ def scene():
     if "results" not in seen:
         objects.append(placeholder_results())
     settings.attach(objects)
+    board.attach(lambda name: settings.find(objects, name))
     texts.keyed(objects)
     scale_canvases(objects)
     assets = merge_assets(("hud.py", {"sprites": hud.sprites()}), ("feedback.py", {"sprites": feedback.sprites()}), ("world.py", {"sprites": world.sprites()}),

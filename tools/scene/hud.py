@@ -159,7 +159,7 @@ def objects(vehicle_id):
                                                          "Sonuç": c.ref("results"), "Ses": c.ref("ayarlar"), "Çıkış": c.ref("cikis"),
                                                          "DevamDüğmesi": c.ref("devam"), "Sayaç": c.ref("sayac"),
                                                          "Soru": c.ref("cikissor"), "Kontroller": [c.ref("sol"), c.ref("sag"), c.ref("hz_ates")],
-                                                         "Üstekiler": [c.ref("ayarlar_paneli"), c.ref("nasil_ekran")]})],
+                                                         "Üstekiler": [c.ref("ayarlar_paneli"), c.ref("nasil_ekran"), c.ref("siralama_ekran"), c.ref("ad_girisi")]})],
                         children=[
         c.obj("Perde", components=[image("perde", c.ui_rect([0.5, 0.5], [0.5, 0.5], [0, 0], [4000, 4000]), "#0d1117e6",
                                          blocksPointer=True)]),

@@ -141,15 +141,18 @@ def objects():
     return [settings_control(), settings_panel(), howto_screen(), watching_label(), T.table_object()]
 
 
+def find(objs, name):
+    """The first object named `name` among `objs` and their children."""
+    for o in objs:
+        if o.get("name") == name:
+            return o
+        hit = find(o.get("children", []), name)
+        if hit:
+            return hit
+    return None
+
+
 def attach(objects):
     """Puts how to play on the start screen and the new record on the results, among `objects`."""
-    def find(objs, name):
-        for o in objs:
-            if o.get("name") == name:
-                return o
-            hit = find(o.get("children", []), name)
-            if hit:
-                return hit
-        return None
     find(objects, "Start").setdefault("children", []).append(howto_control())
     new_record(find(objects, "Results"))

@@ -84,8 +84,9 @@ def assets():
 def controls_layout():
     """`KontrolDüzeni` with the half-screen steering controls `SolYarı` and `SağYarı`: each covers
     its half of the safe area (stretched to it, whatever the screen), on a canvas under every
-    other, shown only with "YarımEkran" = 1. "SolEl" = 1 mirrors the HUD, the fire control and the
-    warning; the steering arrows `Sol` and `Sag` keep their sides."""
+    other, shown only with "YarımEkran" = 1. "SolEl" = 1 mirrors the HUD, the fire control, the
+    warning and, on the start screen, GÜNÜN YOLU beside BAŞLA (the warning takes its side); the
+    steering arrows `Sol` and `Sag` keep their sides."""
     def half(name, cls, right):
         side = [1, 0] if right else [0, 0]
         rect = dict(c.ui_rect(side, side, [0, 0], [0, 0]), stretch=[0.5, 1])
@@ -94,7 +95,7 @@ def controls_layout():
     halves = c.obj("Yarılar", id="yarilar", components=[{"type": "Canvas", "order": 0, "enabled": False}],
                    children=[half("SolYarı", "ButonSolBas", False), half("SağYarı", "ButonSagBas", True)])
     return c.obj("KontrolDüzeni", scripts=[c.script("KontrolDüzeni", {
-        "Yansıyanlar": [c.ref("hud"), c.ref("hz_butonlar"), c.ref("hz_uyari")],
+        "Yansıyanlar": [c.ref("hud"), c.ref("hz_butonlar"), c.ref("hz_uyari"), c.ref("gunun_yolu")],
         "Sabitler": [c.ref("sol"), c.ref("sag")],
         "Yarılar": c.ref("yarilar"),
         "Sol": c.ref("sol"),

@@ -330,16 +330,20 @@ TEST(BoardServer, fake_verdicts_are_ranked_on_their_own_day_s_board) {
 
 // A short run recorded by the simulator: started, its health taken away, its results counted up.
 // The run's total as the results show it.
-std::string recordedRun(const std::filesystem::path& dir, int32_t& total) {
-    const auto rec = dir / "run.tl";
-    const auto r = test::runSim("--frames 800 --quiet --record " + test::shellQuote(rec.string()),
-                                "10 click Start\n400 set tankfbx.SürüsYap.Can 0\n"
-                                "799 print Results.RestartKanvası.GPText.text\n");
+// A finished run's recording as the game sends it (--run-out): on the day's road of `day`
+// (GÜNÜN YOLU), or with no day an ordinary run (BAŞLA); `total` is what its results counted.
+std::string recordedRun(const std::filesystem::path& dir, int32_t& total, const std::string& day = "") {
+    const auto rec = dir / (day.empty() ? "plain.tl" : "day.tl");
+    const auto r = test::runSim(
+        "--frames 800 --quiet --run-out " + test::shellQuote(rec.string()) + (day.empty() ? "" : " --day " + day),
+        std::string(day.empty() ? "10 click Start\n" : "10 click GününYolu\n") +
+            "400 set tankfbx.SürüsYap.Can 0\n799 print Results.RestartKanvası.GPText.text\n");
     EXPECT_EQ(r.code, 0) << r.err;
     total = std::atoi(r.out.substr(r.out.rfind(':') + 1).c_str());
     return test::readFile(rec);
 }
 
+// A head that claims a day its road is not (an ordinary run with a day line put in).
 std::string withDay(const std::string& recording, const std::string& day) {
     const size_t eol = recording.find('\n') + 1;
     return recording.substr(0, eol) + "0 day " + day + "\n" + recording.substr(eol);
@@ -348,18 +352,21 @@ std::string withDay(const std::string& recording, const std::string& day) {
 TEST(BoardServer, runs_recorded_by_the_simulator_are_replayed_by_the_server_s_own_binary) {
     const auto dir = test::tempPath("board-real-runs");
     std::filesystem::create_directories(dir);
-    int32_t total = 0;
-    const std::string plain = recordedRun(dir, total);
+    int32_t total = 0, plainTotal = 0;
+    const std::string today = utcDay(nowMs());
+    const std::string run = recordedRun(dir, total, today);
+    const std::string plain = recordedRun(dir, plainTotal);
     std::filesystem::remove_all(dir);
     ASSERT_GT(total, 0);
-    const std::string today = utcDay(nowMs());
-    const std::string run = withDay(plain, today);
     ChildLimits limits;
     limits.wallSeconds = 60;
     Board b("board-real", childVerifier({ZY_BOARD_BINARY, "--verify"}, limits, gameVerifier().rules), 3, ApiDesc{});
 
     std::string moved = run;  // the health taken a frame later: another run than the end line says
-    moved.replace(moved.find("400 set tankfbx"), 3, "401");
+    const size_t set = moved.find(" set tankfbx.SürüsYap.Can 0\n");
+    ASSERT_NE(set, std::string::npos) << moved;
+    const size_t at = moved.rfind('\n', set) + 1;  // its frame number, one later
+    moved.replace(at, set - at, std::to_string(std::stoll(moved.substr(at, set - at)) + 1));
     std::string otherBuild = run;
     otherBuild.replace(otherBuild.find(" rules ") + 7, 1, "999");
     const std::string T = std::to_string(total);
@@ -372,7 +379,9 @@ TEST(BoardServer, runs_recorded_by_the_simulator_are_replayed_by_the_server_s_ow
         {"the run claiming one more", run + "# sent again\n", std::to_string(total + 1), "refused", "total differs"},
         {"the run again, a comment changed", run + "# once more\n", T, "refused", "already on the board"},
         {"an input moved", moved, T, "refused", "does not replay"},
-        {"no day's road", plain, T, "refused", "another day's road"},
+        {"no day's road", plain, std::to_string(plainTotal), "refused", "another day's road"},
+        {"a day claimed by an ordinary run", withDay(plain, today), std::to_string(plainTotal), "refused",
+         "another day's road"},
         {"another build", otherBuild, T, "refused", "another version"},
         {"no recording at all", "hello", T, "refused", "does not replay"},
     };

@@ -34,21 +34,23 @@ mkdir -p "$tmp/data" "$tmp/sock"
 "$pgbin/createdb" -h "$tmp/sock" -p 5432 -U board board
 db="postgresql://board@/board?host=$tmp/sock&port=5432"
 
-# 20 distinct short runs (one a seed), each sent in 10 copies that differ by a comment.
+# 20 distinct short runs on today's road (each ends at another frame), each sent in 10 copies
+# that differ by a comment.
 today=$(date -u +%F)
 mkdir -p "$tmp/runs"
 for s in $(seq 1 20); do
-  (cd "$tmp/runs" && "$sim" --seed "$s" --frames $((20 + s)) --quiet --record "base$s.tl" --timeline - <<<"5 click Start" >/dev/null)
+  (cd "$tmp/runs" && printf '5 click GününYolu\n%s set tankfbx.SürüsYap.Can 0\n' $((60 + s)) |
+    "$sim" --frames $((900 + s)) --quiet --day "$today" --run-out "base$s.tl" --timeline - >/dev/null)
 done
-python3 - "$tmp/runs" "$today" <<'PY'
+python3 - "$tmp/runs" <<'PY'
 import os, sys
-folder, day = sys.argv[1], sys.argv[2]
+folder = sys.argv[1]
 for s in range(1, 21):
     with open(os.path.join(folder, f"base{s}.tl"), "rb") as f:
-        first, rest = f.read().split(b"\n", 1)
+        text = f.read()
     for c in range(10):
         with open(os.path.join(folder, f"run{s}-{c}.tl"), "wb") as f:
-            f.write(first + b"\n0 day " + day.encode() + b"\n" + rest + f"# copy {c}\n".encode())
+            f.write(text + f"# copy {c}\n".encode())
 PY
 
 start_board() {  # port -> its pid in $started

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/session/probe.h"
+#include "app/session/rules_version.h"
 #include "app/session/run_check.h"
 #include "app/session/session.h"
 #include "tests/support/run_sim.h"
@@ -53,16 +54,16 @@ TEST(RunRecording, a_run_alone_replays_to_its_end_without_the_session_before_it)
 
     const app::RunCheck c = app::checkRun(text);
     EXPECT_TRUE(c.replays) << c.reason;
-    EXPECT_EQ(c.rules, "1");
+    EXPECT_EQ(c.rules, std::to_string(app::kRulesVersion));
     EXPECT_FALSE(c.day);
     EXPECT_EQ("TOTAL : " + std::to_string(c.total), answer(r.out, "Results.RestartKanvası.GPText.text"));
     EXPECT_GT(c.total, 0);
-    // The simulator replays it alone, and a day line is reported.
+    // A day line put into an ordinary run's head claims a road the run is not on: it is no run of
+    // that day's road (the day's runs are checked in day_road_test.cpp).
     std::string withDay = text;
     withDay.insert(withDay.find("\n0 seed ") + 1, "0 day 2027-01-03\n");
     const app::RunCheck day = app::checkRun(withDay);
-    EXPECT_TRUE(day.replays) << day.reason;
-    EXPECT_EQ(day.day.value_or(""), "2027-01-03");
+    EXPECT_FALSE(day.day) << "a forged day";
     // A changed end is caught.
     std::string moved = text;
     moved.replace(moved.rfind("state ") + 6, 4, "0000");

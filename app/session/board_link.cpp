@@ -42,7 +42,12 @@ std::string lineSafe(const std::string& s, size_t max = 64) {
     return out;
 }
 
-std::string quoted(const std::string& s) { return "\"" + lineSafe(s) + "\""; }
+std::string quoted(const std::string& s) {
+    std::string out = "\"";  // appended apart (GCC 12 misreads "…" + a temporary, -Wrestrict)
+    out += lineSafe(s);
+    out += '"';
+    return out;
+}
 
 std::string urlEncode(const std::string& s) {
     static const char* hex = "0123456789ABCDEF";

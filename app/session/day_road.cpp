@@ -19,7 +19,7 @@ Random::State dayRoadState(const std::string& day) { return Random(dayRoadSeed(d
 namespace {
 
 std::string dateText(const std::tm& t) {
-    char s[16];
+    char s[40];  // room for any int the fields could hold (GCC's -Wformat-truncation counts on it)
     std::snprintf(s, sizeof s, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     return s;
 }

@@ -45,7 +45,7 @@ if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1024 ] || [ "$port" -gt 6553
   exit 2
 fi
 
-# An address nginx listens on: a dotted IPv4 address (each part 0 to 255) or an IPv6 one.
+# An address nginx listens on: a dotted IPv4 address (four numbers, each from 0 to 255) or an IPv6 one.
 ipv4() {
   local IFS=. parts p
   [[ "$1" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}$ ]] || return 1

@@ -19,6 +19,8 @@ play=(
   libglfw3-dev libgles-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core
+  # The game's board client (the day's road's board, --board URL).
+  libcpp-httplib-dev
   # xvfb-run (and the xauth it needs): the game's screenshots on a machine without a display.
   xvfb xauth
 )

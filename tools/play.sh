@@ -21,6 +21,6 @@ case "${1:-}" in
 esac
 bash tools/install-deps.sh play
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset native-release -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
+cmake --preset native-release -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF -DZY_BUILD_BOARD=OFF >/dev/null
 cmake --build --preset native-release -j "$jobs" --target zirhli zirhli-sim
 exec "$game" "$@"

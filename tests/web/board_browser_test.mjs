@@ -27,7 +27,7 @@ const DAY = "2027-01-03";
 
 // The site and the board on one free loopback port.
 const runs = [];
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
                 ".data": "application/octet-stream", ".json": "application/json" };
 function json(res, status, body) {
   res.writeHead(status, { "Content-Type": "application/json" }).end(JSON.stringify(body));

@@ -16,7 +16,7 @@
 #include "app/session/session.h"
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/foundation/prefs.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/common/keys.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "game/world/collapse.h"
 #include "platform/foundation/prefs.h"
 #include "platform/physics/body.h"

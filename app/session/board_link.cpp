@@ -5,7 +5,7 @@
 
 #include "app/session/day_road.h"
 #include "app/session/timeline.h"
-#include "game/flow/gunun_yolu.h"
+#include "game/flow/day_road_board.h"
 #include "platform/foundation/number_text.h"
 
 namespace zy::app {

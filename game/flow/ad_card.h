@@ -2,7 +2,7 @@
 // the player's language (the scene's text table; none without one).
 #pragma once
 
-#include "game/flow/dil.h"
+#include "game/flow/language.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_draw.h"
 

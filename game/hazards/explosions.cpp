@@ -7,7 +7,7 @@
 
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/engine/camera_shake.h"
 #include "platform/engine/engine.h"
 #include "platform/foundation/input.h"

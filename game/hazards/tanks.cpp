@@ -3,7 +3,7 @@
 
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/foundation/number_format.h"
 #include "platform/foundation/prefs.h"
 #include "platform/physics/collider.h"

@@ -7,7 +7,7 @@
 
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
-#include "game/hud/gostergeler.h"
+#include "game/hud/gauges.h"
 #include "platform/foundation/prefs.h"
 
 namespace zy::game {

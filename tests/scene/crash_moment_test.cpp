@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/hazards/tanks.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/camera_shake.h"
 #include "platform/physics/collider.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/register_scripts.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/scene_view.h"

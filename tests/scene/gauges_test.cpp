@@ -3,9 +3,10 @@
 // amounts keep their rule (Can / 2000 x 0.78 + 0.22, Zırh / 1000 x 0.68 + 0.32): the fill's first
 // part lies left of the frame, under the icon, where the bar's picture is clear. The trailing bar
 // under each gauge is drawn the same way.
+#include "game/hud/gauges.h"
+
 #include <gtest/gtest.h>
 
-#include "game/hud/gostergeler.h"
 #include "platform/render/sprite_raster.h"
 #include "platform/ui/ui.h"
 #include "tests/support/game_fixture.h"

@@ -13,7 +13,7 @@
 
 #include "game/hazards/explosions.h"
 #include "game/hazards/tanks.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "game/world/collapse.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/input.h"

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "game/common/keys.h"
-#include "game/hud/gostergeler.h"
+#include "game/hud/gauges.h"
 #include "game/register_scripts.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui_measure.h"

@@ -6,13 +6,13 @@
 #include <map>
 #include <set>
 
-#include "game/audio/sesler.h"
-#include "game/camera/kamera.h"
-#include "game/hud/gostergeler.h"
+#include "game/audio/sounds.h"
+#include "game/camera/follow_camera.h"
+#include "game/hud/gauges.h"
+#include "game/road/generator.h"
 #include "game/road/segment_name.h"
-#include "game/road/yol_yapim.h"
-#include "game/vehicle/surus_yap.h"
-#include "game/world/yol_hiz.h"
+#include "game/vehicle/vehicle.h"
+#include "game/world/road_motion.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components.h"

@@ -4,7 +4,7 @@
 // Skipped while the physics of this build resolves no contacts (the solver is being rebuilt).
 #include <gtest/gtest.h>
 
-#include "game/vehicle/surus_yap.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/foundation/input.h"
 #include "platform/physics/body.h"
 #include "tests/support/vehicle_fixture.h"

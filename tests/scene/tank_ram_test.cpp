@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/hazards/tanks.h"
-#include "game/hud/gostergeler.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/hud/gauges.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"

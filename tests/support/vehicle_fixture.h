@@ -2,9 +2,9 @@
 // with Göstergeler, the engine and pickup sounds, a results canvas and the steering buttons.
 #pragma once
 
-#include "game/audio/sesler.h"
-#include "game/hud/gostergeler.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/audio/sounds.h"
+#include "game/hud/gauges.h"
+#include "game/vehicle/vehicle.h"
 #include "tests/support/game_fixture.h"
 
 namespace zy::test {

@@ -4,7 +4,7 @@ for it, opening the board screen `SıralamaEkranı` (the day's top ten, the play
 yesterday's winners; `Seç` marks the next row, `SıralamaİzleDüğmesi` plays the marked row's run,
 `SıralamaKapat` closes it), and `Gönder` beside the restart control on the results, with the words
 saying how the sending goes under it. The board's controls have canvases of their own, enabled
-only where the front end reaches a board (game/flow/gunun_yolu.h)."""
+only where the front end reaches a board (game/flow/day_road_board.h)."""
 import common as c
 import hud
 import layout as L

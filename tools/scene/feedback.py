@@ -1,5 +1,5 @@
 """The feedback canvas `GeriBildirim`: floating points and pickup names with their flashes, the
-health loss under the health gauge `Kayıp`, and the four edge strips of the hit flash (see game/hud/geri_bildirim.h). Over the HUD and the results,
+health loss under the health gauge `Kayıp`, and the four edge strips of the hit flash (see game/hud/feedback.h). Over the HUD and the results,
 under the pause panel."""
 
 import common as c

@@ -6,7 +6,7 @@ play (`NasılOynanır` on the start screen and its screen `NasılOynanırEkranı
 record `YeniRekor`, and the playback's word `İzleniyor`.
 
 A switch writes its preferences key (1 = on, 0 = off) and shows its state at once; what a choice
-does is the game's (game/flow/ayarlar.h). The panels cover the screens under them (a veil), so
+does is the game's (game/flow/settings.h). The panels cover the screens under them (a veil), so
 the controls under them take no taps; Escape or P closes them, Enter presses their close control."""
 
 import common as c

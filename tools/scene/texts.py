@@ -2,7 +2,7 @@
 per language, Turkish first (the game's own; its texts are the ones the game has always shown).
 
 A text on a scene object names its entry with "key"; the game writes the entry in the player's
-language into the text (game/flow/dil.h). Texts that scripts make (a switch's state, a count) are
+language into the text (game/flow/language.h). Texts that scripts make (a switch's state, a count) are
 entries too, with "{0}" where the script puts its number. `keyed(objects)` gives every text of the
 generated scene whose words are an entry's Turkish its key, so a module need not name keys itself;
 where two entries share their Turkish words the first one listed here is the one meant.

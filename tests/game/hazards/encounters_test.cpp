@@ -2,8 +2,8 @@
 // them) and the trigger and contact events of the physics world do the rest.
 #include "game/common/keys.h"
 #include "game/hazards/tanks.h"
-#include "game/hud/gostergeler.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/hud/gauges.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/foundation/prefs.h"
 #include "platform/render/components.h"
 #include "tests/support/game_fixture.h"

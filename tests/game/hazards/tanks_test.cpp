@@ -3,8 +3,8 @@
 #include "game/hazards/tanks.h"
 
 #include "game/common/keys.h"
-#include "game/hud/gostergeler.h"
-#include "game/vehicle/surus_yap.h"
+#include "game/hud/gauges.h"
+#include "game/vehicle/vehicle.h"
 #include "platform/foundation/prefs.h"
 #include "tests/support/game_fixture.h"
 

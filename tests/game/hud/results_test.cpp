@@ -3,7 +3,7 @@
 #include "game/hud/results.h"
 
 #include "game/common/keys.h"
-#include "game/hud/gostergeler.h"
+#include "game/hud/gauges.h"
 #include "platform/audio/audio.h"
 #include "platform/foundation/prefs.h"
 #include "tests/support/game_fixture.h"

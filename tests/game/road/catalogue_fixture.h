@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/road/yol_yapim.h"
+#include "game/road/generator.h"
 #include "tests/support/game_fixture.h"
 
 namespace zy::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/world/reset.h"
+#include "game/world/position_reset.h"
 #include "platform/foundation/input.h"
 #include "tests/support/game_fixture.h"
 

@@ -44,7 +44,7 @@ run() {
   shift 3
   echo "== $label (LP_NUM_THREADS=$threads $*)"
   local out
-  out="$(xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS="$threads" "${pin[@]}" "$bin" --bench \
+  out="$(xvfb-run -a -s "-screen 0 1280x720x24" env LP_NUM_THREADS="$threads" MESA_SHADER_CACHE_DISABLE=true "${pin[@]}" "$bin" --bench \
     --frames "$frames" --prefs "$work/prefs-$RANDOM.json" "$@" | grep -v '^[^ z]' || true)"
   echo "$out"
   echo "$label|$(echo "$out" | sed -n 's/^  frame: mean \([0-9.]*\) ms.*median \([0-9.]*\), 95th percentile \([0-9.]*\),.*/\1|\2|\3/p')|$(echo "$out" | sed -n 's/^  render scale: //p')" >> "$summary"

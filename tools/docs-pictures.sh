@@ -38,7 +38,8 @@ desktop() {
     printf '%b' "$timeline" >"$tmp/$n.tl"
     mkdir -p "$tmp/$n"  # a store of its own, and no best run kept by another picture's run
     # One locale for every machine: the first start's language (Turkish) and the decimal point.
-    LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x900x24" "$game" --size "$size" --frames "$frames" --screenshot "$out" \
+    # Mesa keeps no shader cache (it would write into the home folder).
+    LC_ALL=C.UTF-8 MESA_SHADER_CACHE_DISABLE=true xvfb-run -a -s "-screen 0 1280x900x24" "$game" --size "$size" --frames "$frames" --screenshot "$out" \
       --timeline "$tmp/$n.tl" --prefs "$tmp/$n/prefs.json" --mute "$@" >/dev/null
     echo "docs-pictures: $out"
   }

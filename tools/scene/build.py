@@ -20,11 +20,11 @@ import common as c  # noqa: E402
 import feedback  # noqa: E402
 import hazards  # noqa: E402
 import hud  # noqa: E402
-import izle  # noqa: E402
 import road  # noqa: E402
 import settings  # noqa: E402
 import texts  # noqa: E402
 import vehicle  # noqa: E402
+import watch  # noqa: E402
 import world  # noqa: E402
 
 SCENE_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "scene"))
@@ -73,7 +73,7 @@ def scene():
     vid = vehicle.VEHICLE_ID
     groups = [
         ("hud.py", hud.objects(vid)),
-        ("izle.py", izle.objects()),
+        ("watch.py", watch.objects()),
         ("vehicle.py", vehicle.objects()),
         ("audio.py", audio.objects(vid)),
         ("world.py", world.objects(vid)),
@@ -117,6 +117,13 @@ def dump(doc):
 
 
 def main(argv):
+    for a in argv:
+        if a in ("-h", "--help"):
+            print(__doc__)
+            return 0
+        if a != "--check":
+            print("build.py: unknown argument " + repr(a) + " (see --help)", file=sys.stderr)
+            return 2
     check = "--check" in argv
     files = {os.path.join(SCENE_DIR, "main.scene.json"): dump(scene())}
     for name, doc in prefabs().items():

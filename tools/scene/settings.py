@@ -13,7 +13,7 @@ import common as c
 import hud
 import layout as L
 import texts as T
-import titresim
+import vibration
 
 LABEL = 30  # the switches' labels: capitals of 9.5 px at a phone's scale
 PANEL_ORDER = 8  # over the pause panel, its question and the settings control
@@ -58,7 +58,7 @@ def settings_panel():
                   scripts=[c.script("Ayarlar", {"Panel": c.ref("ayarlar_paneli")}),
                            c.script("SakinKamera", {"Kenarlar": [c.ref("gb_kenar_" + n) for n in ("üst", "alt", "sol", "sağ")]})],
                   children=children)
-    titresim.beside_sound(panel)
+    vibration.beside_sound(panel)
     return panel
 
 

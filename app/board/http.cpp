@@ -122,7 +122,7 @@ HttpServer::HttpServer(Api& api, HttpDesc desc)
                                              : "the request could not be read";
         res.set_content(errorResponse(st, what).body, "application/json");
     });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
         res.status = 500;
         res.set_content(errorResponse(500, "the board could not answer").body, "application/json");
     });

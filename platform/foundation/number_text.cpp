@@ -161,8 +161,10 @@ std::string shortest(F v) {
     if (d.exp < 0) {
         fixed = "0." + std::string(static_cast<size_t>(-d.exp - 1), '0') + d.digits;
     } else if (d.exp + 1 < n) {
-        fixed =
-            d.digits.substr(0, static_cast<size_t>(d.exp + 1)) + "." + d.digits.substr(static_cast<size_t>(d.exp + 1));
+        const size_t whole = static_cast<size_t>(d.exp) + 1;  // digits before the point
+        fixed = d.digits.substr(0, whole);
+        fixed += '.';
+        fixed += d.digits.substr(whole);
     } else {
         // A whole number: its exact digits (as short as zeros after the shortest digits, and exact).
         char buf[400];

@@ -13,7 +13,7 @@ SpriteCover coverOf(const Bitmap& b) {
     c.height = b.height;
     c.cols = std::clamp(b.width / 4, 1, SpriteCover::kCells);
     c.rows = std::clamp(b.height / 4, 1, SpriteCover::kCells);
-    c.cells.assign(static_cast<size_t>(c.cols * c.rows), SpriteCover::Partial);
+    c.cells.assign(static_cast<size_t>(c.cols) * static_cast<size_t>(c.rows), SpriteCover::Partial);
     if (b.width <= 0 || b.height <= 0 || b.rgba.size() < static_cast<size_t>(b.width) * b.height * 4) return c;
     constexpr int kReach = 2;  // texels beyond a cell's edge that filtering reads
     for (int row = 0; row < c.rows; ++row)
@@ -29,7 +29,7 @@ SpriteCover coverOf(const Bitmap& b) {
                     any = any || a > 0;
                     all = all && a == 255;
                 }
-            c.cells[static_cast<size_t>(row * c.cols + col)] =
+            c.cells[static_cast<size_t>(row) * static_cast<size_t>(c.cols) + static_cast<size_t>(col)] =
                 !any ? SpriteCover::Empty : (all ? SpriteCover::Opaque : SpriteCover::Partial);
         }
     return c;

@@ -21,7 +21,10 @@ struct SpriteCover {
     int cols = 0, rows = 0;
     int width = 0, height = 0;  // of the picture, in texels
     std::vector<uint8_t> cells;
-    Cell at(int col, int row) const { return static_cast<Cell>(cells[static_cast<size_t>(row * cols + col)]); }
+    Cell at(int col, int row) const {
+        return static_cast<Cell>(
+            cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)]);
+    }
 };
 
 // Judges each cell over its texels and the two beyond its edges (what linear filtering reads).

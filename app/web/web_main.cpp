@@ -397,7 +397,8 @@ void WebGame::frame() {
         // a scene loaded again queues only what it has new.
         if (generation != preparedLoads_) {
             preparedLoads_ = generation;
-            device_->prepareLater(engine.scene(), [this](const std::string& l) { session_->engine().log().write(l); });
+            device_->prepareLater(engine.scene().clips(),
+                                  [this](const std::string& l) { session_->engine().log().write(l); });
         }
         // Once all are made the game is heard: from then on the mixer follows the sounds, those
         // already playing (the engine's hum) from where they have got to. The browser holds the

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/audio/synth.h"
-#include "platform/scene/scene.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -141,14 +140,14 @@ unsigned OpenAlDevice::buffer(const AudioClip& clip) {
     return finish(key, clip.name(), clip.recipe(), nullptr);
 }
 
-void OpenAlDevice::prepare(const Scene& scene, const std::function<void(const std::string&)>& errors) {
+void OpenAlDevice::prepare(const ClipList& clips, const std::function<void(const std::string&)>& errors) {
     errors_ = errors;
-    for (const auto& c : scene.clips()) buffer(*c);
+    for (const auto& c : clips) buffer(*c);
 }
 
-void OpenAlDevice::prepareLater(const Scene& scene, const std::function<void(const std::string&)>& errors) {
+void OpenAlDevice::prepareLater(const ClipList& clips, const std::function<void(const std::string&)>& errors) {
     errors_ = errors;
-    for (const auto& c : scene.clips()) {
+    for (const auto& c : clips) {
         std::string key = c->recipe().dump();
         if (buffers_.count(key)) continue;
         bool queued = false;

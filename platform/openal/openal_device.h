@@ -11,10 +11,12 @@
 
 #include "platform/audio/synth.h"
 #include "platform/audio/voice_mixer.h"
+#include "platform/scene/asset.h"
 
 namespace zy {
 
-class Scene;
+// The clips a scene holds (Scene::clips): what the device prepares buffers for.
+using ClipList = std::vector<std::unique_ptr<AudioClip>>;
 
 class OpenAlDevice : public VoiceDevice {
 public:
@@ -23,13 +25,13 @@ public:
     static std::unique_ptr<OpenAlDevice> open(std::string& why);
     ~OpenAlDevice() override;
 
-    // Synthesises the buffers of every clip of the scene now (at start rather than mid-run).
+    // Synthesises the buffers of these clips now (a scene's: at start rather than mid-run).
     // Errors in a recipe go to `errors`, one line each; such a clip stays silent.
-    void prepare(const Scene& scene, const std::function<void(const std::string&)>& errors);
+    void prepare(const ClipList& clips, const std::function<void(const std::string&)>& errors);
     // The same a piece at a time, for a thread with nothing to spare (the browser's): the clips
-    // are queued, in scene order, and synthesise() goes on with them. A clip started before its
+    // are queued, in order, and synthesise() goes on with them. A clip started before its
     // turn is finished then. Errors go to `errors` as with prepare.
-    void prepareLater(const Scene& scene, const std::function<void(const std::string&)>& errors);
+    void prepareLater(const ClipList& clips, const std::function<void(const std::string&)>& errors);
     // Goes on with the queued clips for about `seconds` of this thread's time (a slice of one
     // clip at the least); true once none is left.
     bool synthesise(double seconds);

@@ -3,7 +3,8 @@
 // temporary folder), both on free loopback ports and stopped at the end. A run of the day's road is
 // sent under the name the prompt asks for, verified by the board and ranked, and its place shows;
 // with the board down the page says so and keeps the run, and sends it when the browser fires
-// `online` with the board back; with the browser offline, the same; SIRALAMA shows the day's board
+// `online` with the board back; with the browser offline, the same; with the board too slow to
+// answer, the same, and its late answer and the page's second send are one run; SIRALAMA shows the day's board
 // and yesterday's winner (a run of yesterday's road the native simulator made), and İZLE plays a
 // row's run through the game's watch.
 //
@@ -152,6 +153,23 @@ try {
   const three = (await boardOf(TODAY, 3)).runs;
   check(three.length === 3, `back online, the kept run went and is ranked (${three.length} on the board)`);
 
+  // The board too slow (stopped mid-answer): said so, kept; when it goes on, the run it took in and
+  // the page's second send of it are one run.
+  await open(page);
+  await dayRun(page);
+  board.child.kill("SIGSTOP");
+  await tap(page, "Gönder");
+  await until(page, "GönderDurum.text.text", "Ağ çok yavaş: ağ düzelince gönderilecek", 20000).catch(() => {});
+  check((await probe(page, "GönderDurum.text.text")) === "Ağ çok yavaş: ağ düzelince gönderilecek" &&
+        (await unsent(page)) === 1, "a board too slow to answer: the results say so and the run is kept");
+  board.child.kill("SIGCONT");
+  await backOnline(context);
+  await allSent(page);
+  await boardOf(TODAY, 4);
+  await page.waitForTimeout(1000);
+  const four = (await api(`board?day=${TODAY}`)).runs;
+  check(four.length === 4, `the board going on, the run is ranked once (${four.length} on the board)`);
+
   // Yesterday's winner: a run of yesterday's road, made by the native simulator and sent as the
   // game sends it.
   const yday = join(work, "yesterday.tl");
@@ -166,10 +184,10 @@ try {
   await open(page);
   await until(page, "label:Sıralama", "SIRALAMA", 10000);
   await tap(page, "Sıralama");
-  const best = three[0] || { total: "?" };
+  const best = four[0] || { total: "?" };
   await until(page, "Sıra1.text.text", `> 1. Tel Yolcu  ${best.total}`, 10000).catch(() => {});
   check((await probe(page, "Sıra1.text.text")) === `> 1. Tel Yolcu  ${best.total}` &&
-        (await probe(page, "Sıra3.text.text")) === `3. Tel Yolcu  ${(three[2] || {}).total}`,
+        (await probe(page, "Sıra4.text.text")) === `4. Tel Yolcu  ${(four[3] || {}).total}`,
         `SIRALAMA shows the day's board, best first (${await probe(page, "Sıra1.text.text")} ...)`);
   check((await probe(page, "SıralamaDün.text.text")) === `DÜN:  1. Dünkü  ${ydayTotal}`,
         `yesterday's winner shows (${await probe(page, "SıralamaDün.text.text")})`);
@@ -183,6 +201,7 @@ try {
 } finally {
   if (browser) await browser.close();
   if (web) await web.stop();
+  if (board.child.exitCode === null) board.child.kill("SIGCONT");  // (stopped where a check failed)
   await board.stop();
   rmSync(work, { recursive: true, force: true });
 }

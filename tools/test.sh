@@ -96,7 +96,8 @@ web bash tests/web/best_run_test.sh "$check"/zirhli-sim build/web/zirhli-sim.js
 (cd tests/web && web npm ci --no-audit --no-fund --loglevel=error)
 web node tests/web/browser_test.mjs build/web/site
 web node tests/web/best_run_browser_test.mjs build/web/site "$check"/zirhli-sim
-web node tests/web/board_browser_test.mjs build/web/site "$check"/zirhli-sim
+# The board through tools/web.sh's nginx to a real zirhli-board: send, rank, the board down, watch.
+web node tests/web/board_browser_test.mjs build/web/site "$check"/zirhli-sim "$check"/app/board/zirhli-board
 # The site from tools/web.sh's nginx (started and stopped by the test): headers, install,
 # offline play, a lost WebGL context, the pixel-ratio cap, the wake lock.
 web node tests/web/phone_test.mjs build/web/site

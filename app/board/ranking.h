@@ -17,6 +17,7 @@ inline constexpr const char* noReplay = "does not replay";
 inline constexpr const char* totalDiffers = "total differs";
 inline constexpr const char* tooLarge = "too large";
 inline constexpr const char* duplicate = "already on the board";
+inline constexpr const char* unverifiable = "could not be verified";  // its replays never came to an end
 }  // namespace reasons
 
 struct Outcome {

@@ -31,6 +31,10 @@ const Migration kMigrations[] = {
      "CREATE INDEX runs_queue ON runs (status, claim_until, id);"
      "CREATE INDEX runs_board ON runs (day, status, total DESC, sent_ms, id);"
      "CREATE UNIQUE INDEX runs_ranked_state ON runs (end_state) WHERE status = 'ranked';"},
+    // How many times a run was claimed: one whose replays never end (they take the server down,
+    // or outlast every claim) is refused after a few instead of being claimed for ever.
+    {2, "ALTER TABLE runs ADD COLUMN attempts INTEGER NOT NULL DEFAULT 0",
+     "ALTER TABLE runs ADD COLUMN attempts INTEGER NOT NULL DEFAULT 0"},
 };
 
 struct Statement {
@@ -57,12 +61,12 @@ const Statement kStatements[] = {
      " ORDER BY total DESC, sent_ms, id LIMIT $2",
      nullptr},
     {"claim",
-     "UPDATE runs SET claim_token = $1, claim_until = $3 WHERE id = (SELECT id FROM runs"
+     "UPDATE runs SET claim_token = $1, claim_until = $3, attempts = attempts + 1 WHERE id = (SELECT id FROM runs"
      " WHERE status = 'pending' AND claim_until < $2 ORDER BY claim_until, id LIMIT 1)"
-     " RETURNING id, recording, claimed_total, sent_ms",
-     "UPDATE runs SET claim_token = $1, claim_until = $3 WHERE id = (SELECT id FROM runs"
+     " RETURNING id, recording, claimed_total, sent_ms, attempts",
+     "UPDATE runs SET claim_token = $1, claim_until = $3, attempts = attempts + 1 WHERE id = (SELECT id FROM runs"
      " WHERE status = 'pending' AND claim_until < $2 ORDER BY claim_until, id LIMIT 1 FOR UPDATE SKIP LOCKED)"
-     " RETURNING id, recording, claimed_total, sent_ms"},
+     " RETURNING id, recording, claimed_total, sent_ms, attempts"},
     {"finish",
      "UPDATE runs SET status = $2, reason = $3, total = $4, day = $5, end_state = $6, claim_token = NULL"
      " WHERE id = $1 AND claim_token = $7 AND status = 'pending' RETURNING id",
@@ -215,7 +219,7 @@ std::optional<Claim> Store::claim(const std::string& token, int64_t nowMs, int64
     auto rows = c->run("claim", {token, nowMs, untilMs});
     if (rows.empty()) return std::nullopt;
     Row& r = rows[0];
-    return Claim{toInt(r[0]), token, std::move(r[1]).value_or(""), toInt(r[2]), toInt(r[3])};
+    return Claim{toInt(r[0]), token, std::move(r[1]).value_or(""), toInt(r[2]), toInt(r[3]), toInt(r[4])};
 }
 
 bool Store::finish(const Claim& cl, const Outcome& o) {

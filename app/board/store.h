@@ -18,7 +18,7 @@
 
 namespace zy::board {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 struct Submission {
     std::string name;     // normalised
@@ -46,6 +46,7 @@ struct Claim {
     std::string recording;
     int64_t claimedTotal = 0;
     int64_t sentMs = 0;
+    int64_t attempt = 1;  // this claim's number: the earlier ones of this run never wrote a verdict
 };
 
 struct BoardRow {

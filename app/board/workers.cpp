@@ -47,9 +47,16 @@ bool Workers::verifyOne() {
     const auto claim = store_.claim(claimToken(), now, now + static_cast<int64_t>(desc_.claimSeconds * 1000));
     if (!claim) return false;
     const auto bytes = static_cast<int64_t>(claim->recording.size());
-    RunVerdict v;
-    if (bytes <= desc_.limits.maxBytes) v = verifier_.check(claim->recording, desc_.limits);
-    const Outcome o = decide(v, bytes, claim->claimedTotal, claim->sentMs, verifier_.rules, desc_.limits);
+    Outcome o;
+    if (claim->attempt > desc_.attempts) {
+        // Every claim before this one ran out: its replay took a server down or outlasted the claim.
+        // Replaying it again would do the same, for ever.
+        o.reason = reasons::unverifiable;
+    } else {
+        RunVerdict v;
+        if (bytes <= desc_.limits.maxBytes) v = verifier_.check(claim->recording, desc_.limits);
+        o = decide(v, bytes, claim->claimedTotal, claim->sentMs, verifier_.rules, desc_.limits);
+    }
     if (store_.finish(*claim, o)) ++verified_;
     return true;
 }

@@ -19,6 +19,7 @@ struct WorkerDesc {
     int workers = 1;
     double claimSeconds = 300;  // a claim runs out after this (longer than a verification may take)
     double idleSeconds = 1;     // how often an idle worker looks for runs other servers took in
+    int attempts = 3;           // claims of one run that may end without a verdict before it is refused
     RunLimits limits;
 };
 

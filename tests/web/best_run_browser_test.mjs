@@ -6,12 +6,11 @@
 // an older version is neither offered to watch nor for download, and a broken one is set aside.
 //
 // node best_run_browser_test.mjs SITE_DIR NATIVE_ZIRHLI_SIM
-import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { serveSite } from "./static_server.mjs";
+import { checks, click, endLine, gameUp, item, launchBrowser, probe, replayedEnd, serveSite, until } from "./harness.mjs";
 
 const site = resolve(process.argv[2] || "build/web/site");
 const sim = resolve(process.argv[3] || "build/native-debug/zirhli-sim");
@@ -23,35 +22,14 @@ if (!existsSync(join(site, "index.html")) || !existsSync(sim)) {
 const { server, base } = await serveSite(site);
 const work = mkdtempSync(join(tmpdir(), "zy-best-run-"));
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-}
-const endLine = (text) => (text.match(/^# end: .*$/m) || [""])[0];
-const framesOf = (text) => (endLine(text).match(/^# end: (\d+) frames/) || [])[1];
+const { check, finish } = checks();
 
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args });
+const browser = await launchBrowser();
 const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true, locale: "tr-TR" });
-const probe = (page, expr) => page.evaluate((e) => Module.ccall("zy_probe", "string", ["string"], [e]), expr);
-const until = (page, expr, value, timeout) =>
-  page.waitForFunction(([e, v]) => Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value],
-                       { timeout, polling: 100 });
-async function click(page, name) {
-  const r = await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name);
-  if (!r) throw new Error(`the control ${name} is not on the screen`);
-  const [x, y, w, h] = r.split(" ").map(Number);
-  await page.mouse.click(x + w / 2, y + h / 2);
-}
 async function open(page, query = "") {
   await page.goto(base + query);
-  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page);
 }
-const item = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
 
 try {
   const page = await context.newPage();
@@ -65,12 +43,9 @@ try {
   const kept = await item(page, "zirhli-yol/best-run");
   check(kept !== null && kept.startsWith("# zirhli-yol recording 3 rules "), "the record's run is kept in the page");
   check((await page.locator("#best-run-save").isHidden()) === false, "and offered for download");
-  writeFileSync(join(work, "page.tl"), kept || "");
-  execFileSync(sim, ["--quiet", "--timeline", join(work, "page.tl"), "--frames", framesOf(kept || "") || "1",
-                     "--record", join(work, "again.tl")]);
-  const again = readFileSync(join(work, "again.tl"), "utf8");
-  check(endLine(kept || "") !== "" && endLine(again) === endLine(kept),
-        `the page's best run replays natively to the same state (${endLine(again)})`);
+  const again = replayedEnd(sim, kept || "", work);
+  check(endLine(kept || "") !== "" && again === endLine(kept),
+        `the page's best run replays natively to the same state (${again})`);
 
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#best-run-save")]);
   await download.saveAs(join(work, "download.tl"));
@@ -158,7 +133,4 @@ try {
   server.close();
   rmSync(work, { recursive: true, force: true });
 }
-if (failures.length) {
-  console.log(`${failures.length} failed`);
-  process.exit(1);
-}
+finish();

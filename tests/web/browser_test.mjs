@@ -11,12 +11,10 @@
 // leaves; nothing is written on the console as an error.
 //
 // node browser_test.mjs SITE_DIR
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { serveSite } from "./static_server.mjs";
+import { centre, checks, gameUp, launchBrowser, probe, serveSite } from "./harness.mjs";
 
 const site = resolve(process.argv[2] || "build/web/site");
 if (!existsSync(join(site, "index.html"))) {
@@ -66,19 +64,11 @@ function colourCount(png) {
 }
 
 // --- the run -----------------------------------------------------------------------------------
-const failures = [];
+const { check, failures } = checks();
 const consoleErrors = [];
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-}
 
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 // The browser keeps sound locked until the page is touched, as on a phone.
-const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root cannot use the sandbox
-const browser = await chromium.launch({ executablePath, args });
+const browser = await launchBrowser(["--autoplay-policy=document-user-activation-required"]);
 // A Turkish phone: the first start speaks the browser's language (the desktop context below is English).
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
                                            hasTouch: true, isMobile: true, locale: "tr-TR" });
@@ -104,17 +94,10 @@ async function open(page, query = "") {
   });
   page.on("pageerror", (e) => consoleErrors.push(e.message));
   await page.goto(base + query);
-  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page);
   cdp.session = await context.newCDPSession(page);
 }
 
-const probe = (page, expr) => page.evaluate((e) => Module.ccall("zy_probe", "string", ["string"], [e]), expr);
-async function centre(page, name) {
-  const r = await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name);
-  if (!r) throw new Error(`the control ${name} is not on the screen`);
-  const [x, y, w, h] = r.split(" ").map(Number);
-  return { x: x + w / 2, y: y + h / 2, w, h };
-}
 // Every control the game shows has the game's canvas under its centre (none of the page's own
 // buttons over it), and during a run the page shows none of its buttons.
 const CONTROLS = ["Start", "Duraklat", "Sol", "Sag", "Devam", "Çıkış", "Evet", "Hayır", "Ses", "Titreşim", "İzle",
@@ -294,7 +277,7 @@ try {
                              { timeout: 10000, polling: 100 });
 
   await page.reload();
-  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page);
   check((await probe(page, "int:Rekor")) === String(stored.ints.Rekor), "the record is kept across a reload");
   const shown = await probe(page, "RekorYazı.text.text");
   check(shown.includes(String(stored.ints.Rekor)), `and shown on the start screen ("${shown}")`);
@@ -313,7 +296,7 @@ try {
   await until("muted", "true");
   await page.waitForTimeout(200);
   await page.reload();
-  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page);
   check((await probe(page, "muted")) === "true" && (await probe(page, "int:SesKapalı")) === "1",
         "the sound switch is kept across a reload");
 
@@ -342,7 +325,7 @@ try {
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
   await page.reload();
-  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page);
   check((await probe(page, "int:Rekor")) === "0", "a corrupt stored value gives a clean start");
   check(lines.filter((l) => /prefs/i.test(l)).length >= 1, "and says so on the console");
   check((await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs.corrupt"))) === "{not json",
@@ -357,7 +340,7 @@ try {
     const hear = (m) => { if (m.type() === "warning" && /prefs/i.test(m.text())) said.push(m.text()); };
     page.on("console", hear);
     await page.reload();
-    await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+    await gameUp(page);
     page.off("console", hear);
     const aside = await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs.corrupt"));
     const kept = await page.evaluate(() => window.localStorage.getItem("zirhli-yol/prefs"));
@@ -401,7 +384,7 @@ try {
   for (const [w, h, insets] of [[390, 844, [47, 0, 34, 0]], [844, 390, [0, 47, 21, 47]]]) {
     await page.setViewportSize({ width: w, height: h });
     await page.goto(base + "?safe-area=" + insets.join(","));
-    await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+    await gameUp(page);
     await page.waitForTimeout(300);
     const where = `${w}x${h} inside ${insets.join(",")}`;
     check((await probe(page, "ui.outside")) === "0", `${where}: nothing outside the safe area on the start screen`);
@@ -444,7 +427,7 @@ try {
   page2.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
   page2.on("pageerror", (e) => consoleErrors.push(e.message));
   await page2.goto(base + "?mute");
-  await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page2);
   const rect2 = (n) => page2.evaluate((x) => Module.ccall("zy_control_rect", "string", ["string"], [x]), n);
   // An English browser: the first start speaks English and stores it.
   check((await probe(page2, "label:Start")) === "START" && (await probe(page2, "str:Dil")) === "en",
@@ -517,7 +500,7 @@ try {
                               { timeout: 10000 });
   check((await sign()) === signBefore, `without ?dev the S key does nothing (the sign stays at ${signBefore})`);
   await page2.goto(base + "?mute&dev");
-  await page2.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  await gameUp(page2);
   await page2.keyboard.press("s");
   await page2.waitForFunction(() => Module.ccall("zy_probe", "string", ["string"], ["Yol_İşareti.position"])
                                       .startsWith("(-630,"), null, { timeout: 10000 });

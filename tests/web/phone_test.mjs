@@ -13,16 +13,14 @@
 //
 // node phone_test.mjs SITE_DIR     (the repository's tools/web.sh serves it; nginx is stopped at the end)
 import { chromium } from "playwright-core";
-import { execFileSync, spawn } from "node:child_process";
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { createServer as createHttpServer, get } from "node:http";
-import { createServer } from "node:net";
+import { createServer as createHttpServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { brotliCompressSync, brotliDecompressSync, gzipSync } from "node:zlib";
+import { PHONE, checks, chromiumArgs, chromiumPath, fetchRaw, freePort, gameUp, probe as probeOf, repo, startWebSh,
+         tap as tapOn, until as untilOn } from "./harness.mjs";
 
-const here = new URL(".", import.meta.url).pathname;
-const repo = resolve(here, "../..");
 const site = resolve(process.argv[2] || join(repo, "build/web/site"));
 if (!existsSync(join(site, "sw.js"))) {
   console.error(`phone test: no site at ${site} (build the web preset first)`);
@@ -33,17 +31,11 @@ if (site !== join(repo, "build/web/site")) {
   process.exit(2);
 }
 
-const failures = [];
+const { check, failures } = checks();
 const consoleErrors = [];
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-}
 
 // --- tools/web.sh's nginx on a free loopback port ---------------------------------------------
-const port = await new Promise((ok) => {
-  const s = createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => ok(p)); });
-});
+const port = await freePort();
 const base = `http://127.0.0.1:${port}/`;
 let server = null;
 // The board's server: a stand-in that answers every /api/ request and asks to be kept an hour.
@@ -55,34 +47,12 @@ const board = createHttpServer((req, res) => {
 });
 await new Promise((ok) => board.listen(0, "127.0.0.1", ok));
 const boardAt = `127.0.0.1:${board.address().port}`;
-function head(path, headers = {}) {
-  return new Promise((ok, fail) => {
-    const req = get(base + path, { headers }, (res) => {
-      const parts = [];
-      res.on("data", (d) => parts.push(d));
-      res.on("end", () => ok({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
-    });
-    req.on("error", fail);
-  });
-}
+const head = (path, headers = {}) => fetchRaw(base + path, headers);
 async function startServer(folder = site, boardArg = boardAt) {
-  server = spawn("bash", [join(repo, "tools/web.sh"), "--serve-only", "--port", String(port), "--site", folder, "--board", boardArg],
-                 { stdio: ["ignore", "inherit", "inherit"] });
-  const exited = new Promise((ok) => server.once("exit", ok));
-  for (let i = 0; i < 100; i++) {
-    if (await head("").then(() => true, () => false)) return;
-    if (server.exitCode !== null) break;
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  server.kill("SIGTERM");
-  await exited;
-  throw new Error("tools/web.sh did not serve");
+  server = await startWebSh(port, folder, boardArg);
 }
 async function stopServer() {
-  if (!server || server.exitCode !== null) return;
-  const exited = new Promise((ok) => server.once("exit", ok));
-  server.kill("SIGTERM");
-  await exited;
+  if (server) await server.stop();
 }
 
 const profile = mkdtempSync(join(tmpdir(), "zirhli-phone-"));
@@ -160,7 +130,7 @@ try {
         `/api/ is the board's answer (${api.body.toString()}), asked as /api/scores?top=10`);
   // No board: a quick 502, never stored.
   await stopServer();
-  const nowhere = await new Promise((ok) => { const t = createServer().listen(0, "127.0.0.1", () => { const p = t.address().port; t.close(() => ok(p)); }); });
+  const nowhere = await freePort();
   await startServer(site, `127.0.0.1:${nowhere}`);
   const askedAt = Date.now();
   const gone = await head("api/scores");
@@ -171,13 +141,8 @@ try {
   await startServer();
 
   // --- the page in a normal profile on a phone ---------------------------------------------------------
-  const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   context = await chromium.launchPersistentContext(profile, {
-    executablePath, args, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
-    locale: "tr-TR" });
+    executablePath: chromiumPath(), args: chromiumArgs(["--autoplay-policy=no-user-gesture-required"]), ...PHONE });
   // The wake lock as a phone gives it (headless Chromium has no screen to keep awake).
   await context.addInitScript(() => {
     window.__wake = { requests: 0, held: 0 };
@@ -206,16 +171,10 @@ try {
     if (/WebGL: /.test(m.text())) glWarnings.push(m.text());
   });
   page.on("pageerror", (e) => consoleErrors.push(e.message));
-  const probe = (e) => page.evaluate((x) => Module.ccall("zy_probe", "string", ["string"], [x]), e);
-  const until = (expr, value, timeout = 15000) => page.waitForFunction(([e, v]) =>
-    Module.ccall("zy_probe", "string", ["string"], [e]) === v, [expr, value], { timeout, polling: 50 });
-  const firstFrame = () => page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 90000 });
-  async function tap(name) {
-    const r = await page.evaluate((n) => Module.ccall("zy_control_rect", "string", ["string"], [n]), name);
-    if (!r) throw new Error(`the control ${name} is not on the screen`);
-    const [x, y, w, h] = r.split(" ").map(Number);
-    await page.touchscreen.tap(x + w / 2, y + h / 2);
-  }
+  const probe = (e) => probeOf(page, e);
+  const until = (expr, value, timeout = 15000) => untilOn(page, expr, value, timeout, 50);
+  const firstFrame = () => gameUp(page, 90000);
+  const tap = (name) => tapOn(page, name);
   const colours = async () => {
     const png = await page.screenshot({ type: "jpeg", quality: 90 });
     return png.length;  // a blank or one-colour canvas compresses to a few kilobytes

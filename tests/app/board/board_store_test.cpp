@@ -1,8 +1,9 @@
 // The store on SQLite: one run per recording, claims that run out, the board's order, one ranked
-// run per end state, the schema's migrations.
+// run per end state, the schema's migrations, a run whose verifications never end.
 #include <gtest/gtest.h>
 
 #include "app/board/store.h"
+#include "app/board/workers.h"
 #include "tests/support/run_sim.h"
 
 namespace zy::board {
@@ -121,6 +122,49 @@ TEST_F(BoardStore, one_ranked_run_per_end_state) {
     EXPECT_EQ(s.run(a)->status, "ranked");
     EXPECT_EQ(s.run(b)->status, "refused");
     EXPECT_EQ(s.run(b)->reason, "already on the board");
+}
+
+TEST_F(BoardStore, a_run_whose_claims_keep_running_out_is_refused_after_three_without_a_fourth_replay) {
+    // Each claim that ran out stands for a replay that took its server down (or outlasted the
+    // claim): no verdict was written, and the run went back to the queue.
+    struct Case {
+        int lost;  // claims that ran out before the worker's
+        const char* status;
+        const char* reason;
+        int replays;
+    };
+    const Case cases[] = {
+        {0, "ranked", "", 1},
+        {2, "ranked", "", 1},  // the third attempt still replays
+        {3, "refused", "could not be verified", 0},
+        {5, "refused", "could not be verified", 0},
+    };
+    for (const Case& c : cases) {
+        Store s("sqlite:" + (dir / ("lost-" + std::to_string(c.lost) + ".db")).string(), 1);
+        const int64_t now = nowMs();
+        const int64_t id = s.submit(sent("r", 7, now)).first;
+        for (int i = 0; i < c.lost; ++i) ASSERT_TRUE(s.claim("gone", 10 + 2 * i, 11 + 2 * i)) << c.lost;
+        int replays = 0;
+        Verifier v{[&](const std::string&, const RunLimits&) {
+                       ++replays;
+                       RunVerdict r;
+                       r.replays = true;
+                       r.rules = "R";
+                       r.day = utcDay(now);
+                       r.total = 7;
+                       r.state = "end";
+                       return r;
+                   },
+                   "R"};
+        WorkerDesc wd;
+        wd.workers = 0;  // verifyOne on this thread
+        Workers w(s, v, wd);
+        ASSERT_TRUE(w.verifyOne()) << c.lost;
+        EXPECT_EQ(s.run(id)->status, c.status) << c.lost;
+        EXPECT_EQ(s.run(id)->reason, c.reason) << c.lost;
+        EXPECT_EQ(replays, c.replays) << c.lost;
+        EXPECT_FALSE(w.verifyOne()) << c.lost;  // settled: nothing left to claim
+    }
 }
 
 TEST_F(BoardStore, the_schema_is_migrated_once_and_a_newer_one_is_left_alone) {

@@ -70,4 +70,22 @@ pa=$(free_port); start_board "$pa"; a=$started
 pb=$(free_port); start_board "$pb"
 
 python3 "$here/postgres_clients.py" "$tmp/runs" "$pa" "$pb" "$a"
+
+# A run whose three claims all ran out (its replays took their servers down) is refused, not
+# replayed a fourth time.
+id=$("$pgbin/psql" -h "$tmp/sock" -p 5432 -U board -d board -qtAX -c "INSERT INTO runs (digest, name, key_hash,
+  claimed_total, sent_ms, recording, status, attempts) VALUES ('crashes', 'Çökertir', 'k', 0,
+  $(date +%s%3N), convert_to('a replay of it would be refused', 'UTF8'), 'pending', 3) RETURNING id")
+python3 - "$pb" "$id" <<'PY'
+import json, sys, time, urllib.request
+port, rid = sys.argv[1], sys.argv[2]
+for _ in range(100):
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}/api/runs/{rid}") as r:
+        j = json.loads(r.read())
+    if j["status"] != "pending":
+        break
+    time.sleep(0.1)
+if (j["status"], j["reason"]) != ("refused", "could not be verified"):
+    sys.exit(f"postgres_test: a run claimed three times before: {j}")
+PY
 echo "postgres_test: passed"

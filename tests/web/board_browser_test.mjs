@@ -134,6 +134,7 @@ try {
   await backOnline(context);
   await page.waitForTimeout(2000);
   check((await unsent(page)) === 1, "online with the board still down: still kept");
+  check(!web.output().includes(key), "nginx logs no device key, not even for a board that does not answer");
   board = await startTheBoard();
   await backOnline(context);
   await allSent(page);

@@ -94,8 +94,13 @@ export function fetchRaw(url, headers = {}) {
 
 // A child process serving on a loopback port, once `url` answers; stop() ends it (SIGTERM) and
 // waits. Throws when it stops first or does not answer in 10 s.
+// What it writes goes on to this process's own output and is kept in `output()`.
 async function serving(command, args, url, what) {
-  const child = spawn(command, args, { stdio: ["ignore", "inherit", "inherit"] });
+  const child = spawn(command, args, { stdio: ["ignore", "pipe", "pipe"] });
+  let text = "";
+  child.stdout.on("data", (d) => { text += d; process.stdout.write(d); });
+  child.stderr.on("data", (d) => { text += d; process.stderr.write(d); });
+  const output = () => text;
   const exited = new Promise((ok) => child.once("exit", ok));
   const stop = async () => {
     if (child.exitCode !== null || child.signalCode !== null) return;
@@ -103,7 +108,7 @@ async function serving(command, args, url, what) {
     await exited;
   };
   for (let i = 0; i < 100; i++) {
-    if (await fetchRaw(url).then(() => true, () => false)) return { child, stop };
+    if (await fetchRaw(url).then(() => true, () => false)) return { child, stop, output };
     if (child.exitCode !== null) break;
     await new Promise((ok) => setTimeout(ok, 100));
   }

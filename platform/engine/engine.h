@@ -101,7 +101,6 @@ public:
     const Scene& scene() const { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
     int sceneLoads() const { return sceneLoads_; }
-    const Registry& registry() const { return registry_; }
     const ComponentKinds& componentKinds() const override { return kinds_; }  // what its scenes may hold
     // What scripts and front ends reach: time, the scene, input, the UI, the mix, the app's
     // life, the device, ads, preferences, playback, the board, random numbers, numbers, the log.
@@ -110,9 +109,8 @@ public:
     void setAudioBackend(AudioBackend* b) { audio_ = b; }
     PhysicsWorld& physics() override { return *physics_; }  // the scene's, made anew at each load
 
-    // Delayed calls (SceneAccess::callLater asks here): a script's registered method at a game
-    // time; those of a subtree that leaves the scene are dropped.
-    void callLater(Script& s, const std::string& method, float delay);
+    // The delayed calls waiting (SceneAccess::callLater makes them): due in game time, dropped
+    // with the subtree of their script when it leaves the scene.
     size_t pendingCalls() const { return calls_.size(); }
 
     // Runs fn as a hook of script s: starts it first if needed, and turns any error into one
@@ -194,6 +192,7 @@ private:
     void dispatchContact(PhysicsEvent::Kind kind, BoxCollider& self, BoxCollider& other);
     void resetSceneState();
     std::unique_ptr<Prefs> openPrefs();
+    void callLater(Script& s, const std::string& method, float delay);
     friend class Scene;
     friend class SceneAccess;
 };

@@ -45,9 +45,9 @@ struct EngineDesc {
 };
 
 // What an engine carries from one scene to the next: everything but the scene itself and the
-// store, gathered from the services that keep it and the loop's delayed-call count. A front end that records a run from
-// the scene load that began it writes this down, and a replay of that run alone restores it before loading the scene
-// (Engine::restore).
+// store, gathered from the services that keep it and the loop's count of delayed calls made. A
+// front end that records a run from the scene load that began it writes this down, and a replay
+// of that run alone restores it before loading the scene (Engine::restore).
 struct CarryOver {
     uint64_t frames = 0, steps = 0, callSeq = 0;
     double time = 0.0, realTime = 0.0;

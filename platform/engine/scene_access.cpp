@@ -21,7 +21,7 @@ void SceneAccess::callLater(Script& s, std::string_view method, float delay) {
 
 void SceneAccess::setGravity(Vec3 g) {
     gravity_ = g;
-    loop_.physics_->setGravity(g);
+    loop_.physics().setGravity(g);
 }
 
 }  // namespace zy

@@ -158,8 +158,8 @@ bool TimelinePlayer::applyInput(const Action& a) {
         if (a.args.size() == 2 || reaches(a, control))
             session_.release(control, a.args.size() < 2);
         else
-            session_.engine().services().ui.controls().release(control,
-                                                               false);  // the recording holds the line as written
+            // the recording holds the line as written
+            session_.engine().services().ui.controls().release(control, false);
     } else if (v == "keydown" || v == "keyup" || v == "tap") {
         const Key k = *keyFromName(a.args[0]);
         session_.setKey(k, v != "keyup");

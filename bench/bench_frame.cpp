@@ -21,10 +21,10 @@ const std::string kScene = std::string(ZY_SCENE_DIR) + "/main.scene.json";
 void BM_FrameFullScene(benchmark::State& state) {
     zy::Engine engine(zy::game::scriptRegistry(), zy::EngineDesc{});
     engine.loadSceneFile(kScene);
-    engine.prefs().setInt("Koruma", 1);
-    engine.controls().click(*engine.scene().find("Start"));
+    engine.services().prefs.setInt("Koruma", 1);
+    engine.services().ui.controls().click(*engine.scene().find("Start"));
     for (int i = 0; i < 600; ++i) engine.frame(1.0f / 60.0f);
-    if (engine.timeScale() < 1.25f) state.SkipWithError("the run did not reach full time scale");
+    if (engine.services().time.timeScale() < 1.25f) state.SkipWithError("the run did not reach full time scale");
     std::vector<double> us;
     us.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -38,7 +38,7 @@ void BM_FrameFullScene(benchmark::State& state) {
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[us.size() * 99 / 100];
-    state.counters["steps"] = static_cast<double>(engine.stepCount());
+    state.counters["steps"] = static_cast<double>(engine.services().time.stepCount());
 }
 BENCHMARK(BM_FrameFullScene)->Iterations(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

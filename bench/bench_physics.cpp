@@ -153,7 +153,7 @@ struct Ours {
         return b;
     }
     void start() {
-        engine.setGravity({0.0f, kGravity, 0.0f});
+        engine.services().scene.setGravity({0.0f, kGravity, 0.0f});
         engine.adoptScene(std::move(scene));
     }
     // Steps `steps` times with a pre-action, counting contact events; returns ms per step (the

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                     runs, static_cast<double>(bytes) / 1024.0,
                     static_cast<double>(bytes) / static_cast<double>(session.frameIndex()));
     }
-    std::printf("record: %d\n", session.engine().prefs().getInt(zy::game::keys::Rekor));
+    std::printf("record: %d\n", session.engine().services().prefs.getInt(zy::game::keys::Rekor));
     fs::remove(rec);
     return 0;
 }

@@ -45,18 +45,18 @@ void BM_AutopilotSoak(benchmark::State& state) {
         zy::app::Session session(d);
         zy::Engine& engine = session.engine();
         int errors = 0;
-        engine.log().addSink([&](const std::string& l) { errors += l.rfind("error:", 0) == 0; });
+        engine.services().log.addSink([&](const std::string& l) { errors += l.rfind("error:", 0) == 0; });
         session.start();
         int load = engine.sceneLoads(), runFrames = 0;
         long frames = 0;
         double rssFirst = 0, rssLast = 0;
         size_t objectsFirst = 0, callsFirst = 0;
         while (engine.sceneLoads() - 1 < runs && frames < 60L * 60 * 60 * 24) {
-            if (runFrames >= 60 * 60 && engine.prefs().getInt(zy::game::keys::Yürü) == 1)
+            if (runFrames >= 60 * 60 && engine.services().prefs.getInt(zy::game::keys::Yürü) == 1)
                 engine.scene().find("tankfbx")->get<zy::game::SürüsYap>()->Can = 0;
             session.frame();
             ++frames;
-            if (engine.prefs().getInt(zy::game::keys::Yürü) == 1) ++runFrames;
+            if (engine.services().prefs.getInt(zy::game::keys::Yürü) == 1) ++runFrames;
             if (engine.sceneLoads() != load) {
                 load = engine.sceneLoads();
                 runFrames = 0;

@@ -127,7 +127,8 @@ private:
 bool Desktop::makeRenderer(FontAtlas* font, Clock::time_point started) {
     Engine& engine = session_.engine();
     try {
-        renderer_ = std::make_unique<GlRenderer>(font, [&engine](const std::string& l) { engine.log().write(l); });
+        renderer_ =
+            std::make_unique<GlRenderer>(font, [&engine](const std::string& l) { engine.services().log.write(l); });
         font_ = font;
         const int samples = opts_.msaa >= 0 ? opts_.msaa : 4;
         if (screenshotMode()) target_ = std::make_unique<GlTarget>(opts_.width, opts_.height, samples);
@@ -189,7 +190,8 @@ int Desktop::loop(Clock::time_point started, const std::function<void()>& afterF
             const Clock::time_point frameStart = Clock::now();
             window_.pollEvents();
             // A played-back run's quit is the recording's, not the player's.
-            if (window_.shouldClose() || (!session_.watching() && session_.engine().quitRequested())) break;
+            if (window_.shouldClose() || (!session_.watching() && session_.engine().services().app.quitRequested()))
+                break;
             const double now = glfwGetTime();
             const float dt = static_cast<float>(std::min(now - last, 0.1));
             last = now;
@@ -233,7 +235,7 @@ int run(const Options& opts, Clock::time_point started) {
         app::checkRecordTarget(opts.record, inputs);
         app::checkRecordTarget(opts.screenshot, inputs, "--screenshot", false);
         session = std::make_unique<app::Session>(sessionDesc(opts, fixedFrames));
-        session->engine().prefs().holdWrites();  // nothing is stored until the game runs
+        session->engine().services().prefs.holdWrites();  // nothing is stored until the game runs
         session->start();
     } catch (const InputError& e) {
         std::cout.flush();
@@ -246,7 +248,7 @@ int run(const Options& opts, Clock::time_point started) {
         try {
             session->watch(app::readTimelineText(opts.watch), opts.watch);
         } catch (const InputError& e) {
-            session->engine().log().write(std::string("the recording to watch cannot be played: ") + e.what());
+            session->engine().services().log.write(std::string("the recording to watch cannot be played: ") + e.what());
             std::cerr << "zirhli: Bu koşu izlenemiyor: " << e.what() << "\n";
         }
     }
@@ -273,7 +275,7 @@ int run(const Options& opts, Clock::time_point started) {
     Desktop desktop(opts, *session, window, startup);
     if (!desktop.makeRenderer(font.get(), started)) return 1;
     window.connect(*session);
-    session->engine().prefs().releaseWrites();  // the game runs: what its start wrote is stored now
+    session->engine().services().prefs.releaseWrites();  // the game runs: what its start wrote is stored now
     return desktop.loop(started, [&] { sound.afterFrame(session->engine(), session->sceneGeneration()); });
 }
 

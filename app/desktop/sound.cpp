@@ -54,13 +54,14 @@ void Sound::open(app::Session& session, bool silentRun) {
     made_.clear();
     // Any clip not made above (none, unless its recipe failed) is made now, before the first frame.
     preparedLoads_ = session.sceneGeneration();
-    if (device_) device_->prepare(engine.scene().clips(), [&engine](const std::string& l) { engine.log().write(l); });
+    if (device_)
+        device_->prepare(engine.scene().clips(), [&engine](const std::string& l) { engine.services().log.write(l); });
 }
 
 void Sound::afterFrame(Engine& engine, int sceneGeneration) {
     if (!device_ || sceneGeneration == preparedLoads_) return;
     preparedLoads_ = sceneGeneration;
-    device_->prepare(engine.scene().clips(), [&engine](const std::string& l) { engine.log().write(l); });
+    device_->prepare(engine.scene().clips(), [&engine](const std::string& l) { engine.services().log.write(l); });
 }
 
 }  // namespace zy::desktop

@@ -56,7 +56,7 @@ public:
         if (!e.hasScene()) return;
         if (e.sceneLoads() != load_) newScene(e);
         ++framesInScene_;
-        const int32_t run = e.prefs().getInt(game::keys::Yürü);
+        const int32_t run = e.services().prefs.getInt(game::keys::Yürü);
 
         // The start control, shortly after the scene is up.
         if (start_ && !startClicked_ && framesInScene_ > 10 && start_->activeInHierarchy() && run == 0) {
@@ -66,9 +66,10 @@ public:
 
         // The results, then the restart once a video is ready.
         if (results_ && results_->live()) {
-            resultsFor_ += e.unscaledDeltaTime();
+            resultsFor_ += e.services().time.unscaledDeltaTime();
             release();
-            if (restart_ && resultsFor_ > kResultsWatch && e.ads().isReady("video") && framesSinceRestart_ > 30) {
+            if (restart_ && resultsFor_ > kResultsWatch && e.services().ads.isReady("video") &&
+                framesSinceRestart_ > 30) {
                 c_->click(*restart_);
                 framesSinceRestart_ = 0;
             }
@@ -144,7 +145,7 @@ private:
 
     void look(Engine& e, float vxMin, float vxMax, float roadSpeed, bool canFire) {
         things_.clear();
-        const float scaledDt = e.unscaledDeltaTime() * e.timeScale();
+        const float scaledDt = e.services().time.unscaledDeltaTime() * e.services().time.timeScale();
         std::unordered_map<const SceneObject*, float> seen;
         for (SceneObject* o : e.scene().objects()) {
             if (!o->activeInHierarchy()) continue;
@@ -220,7 +221,7 @@ private:
         const float z = v.position().z;
         const float vHalf = (vzMax - vzMin) * 0.5f;
         const float roadSpeed = 75.0f;
-        const bool canFire = e.timeScale() > 1.0f && driver_->Cephane >= 1;
+        const bool canFire = e.services().time.timeScale() > 1.0f && driver_->Cephane >= 1;
         look(e, vxMin, vxMax, roadSpeed, canFire);
 
         // Pick the lane: the current target gets a small bonus so the pilot does not dither.
@@ -239,7 +240,7 @@ private:
         c_->setKey(Key::Left, vz > wantV + 3.0f);
 
         // Fire at an armed tank in this lane, one tap at a time.
-        fireCooldown_ = std::max(0.0f, fireCooldown_ - e.unscaledDeltaTime());
+        fireCooldown_ = std::max(0.0f, fireCooldown_ - e.services().time.unscaledDeltaTime());
         if (spaceDown_) {
             c_->setKey(Key::Space, false);
             spaceDown_ = false;

@@ -8,17 +8,17 @@ namespace zy::app {
 FrameOverlay frameOverlay(Engine& engine, std::vector<const SceneObject*> held) {
     FrameOverlay o;
     o.held = std::move(held);
-    o.adShowing = engine.ads().showing();
-    o.adProgress = engine.ads().showProgress();
-    o.adText = game::adCardText(engine);
-    o.safe = engine.screen().safe;
+    o.adShowing = engine.services().ads.showing();
+    o.adProgress = engine.services().ads.showProgress();
+    o.adText = game::adCardText(engine.hasScene() ? &engine.scene() : nullptr, engine.services().prefs);
+    o.safe = engine.services().ui.screen().safe;
     return o;
 }
 
 FrameOutput frameOutput(Engine& engine, std::vector<const SceneObject*> held) {
     FrameOutput out;
     if (engine.hasScene()) out.scene = &engine.scene();
-    out.time = engine.time();
+    out.time = engine.services().time.time();
     out.sceneLoads = engine.sceneLoads();
     out.overlay = frameOverlay(engine, std::move(held));
     return out;

@@ -95,22 +95,24 @@ std::string evalObject(Engine& e, SceneObject& o, const std::vector<std::string>
 }  // namespace
 
 std::string evaluate(Engine& e, const std::string& expr) {
-    if (expr == "frame") return std::to_string(e.frameCount() == 0 ? 0 : e.frameCount() - 1);
-    if (expr == "time") return formatFloat(static_cast<float>(e.time()));
-    if (expr == "timeScale") return formatFloat(e.timeScale());
-    if (expr == "paused") return boolText(e.paused());                 // by the player or by a lost focus
-    if (expr == "watching") return boolText(e.playback().watching());  // a best run is being played back
-    if (expr == "muted") return boolText(e.mix().muted());             // the sound switch, or the front end's mute
-    if (expr == "adCard") return adCardWords(frameOverlay(e));         // as the front ends draw it
+    if (expr == "frame")
+        return std::to_string(e.services().time.frameCount() == 0 ? 0 : e.services().time.frameCount() - 1);
+    if (expr == "time") return formatFloat(static_cast<float>(e.services().time.time()));
+    if (expr == "timeScale") return formatFloat(e.services().time.timeScale());
+    if (expr == "paused") return boolText(e.services().app.paused());           // by the player or by a lost focus
+    if (expr == "watching") return boolText(e.services().playback.watching());  // a best run is being played back
+    if (expr == "muted")
+        return boolText(e.services().sound.mix().muted());      // the sound switch, or the front end's mute
+    if (expr == "adCard") return adCardWords(frameOverlay(e));  // as the front ends draw it
     // What a player sees of the texts and controls on the engine's screen (size and safe area).
     if (expr == "ui.minTextCap") return formatFloat(measureUi(e).minTextCap);
     if (expr == "ui.minControl") return formatFloat(measureUi(e).minControl);
     if (expr == "ui.outside") return std::to_string(measureUi(e).outside);
-    if (expr == "vibrations") return std::to_string(e.device().vibrationsAsked());
-    if (expr == "keepAwake") return boolText(e.device().keepAwake());
+    if (expr == "vibrations") return std::to_string(e.services().device.vibrationsAsked());
+    if (expr == "keepAwake") return boolText(e.services().device.keepAwake());
     if (auto v = uiProbe(e, expr)) return *v;  // label:<object>, rect:<object>
-    if (expr.rfind("int:", 0) == 0) return std::to_string(e.prefs().getInt(expr.substr(4)));
-    if (expr.rfind("str:", 0) == 0) return e.prefs().getString(expr.substr(4));
+    if (expr.rfind("int:", 0) == 0) return std::to_string(e.services().prefs.getInt(expr.substr(4)));
+    if (expr.rfind("str:", 0) == 0) return e.services().prefs.getString(expr.substr(4));
     const std::vector<std::string> p = splitPath(expr);
     SceneObject* o = findObject(e, p[0]);
     if (!o) throw InputError("'" + expr + "': no object '" + p[0] + "'");
@@ -118,8 +120,10 @@ std::string evaluate(Engine& e, const std::string& expr) {
 }
 
 std::string stateDigest(Engine& e) {
-    std::string text = std::to_string(e.frameCount()) + " " + std::to_string(e.stepCount()) + " " +
-                       formatFloat(static_cast<float>(e.time())) + " " + formatFloat(e.timeScale()) + "\n";
+    std::string text = std::to_string(e.services().time.frameCount()) + " " +
+                       std::to_string(e.services().time.stepCount()) + " " +
+                       formatFloat(static_cast<float>(e.services().time.time())) + " " +
+                       formatFloat(e.services().time.timeScale()) + "\n";
     if (e.hasScene()) {
         for (const SceneObject* o : e.scene().objects()) {
             text += o->name() + "|" + o->tag() + "|" + boolText(o->activeSelf()) + "|" + formatVec3(o->position()) +
@@ -136,8 +140,8 @@ std::string stateDigest(Engine& e) {
             }
         }
     }
-    for (const auto& [k, v] : e.prefs().ints()) text += k + "=" + std::to_string(v) + "\n";
-    for (const auto& [k, v] : e.prefs().strings())
+    for (const auto& [k, v] : e.services().prefs.ints()) text += k + "=" + std::to_string(v) + "\n";
+    for (const auto& [k, v] : e.services().prefs.strings())
         if (k != kDeviceKeyPref) text += k + "=\"" + v + "\"\n";  // the device's own: in no recording
     uint64_t h = 1469598103934665603ull;                          // FNV-1a, 64 bits
     for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;

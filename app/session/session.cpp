@@ -76,15 +76,15 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
     engine_ = std::make_unique<Engine>(game::scriptRegistry(), engineDesc(desc_, seed_));
     engine_->setBeforeLoad([this] { beforeLoad(); });
     if (desc_.out && desc_.logToOut)
-        engine_->log().addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
+        engine_->services().log.addSink([out = desc_.out](const std::string& l) { *out << l << '\n'; });
     audio_ = desc_.audio;
     if (desc_.audio) engine_->setAudioBackend(desc_.audio);
-    engine_->mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
-    engine_->input().setHasKeyboard(desc_.keyboard);
-    engine_->device().setCanVibrate(desc_.canVibrate);
-    engine_->setScreen(desc_.screen);
+    engine_->services().sound.mix().frontEndMuted = desc_.mute;  // never the game's sound switch: nothing is stored
+    engine_->services().input.setHasKeyboard(desc_.keyboard);
+    engine_->services().device.setCanVibrate(desc_.canVibrate);
+    engine_->services().ui.setScreen(desc_.screen);
     if (desc_.autopilot) pilot_ = makeAutopilot();
-    pointers_ = std::make_unique<PointerInput>(engine_->controls(), this);
+    pointers_ = std::make_unique<PointerInput>(engine_->services().ui.controls(), this);
     for (const Action& a : desc_.timeline) {
         if (a.verb == "startint" || a.verb == "startstr") startLines_.push_back(a);
         if (a.verb == "bestrun") replaying_ = true;
@@ -110,7 +110,7 @@ Session::Session(SessionDesc desc) : desc_(std::move(desc)), seed_(seedOf(desc_)
         link_ = std::make_unique<BoardLink>(desc_.board(), std::move(outbox), desc_.waitForBoard);
         boardOn_ = true;
     }
-    engine_->board().setAvailable(boardOn_);
+    engine_->services().board.setAvailable(boardOn_);
     player_ = std::make_unique<TimelinePlayer>(*this, std::move(desc_.timeline), desc_.frameDt, desc_.timelineLabel);
     desc_.timeline.clear();
 }
@@ -129,21 +129,21 @@ Session::~Session() {
 }
 
 void Session::setScreenSize(float w, float h) {
-    UiScreen s = engine_->screen();
+    UiScreen s = engine_->services().ui.screen();
     s.w = w;
     s.h = h;
     setScreen(s);
 }
 
 void Session::setSafeArea(SafeArea safe) {
-    UiScreen s = engine_->screen();
+    UiScreen s = engine_->services().ui.screen();
     s.safe = safe;
     setScreen(s);
 }
 
 // The game's engine and a playback's lay out on the same screen.
 void Session::setScreen(const UiScreen& s) {
-    engine_->setScreen(s);
+    engine_->services().ui.setScreen(s);
     if (watch_) watch_->setScreen(s);
 }
 
@@ -157,7 +157,7 @@ std::string languageOf(const std::string& locale) {
 }
 
 void Session::start() {
-    Prefs& store = engine_->prefs();
+    Prefs& store = engine_->services().prefs;
     for (const Action& a : startLines_) {
         if (a.verb == "startint") {
             int32_t v = 0;
@@ -216,14 +216,14 @@ void Session::beforeLoad() {
     // Only the load that startDayRun (or a day's recording) asked for is on the day's road.
     if (!dayLoad_) day_.reset();
     dayLoad_ = false;
-    BoardDesk& desk = engine_->board();
+    BoardDesk& desk = engine_->services().board;
     desk.setRunDay(day_ ? *day_ : std::string());
     desk.sendStatus = BoardDesk::Status::none;
     desk.sendDetail.clear();
     if (!bestRun_ && desc_.runOutPath.empty() && !link_) return;
     if (inEngineFrame_) endedRun_ = std::move(memory_);
     memory_ = std::make_unique<Recorder>(desc_.program);
-    memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->prefs(), headLines(),
+    memory_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), engine_->services().prefs, headLines(),
                    inEngineFrame_ ? frame_ + 1 : frame_, true);
 }
 
@@ -232,7 +232,7 @@ void Session::beforeLoad() {
 std::vector<std::string> Session::headLines() const {
     std::vector<std::string> head = carryLines(engine_->carryOver());
     if (day_) head.push_back("day " + *day_);
-    if (engine_->board().available()) head.push_back("board on");
+    if (engine_->services().board.available()) head.push_back("board on");
     return head;
 }
 
@@ -282,9 +282,9 @@ void Session::checkRunDone(bool atLoad) {
 }
 
 void Session::setAvailable(bool available) {
-    if (engine_->playback().available() == available) return;
+    if (engine_->services().playback.available() == available) return;
     record(available ? "bestrun yes" : "bestrun no");
-    engine_->playback().setAvailable(available);
+    engine_->services().playback.setAvailable(available);
 }
 
 void Session::setAudioBackend(AudioBackend* backend) {
@@ -320,9 +320,9 @@ void Session::watch(const std::string& text, const std::string& label) {
     d.timelineLabel = label;
     const int64_t end = recordingFrames(text, d.timeline);
     const int64_t fast = firstPress(d.timeline);
-    d.screen = engine_->screen();
+    d.screen = engine_->services().ui.screen();
     auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
-    w->engine_->playback().setWatching(true);
+    w->engine_->services().playback.setWatching(true);
     w->start();
     w->frame();  // its first frame, drawn on the next: its Geç shows from then on
     if (watch_) finishWatch();
@@ -339,9 +339,9 @@ void Session::watch(const std::string& text, const std::string& label) {
     watchShown_ = true;
     engine_->setAudioBackend(nullptr);
     watch_->setAudioBackend(audio_);
-    engine_->playback().setWatching(true);
+    engine_->services().playback.setWatching(true);
     watchHeld_ = false;
-    watchAway_ = !engine_->focused();
+    watchAway_ = !engine_->services().app.focused();
     endWatch_ = false;
     pointers_->releaseAll();
 }
@@ -357,11 +357,13 @@ void Session::watchFrame() {
             if (w.frameIndex() < watchFast_)
                 for (int n = 0; n < kIdleFrames && w.frameIndex() < watchFast_; ++n) w.frame();
             else
-                for (int n = 0, speed = w.engine().playback().speed(); n < speed && w.frameIndex() < watchEnd_; ++n)
+                for (int n = 0, speed = w.engine().services().playback.speed(); n < speed && w.frameIndex() < watchEnd_;
+                     ++n)
                     w.frame();
             // A pause the recorded run made (the player's, or its window away, with the countdown
             // after it) goes by at once: nothing moves in it, and its frames cost as little.
-            for (int n = 0; n < kIdleFrames && w.engine().paused() && w.frameIndex() < watchEnd_; ++n) w.frame();
+            for (int n = 0; n < kIdleFrames && w.engine().services().app.paused() && w.frameIndex() < watchEnd_; ++n)
+                w.frame();
         } else {
             w.engine().holdSounds();  // on hold, or over on its results: the picture stays
             // Over: the results stand a moment, then the game comes back by itself.
@@ -375,13 +377,13 @@ void Session::watchFrame() {
         // Checked before it played, a recording can still meet what its scene no longer has (an
         // object gone since): the playback ends there, the game goes on.
         std::cerr << desc_.program << ": the playback stopped: " << e.what() << "\n";
-        engine_->log().write(std::string("the playback stopped: ") + e.what());
+        engine_->services().log.write(std::string("the playback stopped: ") + e.what());
         tell(std::string("Bu koşu izlenemiyor: ") + e.what());
         endWatch_ = true;
     }
     // Only the viewer's Geç and Escape end it (watchControl): a Geç the recording itself holds
     // reaches the recorded run alone.
-    w.engine().playback().takeEndRequest();
+    w.engine().services().playback.takeEndRequest();
     player_->afterFrame(desc_.out);
     ++frame_;
     downThisFrame_.clear();  // the viewer's keys are not the game's
@@ -398,14 +400,14 @@ void Session::finishWatch() {
     watch_.reset();
     watchShown_ = false;
     endWatch_ = false;
-    engine_->playback().setWatching(false);
+    engine_->services().playback.setWatching(false);
     engine_->setAudioBackend(audio_);
     resumeAfterWatch();
 }
 
 bool Session::watchControl(SceneObject& control) {
-    if (!watch_ || &control.engine() != &watch_->engine()) return false;
-    Playback& p = watch_->engine().playback();
+    if (!watch_ || &control.scene().services() != &watch_->engine().services()) return false;
+    Playback& p = watch_->engine().services().playback;
     if (control.name() == "Geç") endWatch_ = true;
     if (control.name() == "Hızlı") p.setSpeed(p.speed() >= 4 ? 1 : p.speed() * 2);
     // The recorded run's pause control is the viewer's too (a phone has no P): it holds the
@@ -434,8 +436,8 @@ void Session::frame(float realDt) {
     const float dt = desc_.realFrameTimes ? onFrameTimeGrid(realDt, dtCarry_) : player_->dt();
     for (Recorder* r : {recorder_.get(), memory_.get()})
         if (r) r->frameTime(frame_, dt);
-    pointers_->setBlocked(engine_->ads().showing());
-    rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);  // a timeline's setint is no record
+    pointers_->setBlocked(engine_->services().ads.showing());
+    rekorBefore_ = engine_->services().prefs.getInt(game::keys::Rekor);  // a timeline's setint is no record
     inEngineFrame_ = true;
     engine_->frame(dt);
     inEngineFrame_ = false;
@@ -454,7 +456,7 @@ void Session::frame(float realDt) {
     endAfterFrame_ = false;
     checkRunDone(false);
     keepIfRecord();
-    if (engine_->playback().takeWatchRequest() && bestRunText_ && !replaying_) {
+    if (engine_->services().playback.takeWatchRequest() && bestRunText_ && !replaying_) {
         try {
             watch(*bestRunText_, bestRun_->label());
         } catch (const InputError& e) {
@@ -476,7 +478,7 @@ void Session::run(int64_t frames) {
 
 void Session::finish() {
     if (watch_) finishWatch();
-    rekorBefore_ = engine_->prefs().getInt(game::keys::Rekor);
+    rekorBefore_ = engine_->services().prefs.getInt(game::keys::Rekor);
     engine_->notifyQuit();  // before the recording's last state and the program's end
     checkRunDone(false);    // results the scripts settled as the program ends
     keepIfRecord();         // a record the results stored as the program ends
@@ -496,21 +498,21 @@ void Session::tell(const std::string& line) {
 void Session::refuseBestRun(const std::string& why) {
     // The parser's words on the log, the player's in Turkish; the file is kept for a person to
     // look at, and İzle goes.
-    engine_->log().write("the best run cannot be watched: " + why);
+    engine_->services().log.write("the best run cannot be watched: " + why);
     tell("Bu koşu izlenemiyor: " + why);
     bestRunText_.reset();
     setAvailable(false);
     std::string where, failed;
     if (bestRun_->setAside(where, failed))
-        engine_->log().write("the best run is set aside as " + where);
+        engine_->services().log.write("the best run is set aside as " + where);
     else
-        engine_->log().write("the best run could not be set aside: " + failed);
+        engine_->services().log.write("the best run could not be set aside: " + failed);
 }
 
 // A playback that came in the middle of a run (the page's chosen file) hands the run back
 // paused, with the resume countdown, as after a pause; the lines are recorded like a timeline's.
 void Session::resumeAfterWatch() {
-    if (engine_->paused() || engine_->prefs().getInt(game::keys::Yürü) != 1) return;
+    if (engine_->services().app.paused() || engine_->services().prefs.getInt(game::keys::Yürü) != 1) return;
     SceneObject* panel = findObject(*engine_, "Duraklatıldı");
     Script* s = panel ? scriptByClass(*panel, "Duraklatma") : nullptr;
     if (!s) return;
@@ -535,8 +537,8 @@ void Session::writeRunOut() {
 }
 
 std::string Session::endOfRun(int64_t frames) {
-    return std::to_string(frames) + " frames, game time " + formatFloat(static_cast<float>(engine_->time())) +
-           ", state " + stateDigest(*engine_);
+    return std::to_string(frames) + " frames, game time " +
+           formatFloat(static_cast<float>(engine_->services().time.time())) + ", state " + stateDigest(*engine_);
 }
 
 void Session::record(const std::string& action) {
@@ -546,7 +548,7 @@ void Session::record(const std::string& action) {
 }
 
 void Session::keepIfRecord() {
-    const int32_t rekor = engine_->prefs().getInt(game::keys::Rekor);
+    const int32_t rekor = engine_->services().prefs.getInt(game::keys::Rekor);
     if (!bestRun_ || rekor <= rekorBefore_) return;
     rekorBefore_ = rekor;
     // The record is the results' last stage: the run that set it has just finished.
@@ -589,10 +591,10 @@ void Session::setKey(Key key, bool down) {
         if (down && key == Key::P) watchHeld_ = !watchHeld_;
         return;
     }
-    if (engine_->input().raw(key) == down) return;
+    if (engine_->services().input.raw(key) == down) return;
     for (Recorder* r : {recorder_.get(), memory_.get()})
         if (r) r->key(frame_, key, down);
-    engine_->input().setKey(key, down);
+    engine_->services().input.setKey(key, down);
 }
 
 void Session::keyDown(Key key) {
@@ -614,7 +616,7 @@ void Session::padButton(PadButton button, bool down) {
         if (down && button == PadButton::Start) watchHeld_ = !watchHeld_;  // as P holds the playback
         return;
     }
-    Input& in = engine_->input();
+    Input& in = engine_->services().input;
     if (in.rawPad(button) == down) return;
     record(std::string("pad ") + padButtonName(button) + (down ? " 1" : " 0"));
     in.setPadButton(button, down);
@@ -623,7 +625,7 @@ void Session::padButton(PadButton button, bool down) {
 void Session::padAxis(PadAxis axis, float value) {
     if (watch_) return;
     const float v = padAxisValue(value);
-    Input& in = engine_->input();
+    Input& in = engine_->services().input;
     if (in.rawPadAxis(axis) == v) return;
     record(std::string("pad ") + padAxisName(axis) + " " + formatFloat(v));
     in.setPadAxis(axis, v);
@@ -631,7 +633,7 @@ void Session::padAxis(PadAxis axis, float value) {
 
 void Session::padConnected(bool connected) {
     if (watch_) return;
-    Input& in = engine_->input();
+    Input& in = engine_->services().input;
     if (in.rawPadConnected() == connected) return;
     record(connected ? "pad connected 1" : "pad connected 0");
     in.setPadConnected(connected);
@@ -648,7 +650,7 @@ void Session::releasePad() {
 void Session::press(SceneObject& control) {
     if (watch_) return;  // a playback's controls answer their click (watchControl)
     recordControl("press", control);
-    engine_->controls().press(control);
+    engine_->services().ui.controls().press(control);
 }
 
 void Session::release(SceneObject& control, bool click) {
@@ -657,7 +659,7 @@ void Session::release(SceneObject& control, bool click) {
         return;
     }
     recordControl("release", control, click ? "" : " away");
-    engine_->controls().release(control, click);
+    engine_->services().ui.controls().release(control, click);
 }
 
 void Session::click(SceneObject& control) {
@@ -666,7 +668,7 @@ void Session::click(SceneObject& control) {
         return;
     }
     recordControl("click", control);
-    engine_->controls().click(control);
+    engine_->services().ui.controls().click(control);
 }
 
 void Session::pointerDown(int pointer, float x, float y, float w, float h) {
@@ -680,7 +682,7 @@ void Session::pointerUp(int pointer, float x, float y, float w, float h) {
     }
     // The viewer's touch: only the playback's own controls answer it.
     if (!watchShown_) return;
-    if (SceneObject* c = watch_->engine().controls().controlAt(w, h, x, y)) watchControl(*c);
+    if (SceneObject* c = watch_->engine().services().ui.controls().controlAt(w, h, x, y)) watchControl(*c);
 }
 
 std::vector<const SceneObject*> Session::heldControls() {
@@ -711,7 +713,7 @@ void Session::focusLost() {
     upAfterFrame_.clear();
     pointers_->releaseAll();
     record("blur");
-    engine_->setFocused(false);
+    engine_->services().app.setFocused(false);
 }
 
 void Session::focusGained() {
@@ -720,12 +722,12 @@ void Session::focusGained() {
         return;
     }
     record("focus");
-    engine_->setFocused(true);
+    engine_->services().app.setFocused(true);
 }
 
 void Session::boardLine(const std::string& text, const std::vector<std::string>& args) {
     std::string why;
-    if (!applyBoardLine(engine_->board(), args, why)) return;
+    if (!applyBoardLine(engine_->services().board, args, why)) return;
     // The game's, even while a playback is watched: its desk heard it.
     for (Recorder* r : {recorder_.get(), memory_.get()})
         if (r) r->action(frame_, text);
@@ -746,14 +748,14 @@ void Session::boardAnswers() {
         try {
             watch(*d.watch, *d.watchLabel);
         } catch (const InputError& e) {
-            engine_->log().write("the board's run cannot be watched: " + std::string(e.what()));
+            engine_->services().log.write("the board's run cannot be watched: " + std::string(e.what()));
             tell(std::string("Bu koşu izlenemiyor: ") + e.what());
         }
     }
 }
 
 void Session::boardRequests() {
-    BoardDesk& desk = engine_->board();
+    BoardDesk& desk = engine_->services().board;
     if (desk.takeDayRunRequest()) startDayRun();
     if (desk.takeSendRequest()) sendAsked_ = true;
     sendRun();
@@ -767,7 +769,7 @@ void Session::boardRequests() {
 // A run on the day's road: the scene loads at once with the generator on the day's seed, and the
 // run starts on it (GününYolu). The date goes into the recording, so a replay meets the same road.
 void Session::startDayRun() {
-    engine_->random().reseed(dayRoadSeed(today_));
+    engine_->services().random.reseed(dayRoadSeed(today_));
     day_ = today_;
     dayLoad_ = true;
     engine_->loadBuildScene(0);
@@ -777,7 +779,7 @@ void Session::sendRun() {
     if (!sendAsked_ || !runDone_ || !lastRun_ || !lastRunDay_ || !lastTotal_) return;
     sendAsked_ = false;
     if (!link_) return;
-    Prefs& store = engine_->prefs();
+    Prefs& store = engine_->services().prefs;
     auto name = boardName(store.getString(kNamePref));
     if (!name && desc_.askName) {
         if (auto given = desc_.askName()) name = boardName(*given);
@@ -809,18 +811,18 @@ void Session::typeText(const std::string& text) {
         if (ch >= 0x20 && ch != 0x7f && ch != '"') kept += static_cast<char>(ch);
     if (kept.empty()) return;
     record("type \"" + kept + "\"");
-    engine_->input().type(kept);
+    engine_->services().input.type(kept);
 }
 
 void Session::networkBack() {
     if (!link_) return;
-    link_->sendKept(engine_->prefs().getString(kDeviceKeyPref));
+    link_->sendKept(engine_->services().prefs.getString(kDeviceKeyPref));
 }
 
 void Session::adsAnswer(bool ready) {
     if (watch_) return;
     record(ready ? "ads ready" : "ads notready");
-    engine_->ads().forceReady(ready);
+    engine_->services().ads.forceReady(ready);
 }
 
 }  // namespace zy::app

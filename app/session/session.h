@@ -138,7 +138,7 @@ public:
     void setScreenSize(float w, float h);
     void setSafeArea(SafeArea safe);
     void setScreen(const UiScreen& screen);
-    const UiScreen& screen() const { return engine_->screen(); }
+    const UiScreen& screen() const { return engine_->services().ui.screen(); }
     // Changes whenever the scene the player sees is another one (a scene load, or the playback's
     // engine coming or going): what a renderer's caches of the scene go by.
     int sceneGeneration();

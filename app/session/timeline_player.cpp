@@ -54,9 +54,10 @@ std::optional<std::string> whatKeepsFrom(const Engine& e, SceneObject& control) 
         }
     }
     if (!face) return "it is not on the screen";
-    const ScreenRect r = face->screenRect(e.screen());
+    const ScreenRect r = face->screenRect(e.services().ui.screen());
     SceneObject* picture = nullptr;
-    SceneObject* hit = e.controls().controlAt(e.screen().w, e.screen().h, r.x + r.w / 2, r.y + r.h / 2, &picture);
+    SceneObject* hit = e.services().ui.controls().controlAt(e.services().ui.screen().w, e.services().ui.screen().h,
+                                                            r.x + r.w / 2, r.y + r.h / 2, &picture);
     if (hit == &control) return std::nullopt;
     if (hit) return "'" + hit->name() + "' covers it";
     bool own = false;
@@ -93,7 +94,7 @@ void TimelinePlayer::applyCoded(int64_t frame) {
     dt_ = f.dt;
     static constexpr Key kCoded[kCodedKeyCount] = {Key::Left, Key::Right, Key::Space};
     for (int k = 0; k < kCodedKeyCount; ++k)
-        if (f.toggles & (1 << k)) session_.setKey(kCoded[k], !session_.engine().input().raw(kCoded[k]));
+        if (f.toggles & (1 << k)) session_.setKey(kCoded[k], !session_.engine().services().input.raw(kCoded[k]));
 }
 
 void TimelinePlayer::fail(const Action& a, const std::string& why) const {
@@ -135,8 +136,8 @@ void TimelinePlayer::afterFrame(std::ostream* out) {
 bool TimelinePlayer::reaches(const Action& a, SceneObject& control) {
     const auto why = whatKeepsFrom(session_.engine(), control);
     if (!why) return true;
-    session_.engine().log().write("timeline frame " + std::to_string(a.frame) + ": " + afterFrameNumber(a.text) +
-                                  " does not reach the control (" + *why + ")");
+    session_.engine().services().log.write("timeline frame " + std::to_string(a.frame) + ": " +
+                                           afterFrameNumber(a.text) + " does not reach the control (" + *why + ")");
     session_.record(afterFrameNumber(a.text));
     return false;
 }
@@ -157,7 +158,8 @@ bool TimelinePlayer::applyInput(const Action& a) {
         if (a.args.size() == 2 || reaches(a, control))
             session_.release(control, a.args.size() < 2);
         else
-            session_.engine().controls().release(control, false);  // the recording holds the line as written
+            // the recording holds the line as written
+            session_.engine().services().ui.controls().release(control, false);
     } else if (v == "keydown" || v == "keyup" || v == "tap") {
         const Key k = *keyFromName(a.args[0]);
         session_.setKey(k, v != "keyup");
@@ -226,7 +228,7 @@ void TimelinePlayer::apply(const Action& a) {
     if (applyInput(a)) return;
     if (v == "bestrun") {
         // What the recorded game offered to watch; this session watches nothing of its own.
-        session_.engine_->playback().setAvailable(a.args[0] == "yes");
+        session_.engine_->services().playback.setAvailable(a.args[0] == "yes");
         session_.record(afterFrameNumber(a.text));
         return;
     }
@@ -245,9 +247,9 @@ void TimelinePlayer::apply(const Action& a) {
     }
     Engine& engine = session_.engine();
     if (v == "setint")
-        engine.prefs().setInt(a.args[0], number<int32_t>(a.args[1]));
+        engine.services().prefs.setInt(a.args[0], number<int32_t>(a.args[1]));
     else if (v == "setstr")
-        engine.prefs().setString(a.args[0], a.args[1]);
+        engine.services().prefs.setString(a.args[0], a.args[1]);
     else if (v == "set" || v == "call") {
         const auto p = splitPath(a.args[0]);
         if (p.size() != 3) fail(a, "expected <object>.<Class>.<" + std::string(v == "set" ? "field" : "method") + ">");

@@ -48,7 +48,7 @@ std::optional<std::string> uiProbe(Engine& e, const std::string& expr) {
         return t ? t->text : std::string();
     }
     if (expr.rfind("rect:", 0) == 0) {
-        const auto r = shownRect(need(e, expr, expr.substr(5)), e.screen());
+        const auto r = shownRect(need(e, expr, expr.substr(5)), e.services().ui.screen());
         if (!r) return std::string();
         return shortestText(r->x) + " " + shortestText(r->y) + " " + shortestText(r->w) + " " + shortestText(r->h);
     }

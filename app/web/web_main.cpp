@@ -260,7 +260,9 @@ bool WebGame::start(const Options& opts) {
     // the page's storage.
     d.board = [base = opts.board] { return makeFetchBoardClient(base); };
     d.outbox = makeLocalStorageOutbox;
-    d.askName = [this] { return askBoardName(session_ ? session_->engine().prefs().getString("Dil") : std::string()); };
+    d.askName = [this] {
+        return askBoardName(session_ ? session_->engine().services().prefs.getString("Dil") : std::string());
+    };
     d.out = &std::cout;
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
@@ -272,7 +274,7 @@ bool WebGame::start(const Options& opts) {
     }
     mark("scene-loaded");
     Engine& engine = session_->engine();
-    auto log = [&engine](const std::string& l) { engine.log().write(l); };
+    auto log = [&engine](const std::string& l) { engine.services().log.write(l); };
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
@@ -398,7 +400,7 @@ void WebGame::frame() {
         if (generation != preparedLoads_) {
             preparedLoads_ = generation;
             device_->prepareLater(engine.scene().clips(),
-                                  [this](const std::string& l) { session_->engine().log().write(l); });
+                                  [this](const std::string& l) { session_->engine().services().log.write(l); });
         }
         // Once all are made the game is heard: from then on the mixer follows the sounds, those
         // already playing (the engine's hum) from where they have got to. The browser holds the
@@ -433,7 +435,7 @@ void WebGame::frame() {
 // What the game asks of the device: its vibrations, and the wake lock while it wants the screen
 // awake and the page can show the game.
 void WebGame::phoneRequests() {
-    DeviceRequests& device = session_->engine().device();
+    DeviceRequests& device = session_->engine().services().device;
     for (int ms : device.takeVibrations()) zy_phone_vibrate(ms);
     const bool awake = device.keepAwake() && !hidden_ && !contextLost_;
     if (awake != awake_) {
@@ -470,10 +472,10 @@ bool WebGame::sameFrame(const FrameData& f, const FrameData& g) {
 }
 
 // A run is on (the player's or a watched one): the page keeps its own buttons away meanwhile.
-bool WebGame::running() { return session_->watching() || session_->engine().prefs().getInt("Yürü") == 1; }
+bool WebGame::running() { return session_->watching() || session_->engine().services().prefs.getInt("Yürü") == 1; }
 
 bool WebGame::back() {
-    if (session_->watching() || !running() || session_->engine().paused()) return false;
+    if (session_->watching() || !running() || session_->engine().services().app.paused()) return false;
     // The pause key of the desktop: the coming frame pauses the run, Devam goes on.
     session_->keyDown(Key::Escape);
     session_->keyUp(Key::Escape);
@@ -485,7 +487,7 @@ bool WebGame::back() {
 // buttons go where none of them is, and only while no run is on. Told when any of it changes;
 // the places are looked at every fourth frame.
 void WebGame::tellPage() {
-    const bool run = running(), paused = session_->engine().paused();
+    const bool run = running(), paused = session_->engine().services().app.paused();
     std::string state = std::string(run ? "1" : "0") + (paused ? "1" : "0");
     if (told_.compare(0, 2, state) == 0 && --tellIn_ > 0) return;
     tellIn_ = 4;

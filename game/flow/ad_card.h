@@ -3,15 +3,17 @@
 #pragma once
 
 #include "game/flow/language.h"
-#include "platform/engine/engine.h"
+#include "platform/foundation/prefs.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_draw.h"
 
 namespace zy::game {
 
-inline AdCardText adCardText(Engine& engine) {
-    if (!engine.hasScene()) return {};
+// `scene` is the one shown (none: no words).
+inline AdCardText adCardText(Scene* scene, const Prefs& prefs) {
+    if (!scene) return {};
     auto word = [&](const char* key) {
-        const std::string* t = metinVarsa(engine.scene(), engine.prefs(), key);
+        const std::string* t = metinVarsa(*scene, prefs, key);
         return t ? *t : std::string();
     };
     return {word("reklam"), word("reklam.satır")};

@@ -8,7 +8,7 @@
 #include "game/common/lookup.h"
 #include "game/flow/language.h"
 #include "game/flow/start_control.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/input.h"
 
 namespace zy::game {
@@ -68,19 +68,19 @@ bool adHarfi(const std::string& h) {
 
 void GününYolu::onFrame() {
     // A scene loaded on the day's road starts its run at once, as BAŞLA's press would.
-    if (başladı || engine().board().runDay().empty()) return;
+    if (başladı || services().board.runDay().empty()) return;
     başladı = true;
     need<StartButonu>(*Başlangıç, "StartButonu").MarşaBas();
 }
 
 void GününYolu::Bas() {
-    if (prefs().getInt(keys::Yürü) == 0) engine().board().requestDayRun();
+    if (prefs().getInt(keys::Yürü) == 0) services().board.requestDayRun();
 }
 
 void Gönder::onFrame() {
-    const BoardDesk& d = engine().board();
+    const BoardDesk& d = services().board;
     // A playback's results offer nothing to send: the run is someone's already sent.
-    const bool shown = d.available() && !d.runDay().empty() && !engine().playback().watching() &&
+    const bool shown = d.available() && !d.runDay().empty() && !services().playback.watching() &&
                        Sonuç->activeInHierarchy() && Sonuç->get<Canvas>() && Sonuç->get<Canvas>()->enabled();
     Kanvas->setEnabled(shown);
     if (!shown) return;
@@ -96,7 +96,7 @@ void Gönder::onFrame() {
 }
 
 void Gönder::Bas() {
-    BoardDesk& d = engine().board();
+    BoardDesk& d = services().board;
     if (!Kanvas->enabled() || (d.sendStatus != Status::none && d.sendStatus != Status::failed)) return;
     if (prefs().getString("Ad").empty() && input().hasKeyboard()) {
         AdPaneli->setEnabled(true);  // the name first; its Tamam sends
@@ -129,12 +129,12 @@ void AdGirişi::Tamam() {
     if (girilen.empty()) return;
     prefs().setString("Ad", girilen);
     Panel->setEnabled(false);
-    engine().board().requestSend();
+    services().board.requestSend();
 }
 
 void Sıralama::onFrame() {
-    const BoardDesk& d = engine().board();
-    Kanvas->setEnabled(d.available() && !engine().playback().watching() && Başlangıç->activeInHierarchy());
+    const BoardDesk& d = services().board;
+    Kanvas->setEnabled(d.available() && !services().playback.watching() && Başlangıç->activeInHierarchy());
     if (!Ekran->enabled()) return;
     Başlık->text = metin(*this, "sıralama") + (d.day.empty() ? "" : "  " + d.day);
     Durum->text = d.readStatus == Status::sent ? "" : durumMetni(*this, d.readStatus);
@@ -155,18 +155,18 @@ void Sıralama::Aç() {
     if (!Kanvas->enabled()) return;
     Ekran->setEnabled(true);
     seçili = 0;
-    engine().board().requestRead();
+    services().board.requestRead();
 }
 
 void Sıralama::Kapat() { Ekran->setEnabled(false); }
 
 void Sıralama::Seç() {
-    const int n = static_cast<int>(engine().board().today.size());
+    const int n = static_cast<int>(services().board.today.size());
     seçili = n > 0 ? (seçili + 1) % n : 0;
 }
 
 void Sıralama::İzle() {
-    BoardDesk& d = engine().board();
+    BoardDesk& d = services().board;
     if (seçili >= 0 && seçili < static_cast<int>(d.today.size())) d.requestWatch(d.today[seçili].id);
 }
 

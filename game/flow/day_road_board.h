@@ -2,7 +2,7 @@
 // same road for every player that day) and `Sıralama` (the board screen `SıralamaEkranı`: the
 // day's top ten, the player's own place and yesterday's winners, with `İzle` on the chosen row),
 // and the results' `Gönder` (send the finished run of the day's road). The front end does the
-// rest (Engine::board): the scripts only ask and show what it answered. The board's controls show
+// rest (the board service, BoardDesk): the scripts only ask and show what it answered. The board's controls show
 // only where the front end reaches a board.
 #pragma once
 

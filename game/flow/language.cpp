@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "game/common/keys.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/prefs.h"
 #include "platform/scene/scene.h"
@@ -30,11 +30,11 @@ std::string seçilen(const TextTable& t, const Prefs& prefs) {
 
 }  // namespace
 
-std::string dil(Script& s) { return seçilen(tablo(s), s.object().engine().prefs()); }
+std::string dil(Script& s) { return seçilen(tablo(s), s.object().scene().services().prefs); }
 
 std::string metin(Script& s, const std::string& key) {
     const TextTable& t = tablo(s);
-    if (const std::string* text = t.find(seçilen(t, s.object().engine().prefs()), key)) return *text;
+    if (const std::string* text = t.find(seçilen(t, s.object().scene().services().prefs), key)) return *text;
     throw MissingReference("the text table has no text '" + key + "'");
 }
 

@@ -2,7 +2,7 @@
 #include "game/flow/main_control.h"
 
 #include "game/common/controls.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/input.h"
 #include "platform/ui/ui.h"
 
@@ -13,10 +13,10 @@ void AnaDüğme::onFrame() {
     SceneObject& self = object();
     const Button* b = self.get<Button>();
     if (!b || !b->shown() || !b->interactable) return;
-    const UiScreen& s = engine().screen();
+    const UiScreen& s = services().ui.screen();
     const ScreenRect r = b->screenRect(s);
-    if (engine().controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != &self) return;  // covered
-    engine().controls().click(self);
+    if (services().ui.controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != &self) return;  // covered
+    services().ui.controls().click(self);
 }
 
 }  // namespace zy::game

@@ -6,7 +6,7 @@
 #include "game/common/controls.h"
 #include "game/common/keys.h"
 #include "game/flow/language.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/prefs.h"
 
@@ -16,7 +16,7 @@ void Duraklatma::onSceneStart() {
     koşu = false;
     kalan = 0.0f;
     soruyor = false;
-    engine().setPaused(false);
+    services().app.setPaused(false);
     show();
 }
 
@@ -26,7 +26,7 @@ void Duraklatma::onFrame() {
 
     const bool toggle = pausePressed(input());
     // A gamepad that goes away mid-run pauses it, as the focus going away does.
-    const bool away = !engine().focused() || input().padLost();
+    const bool away = !services().app.focused() || input().padLost();
     bool over = false;  // a screen over this one takes the keys: they close it
     for (auto& u : Üstekiler)
         if (u->live()) {
@@ -35,17 +35,17 @@ void Duraklatma::onFrame() {
         }
     if (over) {
         // Nothing under it answers the keys meanwhile.
-    } else if (engine().paused()) {
+    } else if (services().app.paused()) {
         if (soruyor) {
             if (toggle) Hayır();  // Escape or P: the safe answer
         } else if (kalan > 0.0f) {
             if (toggle || away) {
                 kalan = 0.0f;  // back to the panel
             } else {
-                kalan -= engine().frameRealTime();
+                kalan -= services().time.frameRealTime();
                 if (kalan <= 1e-4f) {  // frames of 1/60 s end it after exactly 180
                     kalan = 0.0f;
-                    engine().setPaused(false);
+                    services().app.setPaused(false);
                 }
             }
         } else if (toggle) {
@@ -57,37 +57,37 @@ void Duraklatma::onFrame() {
         Çık();
     }
     // Away from the focus the game is not heard (during a run it is paused as well).
-    engine().mix().quiet = !engine().focused();
+    services().sound.mix().quiet = !services().app.focused();
     show();
 }
 
 void Duraklatma::Duraklat() {
     if (!koşu) return;
-    engine().setPaused(true);
+    services().app.setPaused(true);
     kalan = 0.0f;
     soruyor = false;
     show();
 }
 
 void Duraklatma::Devam() {
-    if (!engine().paused() || soruyor || kalan > 0.0f) return;
+    if (!services().app.paused() || soruyor || kalan > 0.0f) return;
     kalan = kGeriSayım;
     show();
 }
 
 void Duraklatma::Çık() {
-    if (!engine().canQuit()) return;
-    if (engine().paused()) {
+    if (!services().app.canQuit()) return;
+    if (services().app.paused()) {
         if (kalan > 0.0f) return;
         soruyor = true;
         show();
         return;
     }
-    engine().requestQuit();
+    services().app.requestQuit();
 }
 
 void Duraklatma::Evet() {
-    if (soruyor && engine().canQuit()) engine().requestQuit();
+    if (soruyor && services().app.canQuit()) services().app.requestQuit();
 }
 
 void Duraklatma::Hayır() {
@@ -96,7 +96,7 @@ void Duraklatma::Hayır() {
 }
 
 void Duraklatma::show() {
-    const bool paused = engine().paused();
+    const bool paused = services().app.paused();
     const bool counting = paused && kalan > 0.0f;
     const bool panel = paused && !counting && !soruyor;
     const bool startScreen = !koşu && prefs().getInt(keys::Yürü) == 0 && !Sonuç->live();
@@ -107,24 +107,24 @@ void Duraklatma::show() {
     if (counting) Sayaç->text = std::to_string(static_cast<int>(std::ceil(kalan)));
     Soru->setEnabled(paused && soruyor);
     Ses->setActive(panel || startScreen);
-    Çıkış->setActive(engine().canQuit() && !counting);
+    Çıkış->setActive(services().app.canQuit() && !counting);
     for (auto& c : Kontroller) c->setActive(!startScreen);
     // A run that plays needs no hand on the screen for a while: keep it from going dark.
-    engine().device().setKeepAwake(koşu && !paused);
+    services().device.setKeepAwake(koşu && !paused);
 }
 
 void SesDüğmesi::onSceneStart() {
-    engine().mix().switchedOff = prefs().getInt(keys::SesKapalı) == 1;
+    services().sound.mix().switchedOff = prefs().getInt(keys::SesKapalı) == 1;
     show();
 }
 
 void SesDüğmesi::Değiştir() {
-    const bool off = !engine().mix().switchedOff;
-    engine().mix().switchedOff = off;
+    const bool off = !services().sound.mix().switchedOff;
+    services().sound.mix().switchedOff = off;
     prefs().setInt(keys::SesKapalı, off ? 1 : 0);
     show();
 }
 
-void SesDüğmesi::show() { yaz(*this, *Yazı, engine().mix().switchedOff ? "ses.kapalı" : "ses.açık"); }
+void SesDüğmesi::show() { yaz(*this, *Yazı, services().sound.mix().switchedOff ? "ses.kapalı" : "ses.açık"); }
 
 }  // namespace zy::game

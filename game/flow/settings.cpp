@@ -6,7 +6,7 @@
 
 #include "game/common/keys.h"
 #include "game/flow/language.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/prefs.h"
 #include "platform/scene/scene.h"
 
@@ -43,7 +43,7 @@ void SesDüzeyiDüğmesi::Değiştir() {
 
 void SesDüzeyiDüğmesi::show() {
     const int level = düzey(prefs().getInt(keys::SesDüzeyi, 100));
-    engine().mix().volume = static_cast<float>(level) / 100.0f;
+    services().sound.mix().volume = static_cast<float>(level) / 100.0f;
     gösterilen = dil(*this);
     Yazı->text = metin(*this, "ses.düzeyi", level);
 }

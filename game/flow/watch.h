@@ -1,7 +1,7 @@
 // Watching the best run: the start screen's `İzle` control, shown while a best run can be
 // watched, and the playback's own controls, `Geç` (end it) and `Hızlı` (its speed: 1, 2, 4
 // times), shown while this game is a playback. The front end plays the recording; the scripts
-// only ask (Engine::playback).
+// only ask (the playback service, Playback).
 #pragma once
 
 #include "platform/scene/registry.h"

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 
 namespace zy::game {
 
 void İzlemeGörünümü::onFrame() {
-    const bool watching = engine().playback().watching();
+    const bool watching = services().playback.watching();
     Kanvas->setEnabled(watching);
     if (!watching || gizli) return;
     // Only a playback takes them away (a playback's scene is its own, gone when it ends). A

@@ -9,7 +9,7 @@
 #include "game/common/lookup.h"
 #include "game/vehicle/vehicle.h"
 #include "platform/engine/camera_shake.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/input.h"
 #include "platform/render/components.h"
 #include "platform/scene/scene.h"
@@ -97,7 +97,7 @@ void Düşüş_Anı::onFrame() {
     TraumaInducer& moment = need<TraumaInducer>(object(), "TraumaInducer");
     moment.Patla();
     moment.AS->play();
-    engine().device().vibrate(SürüsYap::kCrashVibrationMs);
+    services().device.vibrate(SürüsYap::kCrashVibrationMs);
 }
 
 void Patlama::onSceneStart() { rgd = object().get<RigidBody>(); }

@@ -7,7 +7,7 @@
 #include "game/flow/language.h"
 #include "game/hud/gauges.h"
 #include "game/vehicle/vehicle.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/render/scene_view.h"
 
 namespace zy::game {
@@ -69,7 +69,7 @@ void GeriBildirim::kaybıYerleştir() {
 }
 
 void GeriBildirim::ayır() {
-    const UiScreen& s = engine().screen();
+    const UiScreen& s = services().ui.screen();
     std::vector<ScreenRect> placed;
     if (Kayıp && Kayıp->shown()) placed.push_back(Kayıp->screenRect(s));
     // The older texts keep their places; a newer one moves up clear of them.
@@ -119,7 +119,7 @@ void GeriBildirim::göster(const std::string& yazı, Color renk, Vec3 yer, bool 
 
 // Puts floating text i (and its flash) where its world point shows on the screen now.
 void GeriBildirim::yerleştir(size_t i) {
-    const UiScreen& s = engine().screen();
+    const UiScreen& s = services().ui.screen();
     const glm::vec4 c = viewFor(object().scene(), s.w / s.h).viewProj * glm::vec4(izler[i].yer, 1.0f);
     Text& t = *Yazılar[i];
     const float life = izler[i].yaş / kÖmür;
@@ -223,7 +223,7 @@ void GeriBildirim::onFrame() {
     füzeAlınan = v.füzeAlınan, tamirAlınan = v.tamirAlınan, kalkanAlınan = v.kalkanAlınan;
     varil = hud.varils, roket = hud.füzes, tank = hud.tanks, bariyer = hud.bariyers;
 
-    const float dt = engine().unscaledDeltaTime();
+    const float dt = unscaledDeltaTime();
     for (size_t i = 0; i < izler.size(); ++i) {
         if (izler[i].yaş < 0.0f) continue;
         izler[i].yaş += dt;

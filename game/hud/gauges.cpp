@@ -2,7 +2,7 @@
 #include "game/hud/gauges.h"
 
 #include "game/common/keys.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/number_format.h"
 #include "platform/foundation/prefs.h"
 
@@ -61,7 +61,7 @@ void Göstergeler::Cephane_Güncelle(int32_t C) {
 // The launcher fires only during a run above time scale 1.0 and with a missile left.
 void Göstergeler::ateşGörünüm() {
     if (!Ateş) return;
-    const bool hazır = prefs().getInt(keys::Yürü) == 1 && engine().timeScale() > 1.0f && füzeVar > 0;
+    const bool hazır = prefs().getInt(keys::Yürü) == 1 && timeScale() > 1.0f && füzeVar > 0;
     Ateş->color = hazır ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{0.55f, 0.55f, 0.55f, 0.45f};
 }
 

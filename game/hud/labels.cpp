@@ -4,7 +4,7 @@
 #include "game/common/keys.h"
 #include "game/flow/language.h"
 #include "game/flow/restart.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/prefs.h"
 #include "platform/services/ads.h"
@@ -50,7 +50,7 @@ void Klavyeİpucu::onSceneStart() {
 void Klavyeİpucu::onFrame() {
     Text* t = object().get<Text>();
     if (!t) return;
-    const ScreenRect s = engine().screen().safeRect();
+    const ScreenRect s = services().ui.screen().safeRect();
     yaz(*this, *t, s.h > s.w ? "ipucu.dik" : "ipucu");
 }
 

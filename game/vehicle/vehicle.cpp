@@ -8,7 +8,7 @@
 #include "game/common/keys.h"
 #include "game/common/lookup.h"
 #include "game/hud/gauges.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/services.h"
 #include "platform/foundation/input.h"
 #include "platform/foundation/prefs.h"
 
@@ -82,7 +82,7 @@ void SürüsYap::onFrame() {
     // Death rule.
     if (Can <= 0) {
         // One vibration for the crash: the stop is scheduled again once Dur has run, the crash is not.
-        if (!crashed_) engine().device().vibrate(kCrashVibrationMs);
+        if (!crashed_) services().device.vibrate(kCrashVibrationMs);
         crashed_ = true;
         prefs().setInt(keys::Yürü, 0);
         Sürtünme->stop();
@@ -191,7 +191,7 @@ void SürüsYap::onContactEnd(const ContactHit& hit) {
 void SürüsYap::onTriggerEntry(const TriggerHit& hit) {
     const std::string& tag = hit.object.tag();
     if (tag == "varil" && prefs().getInt(keys::Koruma) == 0) {
-        engine().device().vibrate(kHitVibrationMs);
+        services().device.vibrate(kHitVibrationMs);
         Göstergeler& g = hud();
         if (Zırh >= 26) {
             Can -= 25;
@@ -210,7 +210,7 @@ void SürüsYap::onTriggerEntry(const TriggerHit& hit) {
         g.varils += 5.0f;
     }
     if (tag == "Roket" && prefs().getInt(keys::Koruma) == 0) {
-        engine().device().vibrate(kHitVibrationMs);
+        services().device.vibrate(kHitVibrationMs);
         Göstergeler& g = hud();
         if (Zırh >= 201) {
             Can -= 200;

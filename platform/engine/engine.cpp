@@ -21,42 +21,45 @@ Engine::Engine(const Registry& registry, EngineDesc desc)
     : registry_(registry),
       desc_(std::move(desc)),
       kinds_(desc_.componentKinds ? *desc_.componentKinds : engineComponentKinds()),
+      prefs_(openPrefs()),
       random_(desc_.seed),
       numbers_(desc_.decimalSeparator),
       ads_(desc_.ads),
-      fixedStep_(desc_.fixedStep) {
-    log_.keep(desc_.keepLog);
-    Prefs::Logger logPrefs = [this](const std::string& l) { log_.write(l); };
-    prefs_ = desc_.prefsStorage ? std::make_unique<Prefs>(desc_.prefsStorage(), std::move(logPrefs))
-                                : std::make_unique<Prefs>(desc_.prefsPath, std::move(logPrefs));
+      life_(desc_.canQuit),
+      clock_(desc_.fixedStep),
+      services_{clock_, sceneAccess_, input_,    ui_,    sound_,  life_,    device_,
+                ads_,   *prefs_,      playback_, board_, random_, numbers_, log_} {
     physics_ = std::make_unique<PhysicsWorld>(log_);
-    physics_->setGravity(gravity_);
+    physics_->setGravity(sceneAccess_.gravity());
+}
+
+std::unique_ptr<Prefs> Engine::openPrefs() {
+    log_.keep(desc_.keepLog);  // before the store speaks of what it found
+    Prefs::Logger logPrefs = [this](const std::string& l) { log_.write(l); };
+    return desc_.prefsStorage ? std::make_unique<Prefs>(desc_.prefsStorage(), std::move(logPrefs))
+                              : std::make_unique<Prefs>(desc_.prefsPath, std::move(logPrefs));
 }
 
 Engine::~Engine() {
-    controls_.setScene(nullptr);
+    ui_.controls().setScene(nullptr);
     scene_.reset();  // components leave the physics world before it goes
-}
-
-void Engine::setGravity(Vec3 g) {
-    gravity_ = g;
-    physics_->setGravity(g);
 }
 
 CarryOver Engine::carryOver() const {
     CarryOver c;
-    c.frames = frames_;
-    c.steps = steps_;
+    c.frames = clock_.frames_;
+    c.steps = clock_.steps_;
     c.callSeq = callSeq_;
-    c.time = time_;
-    c.realTime = realTime_;
-    c.timeScale = timeScale_;
-    c.gravity = gravity_;
-    c.paused = paused_;
-    c.focused = focused_;
-    c.quitRequested = quitRequested_;
-    c.soundOff = mix_.switchedOff;
-    c.quiet = mix_.quiet;
+    c.time = clock_.time_;
+    c.realTime = clock_.realTime_;
+    c.timeScale = clock_.timeScale_;
+    c.gravity = sceneAccess_.gravity();
+    c.paused = life_.paused();
+    c.focused = life_.focused();
+    c.quitRequested = life_.quitRequested();
+    const AudioMix m = sound_.mix();
+    c.soundOff = m.switchedOff;
+    c.quiet = m.quiet;
     c.keysRaw = input_.rawBits();
     c.keysHeld = input_.heldBits();
     c.random = random_.saved();
@@ -69,18 +72,18 @@ CarryOver Engine::carryOver() const {
 }
 
 void Engine::restore(const CarryOver& c) {
-    frames_ = c.frames;
-    steps_ = c.steps;
+    clock_.frames_ = c.frames;
+    clock_.steps_ = c.steps;
     callSeq_ = c.callSeq;
-    time_ = c.time;
-    realTime_ = c.realTime;
-    setTimeScale(c.timeScale);
-    setGravity(c.gravity);
-    paused_ = c.paused;
-    focused_ = c.focused;
-    quitRequested_ = c.quitRequested;
-    mix_.switchedOff = c.soundOff;
-    mix_.quiet = c.quiet;
+    clock_.time_ = c.time;
+    clock_.realTime_ = c.realTime;
+    clock_.setTimeScale(c.timeScale);
+    sceneAccess_.setGravity(c.gravity);
+    life_.paused_ = c.paused;
+    life_.focused_ = c.focused;
+    life_.quitRequested_ = c.quitRequested;
+    sound_.mix().switchedOff = c.soundOff;
+    sound_.mix().quiet = c.quiet;
     input_.restoreBits(c.keysRaw, c.keysHeld);
     random_.restore(c.random);
     ads_.restore(c.ads);
@@ -111,12 +114,12 @@ void Engine::loadSceneJson(const nlohmann::json& doc, const std::string& label, 
 
 void Engine::resetSceneState() {
     calls_.clear();
-    controls_.setScene(nullptr);
+    ui_.controls().setScene(nullptr);
     startQueue_.clear();
     events_.clear();
     scene_.reset();
     physics_ = std::make_unique<PhysicsWorld>(log_);
-    physics_->setGravity(gravity_);
+    physics_->setGravity(sceneAccess_.gravity());
     stepAccumulator_ = 0.0;
 }
 
@@ -124,7 +127,7 @@ void Engine::adoptScene(std::unique_ptr<Scene> scene) {
     if (beforeLoad_) beforeLoad_();
     resetSceneState();
     scene_ = std::move(scene);
-    controls_.setScene(scene_.get());
+    ui_.controls().setScene(scene_.get());
     ++sceneLoads_;
     // Snapshot the roots: scripts may make objects in onCreate.
     std::vector<SceneObject*> roots = scene_->roots();
@@ -189,17 +192,17 @@ void Engine::runHook(Script& s, const char* hook, const std::function<void()>& f
 void Engine::frame(float realDt) {
     if (!scene_) return;
     if (!(realDt >= 0.0f)) realDt = 0.0f;
-    frameReal_ = realDt;
-    ++frames_;
+    clock_.frameReal_ = realDt;
+    ++clock_.frames_;
     quitNotified_ = false;  // the program went on after all: the next ending is told again
     input_.beginFrame();
     flushStarts();
-    controls_.deliver(*this);  // the pause panel's controls work while paused
+    ui_.controls().deliver(*this);  // the pause panel's controls work while paused
 
-    if (paused_) {
+    if (life_.paused()) {
         // Nothing of the game moves: only the classes that keep their onFrame while paused run.
-        realDelta_ = 0.0f;
-        frameDelta_ = 0.0f;
+        clock_.realDelta_ = 0.0f;
+        clock_.frameDelta_ = 0.0f;
         flushStarts();
         hookScratch_ = scene_->frameScripts();
         for (Script* s : hookScratch_) {
@@ -211,29 +214,30 @@ void Engine::frame(float realDt) {
         loadPending();  // a control of the pause panel may ask for one
         return;
     }
-    realDelta_ = realDt;
-    realTime_ += realDt;
+    clock_.realDelta_ = realDt;
+    clock_.realTime_ += realDt;
     ads_.advance(realDt);
     // The shake's offsets come off before anything of this frame writes the shaken objects, and
     // go on again once every onFrame has written them.
     shakeScratch_ = scene_->registry<CameraShake>();
     for (CameraShake* c : shakeScratch_) c->removeOffset();
 
-    const double scaled = static_cast<double>(realDt) * static_cast<double>(timeScale_);
-    frameDelta_ = static_cast<float>(scaled);
+    const double scaled = static_cast<double>(realDt) * static_cast<double>(clock_.timeScale_);
+    clock_.frameDelta_ = static_cast<float>(scaled);
     if (scaled > 0.0) {
+        const float fixedStep = clock_.fixedStep_;
         stepAccumulator_ += scaled;
         int n = 0;
-        while (stepAccumulator_ + kTimeEpsilon >= fixedStep_ && n < desc_.maxStepsPerFrame) {
-            stepAccumulator_ -= fixedStep_;
+        while (stepAccumulator_ + kTimeEpsilon >= fixedStep && n < desc_.maxStepsPerFrame) {
+            stepAccumulator_ -= fixedStep;
             physicsStep();
             ++n;
         }
         // Surplus game time beyond the cap runs no steps.
-        if (stepAccumulator_ >= fixedStep_)
-            stepAccumulator_ = std::fmod(stepAccumulator_, static_cast<double>(fixedStep_));
+        if (stepAccumulator_ >= fixedStep)
+            stepAccumulator_ = std::fmod(stepAccumulator_, static_cast<double>(fixedStep));
         if (stepAccumulator_ < 0) stepAccumulator_ = 0;
-        time_ += scaled;
+        clock_.time_ += scaled;
         runDueCalls();
     }
 
@@ -263,9 +267,9 @@ void Engine::notifyQuit() {
 }
 
 void Engine::loadPending() {
-    if (pendingLoad_ < 0) return;
-    const int index = pendingLoad_;
-    pendingLoad_ = -1;
+    if (sceneAccess_.pendingLoad_ < 0) return;
+    const int index = sceneAccess_.pendingLoad_;
+    sceneAccess_.pendingLoad_ = -1;
     try {
         loadBuildScene(index);
     } catch (const std::exception& e) {
@@ -275,15 +279,15 @@ void Engine::loadPending() {
 
 void Engine::holdSounds() {
     if (!scene_) return;
-    const bool was = paused_;
-    paused_ = true;
+    const bool was = life_.paused();
+    life_.setPaused(true);
     syncAudio(0.0f);
-    paused_ = was;
+    life_.setPaused(was);
 }
 
 void Engine::syncAudio(float realDt) {
     // The components' own clocks first (the audio sources' among them), then the device.
-    const AudioMix m = mix();
+    const AudioMix m = sound_.mix();
     kinds_.runFrameHooks(*scene_, FrameTick{realDt, m.held});
     if (!audio_) return;
     auto& sources = scene_->registry<AudioSource>();
@@ -297,17 +301,17 @@ void Engine::syncAudio(float realDt) {
 }
 
 void Engine::physicsStep() {
-    inStep_ = true;
-    ++steps_;
+    clock_.inStep_ = true;
+    ++clock_.steps_;
     flushStarts();
     hookScratch_ = scene_->stepScripts();
     for (Script* s : hookScratch_) {
         if (s->live() && !s->object().destroyed()) runHook(*s, "onPhysicsStep", [s] { s->onPhysicsStep(); });
     }
     events_.clear();
-    physics_->step(fixedStep_, events_);
+    physics_->step(clock_.fixedStep_, events_);
     dispatchEvents();
-    inStep_ = false;
+    clock_.inStep_ = false;
 }
 
 namespace {
@@ -380,7 +384,7 @@ void Engine::dispatchEvents() {
 void Engine::callLater(Script& s, const std::string& method, float delay) {
     const ClassInfo::Method* m = s.classInfo().method(method);
     if (!m) throw MissingReference("callLater: " + s.classInfo().name() + " has no method '" + method + "'");
-    calls_.push_back({time_ + static_cast<double>(delay), callSeq_++, &s, m, method});
+    calls_.push_back({clock_.time_ + static_cast<double>(delay), callSeq_++, &s, m, method});
 }
 
 void Engine::runDueCalls() {
@@ -388,7 +392,7 @@ void Engine::runDueCalls() {
     // running comes due at the earliest in the next frame.
     std::vector<Call> due;
     for (auto it = calls_.begin(); it != calls_.end();) {
-        if (it->due <= time_ + kTimeEpsilon) {
+        if (it->due <= clock_.time_ + kTimeEpsilon) {
             due.push_back(std::move(*it));
             it = calls_.erase(it);
         } else {
@@ -438,8 +442,6 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 position, Qua
         if (s->live()) queueStart(*s);
     return copy;
 }
-
-void Engine::destroy(SceneObject& obj) { scene_->destroyLater(obj); }
 
 void Engine::pressed(SceneObject& control) {
     for (auto& c : control.components()) {

@@ -1,6 +1,9 @@
-// Engine: the frame loop, time and time scale, fixed physics steps, callLater, hook dispatch
-// with per-hook error isolation, deferred destruction and scene reloads; it hands the events of
-// on-screen controls (ui/controls.h) to the scripts at the start of a frame.
+// Engine: the loop. It owns the scene and runs the frame: input edges, the on-screen controls'
+// events (ui/controls.h) handed to the scripts, fixed physics steps and their events, delayed
+// calls, every hook with per-hook error isolation, the component kinds' frame hooks and the audio
+// device, deferred destruction and scene loads; it carries a run over to the next scene and
+// tells the scripts when the program ends. What scripts and front ends reach of it are its named
+// services (services.h), each keeping its own state.
 // One Engine serves the desktop game, the simulator and the tests alike; the front ends differ
 // in the EngineDesc they give it (scenes, the store, the seed, whether a game may quit) and the
 // audio backend they hand it (setAudioBackend); what is drawn is theirs, from the frame's draw
@@ -13,22 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio.h"
-#include "platform/foundation/input.h"
-#include "platform/foundation/log.h"
-#include "platform/foundation/number_format.h"
-#include "platform/foundation/prefs.h"
-#include "platform/foundation/random.h"
+#include "platform/engine/services.h"
 #include "platform/physics/world.h"
 #include "platform/scene/component_kinds.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
-#include "platform/services/ads.h"
-#include "platform/services/board_desk.h"
-#include "platform/services/device_requests.h"
-#include "platform/services/playback.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/ui.h"
 
 namespace zy {
 
@@ -53,8 +45,9 @@ struct EngineDesc {
 };
 
 // What an engine carries from one scene to the next: everything but the scene itself and the
-// store. A front end that records a run from the scene load that began it writes this down, and a
-// replay of that run alone restores it before loading the scene (Engine::restore).
+// store, gathered from the services that keep it and the loop's count of delayed calls made. A
+// front end that records a run from the scene load that began it writes this down, and a replay
+// of that run alone restores it before loading the scene (Engine::restore).
 struct CarryOver {
     uint64_t frames = 0, steps = 0, callSeq = 0;
     double time = 0.0, realTime = 0.0;
@@ -90,19 +83,13 @@ public:
 
     // One rendered frame of realDt seconds of real time.
     void frame(float realDt);
-
-    // The on-screen controls of the scene: hit testing (controlAt) and their press, release and
-    // click events, which the frame hands on to the scripts before anything else.
-    ScreenControls& controls() { return controls_; }
-    const ScreenControls& controls() const { return controls_; }
-
-    // The screen the canvases lay out in: its size and safe area. Front ends keep it current
-    // (a window's size, the simulator's --size and --safe-area); 1280 × 720 until told.
-    void setScreen(const UiScreen& s) {
-        screen_ = s;
-        controls_.setSafeArea(s.safe);
-    }
-    const UiScreen& screen() const { return screen_; }
+    // Holds every sound where it is without running a frame (a front end that stops calling
+    // frame() for a while: a playback on hold); the next frame sounds them as the game has them.
+    void holdSounds();
+    // The program is ending, whatever the reason: every live script's onQuit, in scene order, so
+    // the game can store what would otherwise be lost. Called by the front end before the scene
+    // goes. Once per ending: a second call does nothing until another frame has run.
+    void notifyQuit();
 
     // What carries over to the next scene, and going on from it (before a load: see CarryOver).
     CarryOver carryOver() const;
@@ -110,87 +97,21 @@ public:
     // Told just before every scene load replaces the scene (a recorder starts a run's head there).
     void setBeforeLoad(std::function<void()> f) { beforeLoad_ = std::move(f); }
 
-    // State
     Scene& scene() { return *scene_; }
     const Scene& scene() const { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
-    const Registry& registry() const { return registry_; }
-    Engine& engine() override { return *this; }
-    Prefs& prefs() { return *prefs_; }
-    Input& input() { return input_; }
-    Log& log() { return log_; }
-    Random& random() { return random_; }
-    NumberFormat& numbers() { return numbers_; }
-    AdService& ads() { return ads_; }
-    const AdService& ads() const { return ads_; }
-    Playback& playback() { return playback_; }    // a recorded run's playback (the front end's)
-    BoardDesk& board() { return board_; }         // the day's road and the board (the front end's)
-    DeviceRequests& device() { return device_; }  // vibrations, a wakeful screen
-    PhysicsWorld& physics() override { return *physics_; }
-    void setAudioBackend(AudioBackend* b) { audio_ = b; }
-    AudioBackend* audioBackend() const override { return audio_; }
-    const ComponentKinds& componentKinds() const override { return kinds_; }
-    bool soundsHeld() const override { return heldBack(); }
-    // Whether the window (or the browser tab) has the focus; front ends report its changes.
-    void setFocused(bool focused) { focused_ = focused; }
-    bool focused() const { return focused_; }
-
-    // Global gravity; kept across scene loads.
-    Vec3 gravity() const { return gravity_; }
-    void setGravity(Vec3 g);
-
-    float timeScale() const { return timeScale_; }
-    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
-    double time() const override { return time_; }  // scaled game time since the scene loaded
-    double realTime() const { return realTime_; }   // real time since the engine started
-    float deltaTime() const { return inStep_ ? fixedStep_ : frameDelta_; }
-    float unscaledDeltaTime() const { return realDelta_; }
-    // The real duration of this frame, paused or not (a countdown over a pause counts by it).
-    float frameRealTime() const { return frameReal_; }
-    float fixedStep() const { return fixedStep_; }
-    uint64_t frameCount() const { return frames_; }
-    uint64_t stepCount() const override { return steps_; }
     int sceneLoads() const { return sceneLoads_; }
+    const ComponentKinds& componentKinds() const override { return kinds_; }  // what its scenes may hold
+    // What scripts and front ends reach: time, the scene, input, the UI, the mix, the app's
+    // life, the device, ads, preferences, playback, the board, random numbers, numbers, the log.
+    Services& services() override { return services_; }
+    const Services& services() const { return services_; }
+    void setAudioBackend(AudioBackend* b) { audio_ = b; }
+    PhysicsWorld& physics() override { return *physics_; }  // the scene's, made anew at each load
 
-    // Pause: no game time passes (scaled or unscaled), no physics step runs, no delayed call
-    // comes due and no hook of the frame loop runs but the onFrame of classes that keep it while
-    // paused; pointer events still reach the controls; every sound holds where it is, silent.
-    // Resuming goes on exactly where the pause began.
-    void setPaused(bool p) { paused_ = p; }
-    bool paused() const { return paused_; }
-
-    // Sound: the one description of the mix (audio/audio.h), set here and nowhere else. The game
-    // sets its sound switch and its quiet mode, the front end its own mute; `held` is the loop's,
-    // true during a pause and while the advertisement card covers the screen (what is written
-    // there is replaced at every read).
-    AudioMix& mix() {
-        mix_.held = heldBack();
-        return mix_;
-    }
-    AudioMix mix() const {
-        AudioMix m = mix_;
-        m.held = heldBack();
-        return m;
-    }
-    // Holds every sound where it is without running a frame (a front end that stops calling
-    // frame() for a while: a playback on hold); the next frame sounds them as the game has them.
-    void holdSounds();
-
-    // Quitting: a script asks, the front end honours it where the platform allows (canQuit).
-    bool canQuit() const { return desc_.canQuit; }
-    void requestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
-    // The program is ending, whatever the reason: every live script's onQuit, in scene order, so
-    // the game can store what would otherwise be lost. Called by the front end before the scene
-    // goes. Once per ending: a second call does nothing until another frame has run.
-    void notifyQuit();
-
-    // Script services
-    void callLater(Script& s, const std::string& method, float delay);
+    // The delayed calls waiting (SceneAccess::callLater makes them): due in game time, dropped
+    // with the subtree of their script when it leaves the scene.
     size_t pendingCalls() const { return calls_.size(); }
-    void requestSceneLoad(int buildIndex) { pendingLoad_ = buildIndex; }
-    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation) override;
-    void destroy(SceneObject& obj);
 
     // Runs fn as a hook of script s: starts it first if needed, and turns any error into one
     // log line naming the script, its object and the hook.
@@ -202,36 +123,29 @@ private:
     const Registry& registry_;
     EngineDesc desc_;
     const ComponentKinds& kinds_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<Scene> scene_;
-    Input input_;
+    // The services, each keeping its own state (what CarryOver is made of).
     Log log_;
+    std::unique_ptr<Prefs> prefs_;
+    Input input_;
     Random random_;
     NumberFormat numbers_;
     AdService ads_;
-    ScreenControls controls_{log_};
+    AppLife life_;
+    SoundMix sound_{life_, ads_};
+    GameClock clock_;
+    SceneAccess sceneAccess_{*this};
+    ScreenUi ui_{log_};
     Playback playback_;
     BoardDesk board_;
     DeviceRequests device_;
-    AudioBackend* audio_ = nullptr;
-    bool focused_ = true;
-    UiScreen screen_;
+    Services services_;
 
-    Vec3 gravity_{0.0f, -9.81f, 0.0f};
-    float timeScale_ = 1.0f;
-    double time_ = 0.0, realTime_ = 0.0;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Scene> scene_;
+    AudioBackend* audio_ = nullptr;
     double stepAccumulator_ = 0.0;
-    float fixedStep_;
-    float frameDelta_ = 0.0f, realDelta_ = 0.0f, frameReal_ = 0.0f;
-    bool inStep_ = false;
-    bool paused_ = false;
-    AudioMix mix_;
-    bool quitRequested_ = false;
     bool quitNotified_ = false;  // since the last frame
-    uint64_t frames_ = 0, steps_ = 0;
     int sceneLoads_ = 0;
-    int pendingLoad_ = -1;
     std::function<void()> beforeLoad_;
 
     struct Call {
@@ -259,7 +173,6 @@ private:
     void flushStarts();
     void physicsStep();
     void syncAudio(float realDt);  // the component kinds' frame hooks, then the audio device
-    bool heldBack() const { return paused_ || ads_.showing(); }
     void loadPending();
     void dispatchEvents();
     void runDueCalls();
@@ -267,13 +180,21 @@ private:
     void pressed(SceneObject& control) override;
     void released(SceneObject& control) override;
     Outcome call(SceneObject& target, const std::string& scriptClass, const std::string& method) override;
-    // SceneHost: a script became live or was added (queues onSceneStart); a subtree left.
+    // SceneHost: what the scene and its components need of the loop.
+    AudioBackend* audioBackend() const override { return audio_; }
+    double time() const override { return clock_.time(); }
+    uint64_t stepCount() const override { return clock_.stepCount(); }
+    bool soundsHeld() const override { return sound_.held(); }
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation) override;
     void queueStart(Script& s) override;
     void dropCallsOf(const SceneObject& root) override;
     void dispatchTrigger(BoxCollider& self, BoxCollider& other);
     void dispatchContact(PhysicsEvent::Kind kind, BoxCollider& self, BoxCollider& other);
     void resetSceneState();
+    std::unique_ptr<Prefs> openPrefs();
+    void callLater(Script& s, const std::string& method, float delay);
     friend class Scene;
+    friend class SceneAccess;
 };
 
 }  // namespace zy

@@ -10,7 +10,7 @@ namespace zy {
 
 UiMeasures measureUi(const Engine& e) {
     UiMeasures m;
-    const UiScreen& screen = e.screen();
+    const UiScreen& screen = e.services().ui.screen();
     const ScreenRect safe = screen.safeRect();
     auto text = [&](float sizePx, const ScreenRect& r) {
         const float cap = sizePx * kUiCapHeight;
@@ -18,7 +18,7 @@ UiMeasures measureUi(const Engine& e) {
         ++m.texts;
         if (!safe.encloses(r)) ++m.outside;
     };
-    if (e.ads().showing()) {
+    if (e.services().ads.showing()) {
         const AdCardLayout card = adCardLayout(screen);
         text(card.titleSize, card.title);
         text(card.lineSize, card.line);
@@ -36,7 +36,8 @@ UiMeasures measureUi(const Engine& e) {
                 if (!b->shown()) continue;
                 const ScreenRect r = b->screenRect(screen);
                 if (!safe.encloses(r)) ++m.outside;
-                if (!b->interactable || e.controls().controlAt(screen.w, screen.h, r.x + r.w / 2, r.y + r.h / 2) != o)
+                if (!b->interactable ||
+                    e.services().ui.controls().controlAt(screen.w, screen.h, r.x + r.w / 2, r.y + r.h / 2) != o)
                     continue;
                 const float side = std::min(r.w, r.h);
                 m.minControl = m.controls == 0 ? side : std::min(m.minControl, side);

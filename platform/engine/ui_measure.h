@@ -16,7 +16,7 @@ struct UiMeasures {
     int texts = 0, controls = 0;  // how many were measured (shown texts; reachable controls)
 };
 
-// Over the engine's screen (Engine::screen). While the advertisement card covers the screen only
+// Over the engine's screen (its UI service's, ScreenUi::screen). While the advertisement card covers the screen only
 // the card's texts are seen. A control is reachable when a pointer at its centre reaches it.
 UiMeasures measureUi(const Engine& engine);
 

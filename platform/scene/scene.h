@@ -15,17 +15,17 @@ namespace zy {
 
 class AudioBackend;
 class ComponentKinds;
-class Engine;
 class PhysicsWorld;
 class Script;
+struct Services;
 
 // What the parts of a scene need of the loop that runs it (the Engine). The scene, its objects
 // and the components below the loop (physics, audio, render and UI models, services) reach the
-// loop only through this, so they build without it; scripts and the game reach the whole
-// Engine through engine().
+// loop only through this, so they build without it; scripts reach the engine's named services
+// (engine/services.h) through services(), never the loop itself.
 class SceneHost {
 public:
-    virtual Engine& engine() = 0;
+    virtual Services& services() = 0;
     virtual PhysicsWorld& physics() = 0;
     virtual AudioBackend* audioBackend() const = 0;
     virtual double time() const = 0;
@@ -51,7 +51,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return host_->engine(); }
+    Services& services() const { return host_->services(); }
     SceneHost& host() const { return *host_; }
 
     // Makes a new object, a root unless `parent` is given. It is not live until addToScene.

@@ -36,8 +36,6 @@ LifeMark* SceneObject::lifeMark() const {
     return life_;
 }
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
-
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -12,7 +12,6 @@
 
 namespace zy {
 
-class Engine;
 class Scene;
 class SceneObject;
 
@@ -105,7 +104,6 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
 
     // Activation
     bool activeSelf() const { return activeSelf_; }

@@ -1,5 +1,5 @@
-// Script: its class's name and the start of a script that becomes live. The engine services a
-// script reaches through its base are the loop's (engine/script_services.cpp).
+// Script: its class's name and the start of a script that becomes live. The helpers of its base
+// that forward to the engine's services are in engine/script_services.cpp.
 #include "platform/scene/script.h"
 
 #include "platform/scene/registry.h"

@@ -39,6 +39,7 @@ class Log;
 class NumberFormat;
 class Prefs;
 class Random;
+struct Services;
 
 // What a trigger hook is told: the other collider and its object.
 struct TriggerHit {
@@ -73,8 +74,9 @@ public:
     bool started() const { return started_; }
 
 protected:
-    // The engine as a script sees it.
-    Engine& engine() const { return object().engine(); }
+    // The engine as a script sees it: its named services (engine/services.h), and short helpers
+    // that forward to them.
+    Services& services() const;
     Prefs& prefs() const;
     const Input& input() const;
     Random& random() const;

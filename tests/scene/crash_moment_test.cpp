@@ -29,7 +29,7 @@ protected:
     CrashMoment() : GameTest(kScreenFrame) {}
     void SetUp() override {
         engine.loadSceneFile(kScene);
-        engine.controls().click(obj("Start"));
+        engine.services().ui.controls().click(obj("Start"));
         frames(500);  // the start of the road is empty; the time scale is at its top by now
         ASSERT_EQ(prefInt("Yürü"), 1);
     }
@@ -83,7 +83,7 @@ TEST_F(CrashMoment, a_ram_that_ends_the_health_sets_off_the_wreck_in_view_of_the
     EXPECT_GT(plays, 0u) << "the explosion went off";
     EXPECT_LT(distance(burst.origin(), vehicle.position()), 10.0f) << "the explosion goes off at the wreck";
 
-    const double crashTime = engine.time();
+    const double crashTime = engine.services().time.time();
     // From the crash on, as long as the wreck and its burst are in view (held either way), the
     // camera shakes; it flies on in -x all the time, towards the wreck and over it.
     int inSight = 0, shaken = 0, framesToResults = 0;
@@ -107,7 +107,8 @@ TEST_F(CrashMoment, a_ram_that_ends_the_health_sets_off_the_wreck_in_view_of_the
         ++framesToResults;
     }
     ASSERT_TRUE(resultsUp());
-    EXPECT_NEAR(engine.time() - crashTime, game::SürüsYap::kStopDelay, 0.05) << "the results keep their timing";
+    EXPECT_NEAR(engine.services().time.time() - crashTime, game::SürüsYap::kStopDelay, 0.05)
+        << "the results keep their timing";
     EXPECT_GE(inSight, 8) << "the wreck and its burst stay in view for a moment";
     EXPECT_GE(shaken, inSight - 1) << "the explosion shakes the camera through the moment";
     EXPECT_EQ(burst.playCount(), plays) << "one explosion a crash";
@@ -156,14 +157,14 @@ TEST_F(CrashMoment, a_fall_sets_off_dust_a_sound_a_short_shake_and_a_vibration_w
     SceneObject& vehicle = obj("tankfbx");
     SceneObject& dust = obj("Düşüş Tozu");
     // Undriven, the vehicle rides on until the road gives way under it.
-    int vibrations = engine.device().vibrationsAsked();
+    int vibrations = engine.services().device.vibrationsAsked();
     for (int f = 0; f < 1500 && vehicle.position().y >= game::SürüsYap::kFallY; ++f) {
-        vibrations = engine.device().vibrationsAsked();
+        vibrations = engine.services().device.vibrationsAsked();
         frames(1);
     }
     ASSERT_LT(vehicle.position().y, game::SürüsYap::kFallY) << "no fall";
     const Vec3 wentDown = vehicle.position();
-    EXPECT_EQ(engine.device().vibrationsAsked(), vibrations + 1) << "the fall vibrates";
+    EXPECT_EQ(engine.services().device.vibrationsAsked(), vibrations + 1) << "the fall vibrates";
     const unsigned bursts = dust.get<ParticleSystem>()->playCount();
     EXPECT_GT(bursts, 0u) << "dust bursts";
     EXPECT_LT(distance(dust.get<ParticleSystem>()->origin(), wentDown), 5.0f) << "where the vehicle went down";
@@ -175,7 +176,7 @@ TEST_F(CrashMoment, a_fall_sets_off_dust_a_sound_a_short_shake_and_a_vibration_w
     }
     EXPECT_GE(shaken, 10) << "the camera shakes";
     EXPECT_LE(shaken, frame / 2) << "a short shake";
-    EXPECT_EQ(engine.device().vibrationsAsked(), vibrations + 1) << "once";
+    EXPECT_EQ(engine.services().device.vibrationsAsked(), vibrations + 1) << "once";
     EXPECT_EQ(dust.get<ParticleSystem>()->playCount(), bursts) << "once";
 }
 

@@ -45,7 +45,7 @@ TEST_F(Framing, upright_the_road_fills_the_screen_and_the_vehicle_stays_in_view_
     EXPECT_GT(screen(farEnd, w, h).y, 0.0f);
 
     // The controls' top edge at this size: the highest of the fire and steering controls.
-    engine->setScreen(UiScreen{w, h, {}});
+    engine->services().ui.setScreen(UiScreen{w, h, {}});
     float controlsTop = h;
     for (const char* name : {"Ateş", "Sol", "Sag"})
         controlsTop = std::min(controlsTop, engine->scene().find(name)->get<Button>()->screenRect(w, h).y);

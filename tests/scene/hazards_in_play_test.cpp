@@ -33,7 +33,7 @@ protected:
     // A shield-mode run at full speed: nothing ends it, ramming included.
     void startShieldRun() {
         setPref("Koruma", 1);
-        engine.controls().click(obj("Start"));
+        engine.services().ui.controls().click(obj("Start"));
     }
     template <class T>
     std::vector<T*> all() {
@@ -75,7 +75,7 @@ TEST_F(HazardsInPlayTest, every_enemy_tank_is_armed_again_before_its_segment_lea
             const bool onRoad = segment.activeSelf();
             const BoxCollider& trigger = *tank.get<BoxCollider>();
             if (onRoad && !w.shot && trigger.enabled() && tank.position().x < -150.0f) {
-                engine.instantiate(missile, tank.position() + Vec3(0.0f, 4.5f, 0.0f), identityQuat());
+                engine.services().scene.instantiate(missile, tank.position() + Vec3(0.0f, 4.5f, 0.0f), identityQuat());
                 w.shot = true;
             }
             if (onRoad && !trigger.enabled()) w.destroyed = true;
@@ -141,9 +141,9 @@ TEST_F(HazardsInPlayTest, every_explosion_seen_sounds_those_of_what_the_vehicle_
     int barrelHits = 0, rocketHits = 0, seen = 0;
     for (int f = 0; f < 60 * 60 * 5 && (barrelHits < 10 || rocketHits < 5); ++f) {
         const int phase = f % 150;  // weave: right, then left, then right...
-        engine.input().setKey(Key::Right, phase < 75 && (f / 150) % 2 == 0);
-        engine.input().setKey(Key::Left, phase < 75 && (f / 150) % 2 == 1);
-        engine.input().setKey(Key::Space, f % 40 == 0);
+        engine.services().input.setKey(Key::Right, phase < 75 && (f / 150) % 2 == 0);
+        engine.services().input.setKey(Key::Left, phase < 75 && (f / 150) % 2 == 1);
+        engine.services().input.setKey(Key::Space, f % 40 == 0);
         vehicle.Cephane = 5;
         engine.frame(1.0f / 60.0f);
 
@@ -211,7 +211,7 @@ TEST_F(HazardsInPlayTest, holding_K_shows_a_piece_segments_wreck_view_while_it_i
     SceneObject& segment = segmentOf(*k);
     EXPECT_TRUE(normal(*k)) << "laid with its normal look";
     const float laidAt = segment.position().x;
-    engine.input().setKey(Key::K, true);
+    engine.services().input.setKey(Key::K, true);
     int held = 0, shown = 0, keptAfter = 0, after = 0;
     while (segment.activeSelf() && segment.position().x < -61.0f) {  // down the road to the vehicle
         engine.frame(1.0f / 60.0f);
@@ -219,7 +219,7 @@ TEST_F(HazardsInPlayTest, holding_K_shows_a_piece_segments_wreck_view_while_it_i
         ++held;
         shown += wrecked(*k);
     }
-    engine.input().setKey(Key::K, false);
+    engine.services().input.setKey(Key::K, false);
     while (segment.activeSelf()) {  // past the vehicle until it is handed back
         ++after;
         keptAfter += wrecked(*k);

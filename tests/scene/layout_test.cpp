@@ -49,10 +49,10 @@ protected:
         d.keepLog = true;
         d.canQuit = true;  // the desktop's panel, with quit
         engine = std::make_unique<Engine>(game::scriptRegistry(), d);
-        engine->input().setHasKeyboard(true);
+        engine->services().input.setHasKeyboard(true);
         // A device that vibrates: every menu control is shown (without, the vibration switch
         // leaves its slot empty and the rest stay where they are).
-        engine->device().setCanVibrate(true);
+        engine->services().device.setCanVibrate(true);
         engine->loadBuildScene(0);
         frames(3);
     }
@@ -65,28 +65,28 @@ protected:
     // Walks the screens a player meets, in turn, calling `at` on each: the start screen, a run,
     // the pause panel, the exit question, the resume countdown and the results.
     void eachScreen(const std::function<void(const std::string&)>& at) {
-        engine->prefs().setInt(game::keys::Rekor, 1780);
+        engine->services().prefs.setInt(game::keys::Rekor, 1780);
         frames(1);
         at("start screen");
-        engine->controls().click(obj("Start"));
+        engine->services().ui.controls().click(obj("Start"));
         frames(60);
         at("run");
-        engine->controls().click(obj("Duraklat"));
+        engine->services().ui.controls().click(obj("Duraklat"));
         frames(1);
-        ASSERT_TRUE(engine->paused());
+        ASSERT_TRUE(engine->services().app.paused());
         at("pause panel");
-        engine->controls().click(obj("Çıkış"));
+        engine->services().ui.controls().click(obj("Çıkış"));
         frames(1);
         ASSERT_TRUE(obj("ÇıkışSor").get<Canvas>()->live());
         at("exit question");
-        engine->controls().click(obj("Hayır"));
+        engine->services().ui.controls().click(obj("Hayır"));
         frames(1);
-        engine->controls().click(obj("Devam"));
+        engine->services().ui.controls().click(obj("Devam"));
         frames(30);
         ASSERT_TRUE(obj("Sayaç").activeInHierarchy());
         at("countdown");
         frames(160);
-        ASSERT_FALSE(engine->paused());
+        ASSERT_FALSE(engine->services().app.paused());
         obj("Results").get<Canvas>()->setEnabled(true);
         frames(300);  // every line of the results written
         at("results");
@@ -117,7 +117,7 @@ protected:
     void check(const char* state, bool clearOfVehicle = false) {
         for (const UiScreen s : kScreens) {
             const std::string where = std::string(state) + " at " + screenName(s);
-            engine->setScreen(s);
+            engine->services().ui.setScreen(s);
             const UiMeasures m = measureUi(*engine);
             EXPECT_EQ(m.outside, 0) << where << ": texts or controls outside the safe area";
             EXPECT_GE(m.minTextCap, 9.0f) << where;
@@ -134,7 +134,8 @@ protected:
                 if (b && b->shown() && b->interactable && isHalf(*o)) {
                     // Under every other control by design: each covers its half of the safe area.
                     const ScreenRect r = b->screenRect(s), safe = s.safeRect();
-                    if (engine->controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
+                    if (engine->services().ui.controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o)
+                        continue;
                     const bool right = o->name() == "SağYarı";
                     const ScreenRect half{safe.x + (right ? safe.w / 2 : 0.0f), safe.y, safe.w / 2, safe.h};
                     EXPECT_TRUE(half.encloses(r) && r.encloses(half)) << where << ": " << o->name();
@@ -142,7 +143,8 @@ protected:
                 } else if (b && b->shown() && b->interactable) {
                     const ScreenRect r = b->screenRect(s);
                     // A control under another canvas's picture (the pause panel's veil) is not live.
-                    if (engine->controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o) continue;
+                    if (engine->services().ui.controls().controlAt(s.w, s.h, r.x + r.w / 2, r.y + r.h / 2) != o)
+                        continue;
                     EXPECT_GE(std::min(r.w, r.h), 48.0f) << where << ": " << o->name();
                     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= s.w && r.y + r.h <= s.h)
                         << where << ": " << o->name() << " runs off the screen";
@@ -185,12 +187,12 @@ protected:
 
 TEST_F(Layout, every_screen_fits_a_desktop_window_and_a_phone_either_way) {
     eachScreen([this](const std::string& state) { check(state.c_str(), state == "start screen"); });
-    engine->ads().forceReady(true);
-    engine->controls().click(obj("Restart"));
+    engine->services().ads.forceReady(true);
+    engine->services().ui.controls().click(obj("Restart"));
     frames(1);
-    ASSERT_TRUE(engine->ads().showing());
+    ASSERT_TRUE(engine->services().ads.showing());
     for (const UiScreen s : kScreens) {
-        engine->setScreen(s);
+        engine->services().ui.setScreen(s);
         const UiMeasures m = measureUi(*engine);
         EXPECT_EQ(m.texts, 2) << s.w << ": the advertisement card's two lines";
         EXPECT_GE(m.minTextCap, 9.0f) << s.w;
@@ -225,7 +227,7 @@ protected:
     void check(const char* state, const std::vector<std::string>& covered = {}) {
         for (const UiScreen s : kScreens) {
             const std::string where = std::string(state) + " at " + screenName(s);
-            engine->setScreen(s);
+            engine->services().ui.setScreen(s);
             int reached = 0;
             for (SceneObject* o : engine->scene().objects()) {
                 const Button* b = o->activeInHierarchy() ? o->get<Button>() : nullptr;
@@ -233,10 +235,10 @@ protected:
                 const ScreenRect r = b->screenRect(s);
                 const float x = r.x + r.w / 2, y = r.y + r.h / 2;
                 decorate(false, s);
-                SceneObject* plain = engine->controls().controlAt(s.w, s.h, x, y);
+                SceneObject* plain = engine->services().ui.controls().controlAt(s.w, s.h, x, y);
                 decorate(true, s, x, y);
                 SceneObject* picture = nullptr;
-                SceneObject* shown = engine->controls().controlAt(s.w, s.h, x, y, &picture);
+                SceneObject* shown = engine->services().ui.controls().controlAt(s.w, s.h, x, y, &picture);
                 decorate(false, s);
                 EXPECT_EQ(shown, plain) << where << ": " << o->name() << ": '" << (picture ? picture->name() : "")
                                         << "' takes its tap under the flash and the glows";
@@ -277,7 +279,7 @@ TEST_F(Pointer, only_curtains_panels_and_controls_keep_a_tap_from_a_control_on_e
 TEST_F(Layout, the_huds_texts_keep_clear_of_the_start_screens) {
     const auto font = FontAtlas::fromFile(FontAtlas::defaultFontPath());
     ASSERT_TRUE(font) << "the UI font";
-    engine->prefs().setInt(game::keys::Rekor, 1780);
+    engine->services().prefs.setInt(game::keys::Rekor, 1780);
     frames(1);
     obj("Puan").get<Text>()->text = "888.88";
     obj("Puan2").get<Text>()->text = "88888";
@@ -317,11 +319,11 @@ TEST_F(Layout, left_handed_and_steering_by_halves_every_screen_keeps_the_same_ru
     std::vector<std::pair<std::string, ScreenRect>> before;
     for (SceneObject* o : engine->scene().objects())
         if (const auto* e = o->get<Image>()) before.push_back({o->name(), e->screenRect(kScreens[1])});
-    engine->prefs().setInt(game::keys::SolEl, 1);
-    engine->prefs().setInt(game::keys::YarımEkran, 1);
+    engine->services().prefs.setInt(game::keys::SolEl, 1);
+    engine->services().prefs.setInt(game::keys::YarımEkran, 1);
     leftHanded = halfScreen = true;
     eachScreen([this](const std::string& state) { check(state.c_str(), state == "start screen"); });
-    engine->prefs().setInt(game::keys::SolEl, 0);
+    engine->services().prefs.setInt(game::keys::SolEl, 0);
     frames(1);
     size_t i = 0;
     for (SceneObject* o : engine->scene().objects())
@@ -350,31 +352,31 @@ TEST_F(Layout, the_restart_control_sits_right_under_the_results_panel) {
 TEST_F(Layout, the_settings_how_to_play_and_a_new_record_fit_in_either_language) {
     for (const char* language : {"tr", "en"}) {
         SetUp();
-        engine->prefs().setString(game::keys::Dil, language);
-        engine->prefs().setInt(game::keys::Rekor, 2);
+        engine->services().prefs.setString(game::keys::Dil, language);
+        engine->services().prefs.setInt(game::keys::Rekor, 2);
         frames(1);
         const std::string in = std::string(" (") + language + ")";
         // Opens a screen, checks it, closes it.
         auto screen = [&](const char* open, const char* canvas, const char* close, const std::string& what) {
-            engine->controls().click(obj(open));
+            engine->services().ui.controls().click(obj(open));
             frames(1);
             ASSERT_TRUE(obj(canvas).get<Canvas>()->live()) << what;
             check((what + in).c_str());
-            engine->controls().click(obj(close));
+            engine->services().ui.controls().click(obj(close));
         };
         screen("Ayarlar", "AyarlarPaneli", "AyarlarKapat", "settings on the start screen");
         screen("NasılOynanır", "NasılOynanırEkranı", "NasılKapat", "how to play");
-        engine->prefs().setInt(game::keys::Koruma, 1);  // no crash before the pause
-        engine->controls().click(obj("Start"));
+        engine->services().prefs.setInt(game::keys::Koruma, 1);  // no crash before the pause
+        engine->services().ui.controls().click(obj("Start"));
         frames(60);
-        engine->controls().click(obj("Duraklat"));
+        engine->services().ui.controls().click(obj("Duraklat"));
         frames(1);
         screen("Ayarlar", "AyarlarPaneli", "AyarlarKapat", "settings on the pause panel");
-        engine->controls().click(obj("Devam"));
+        engine->services().ui.controls().click(obj("Devam"));
         frames(200);
-        engine->prefs().setInt(game::keys::Koruma, 0);
+        engine->services().prefs.setInt(game::keys::Koruma, 0);
         obj("HUD").get<game::Göstergeler>()->yols = 40.0f;  // a total that beats 2
-        engine->prefs().setInt(game::keys::Yürü, 0);
+        engine->services().prefs.setInt(game::keys::Yürü, 0);
         obj("Results").get<Canvas>()->setEnabled(true);
         frames(300);
         ASSERT_TRUE(obj("YeniRekor").get<Text>()->shown()) << in;
@@ -394,9 +396,9 @@ TEST_F(Layout, the_board_screen_and_the_send_control_fit_in_either_language) {
     for (const char* language : {"tr", "en"}) {
         SetUp();
         const std::string in = std::string(" (") + language + ")";
-        engine->prefs().setString(game::keys::Dil, language);
-        engine->prefs().setInt(game::keys::Rekor, 1780);
-        BoardDesk& desk = engine->board();
+        engine->services().prefs.setString(game::keys::Dil, language);
+        engine->services().prefs.setInt(game::keys::Rekor, 1780);
+        BoardDesk& desk = engine->services().board;
         desk.setAvailable(true);
         frames(1);
         ASSERT_TRUE(obj("Sıralama").get<Button>()->shown()) << in;
@@ -408,22 +410,22 @@ TEST_F(Layout, the_board_screen_and_the_send_control_fit_in_either_language) {
             if (i < 3) desk.yesterday.push_back({i + 1, "MMMMMMMMMMMMMMMM", 99999, "y"});
         }
         desk.place = 10;
-        engine->controls().click(obj("Sıralama"));
+        engine->services().ui.controls().click(obj("Sıralama"));
         frames(1);
         ASSERT_TRUE(obj("SıralamaEkranı").get<Canvas>()->live()) << in;
         check(("the board screen" + in).c_str());
-        engine->controls().click(obj("SıralamaKapat"));
+        engine->services().ui.controls().click(obj("SıralamaKapat"));
         desk.setRunDay("2027-01-03");
-        engine->controls().click(obj("Start"));
+        engine->services().ui.controls().click(obj("Start"));
         frames(60);
-        engine->prefs().setInt(game::keys::Yürü, 0);
+        engine->services().prefs.setInt(game::keys::Yürü, 0);
         obj("Results").get<Canvas>()->setEnabled(true);
         desk.sendStatus = BoardDesk::Status::queued;
         frames(300);
         ASSERT_TRUE(obj("Gönder").get<Button>()->shown()) << in;
         check(("results with the send control" + in).c_str());
         obj("AdGirişi").get<Canvas>()->setEnabled(true);
-        engine->input().type("ĞÜŞİÖÇWWWWWWWWWW");
+        engine->services().input.type("ĞÜŞİÖÇWWWWWWWWWW");
         frames(2);
         check(("the name entry" + in).c_str());
     }
@@ -436,27 +438,27 @@ TEST_F(Layout, a_device_that_cannot_vibrate_shows_no_vibration_switch_and_the_re
     EngineDesc d;
     d.buildScenes = {kScene};
     Engine still(game::scriptRegistry(), d);
-    still.input().setHasKeyboard(true);
-    still.prefs().setInt(game::keys::TitreşimKapalı, 1);
+    still.services().input.setHasKeyboard(true);
+    still.services().prefs.setInt(game::keys::TitreşimKapalı, 1);
     still.loadBuildScene(0);
     for (int i = 0; i < 3; ++i) still.frame(1.0f / 60.0f);
     ASSERT_TRUE(obj("Titreşim").activeInHierarchy()) << "the fixture's device vibrates";
     EXPECT_FALSE(still.scene().find("Titreşim")->activeInHierarchy());
     EXPECT_TRUE(still.scene().find("Ses")->activeInHierarchy());
-    EXPECT_EQ(still.prefs().getInt(game::keys::TitreşimKapalı), 1);
-    EXPECT_FALSE(still.device().vibrationOn()) << "the stored choice still holds";
+    EXPECT_EQ(still.services().prefs.getInt(game::keys::TitreşimKapalı), 1);
+    EXPECT_FALSE(still.services().device.vibrationOn()) << "the stored choice still holds";
     for (const UiScreen s : kScreens)
         for (const char* name : {"Ses", "SesDüzeyi", "Start", "Ayarlar"}) {
             const ScreenRect a = obj(name).get<Button>()->screenRect(s);
             const ScreenRect b = still.scene().find(name)->get<Button>()->screenRect(s);
             EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << name << " at " << s.w << "x" << s.h;
         }
-    still.controls().click(*still.scene().find("Start"));
+    still.services().ui.controls().click(*still.scene().find("Start"));
     for (int i = 0; i < 60; ++i) still.frame(1.0f / 60.0f);
-    still.controls().click(*still.scene().find("Duraklat"));
+    still.services().ui.controls().click(*still.scene().find("Duraklat"));
     still.frame(1.0f / 60.0f);
-    ASSERT_TRUE(still.paused());
-    still.controls().click(*still.scene().find("Ayarlar"));
+    ASSERT_TRUE(still.services().app.paused());
+    still.services().ui.controls().click(*still.scene().find("Ayarlar"));
     still.frame(1.0f / 60.0f);
     EXPECT_TRUE(still.scene().find("Ses")->get<Button>()->shown())
         << "the settings' sound switch, from the pause panel";
@@ -500,20 +502,20 @@ TEST_F(Layout, labels_over_the_3d_view_keep_a_contrast_of_4_5_to_1_over_anything
 
 // Enter and Space press the shown screen's main control: BAŞLA, then (paused) DEVAM.
 TEST_F(Layout, enter_starts_a_run_and_space_resumes_from_the_pause_panel) {
-    engine->input().setKey(Key::Enter, true);
+    engine->services().input.setKey(Key::Enter, true);
     frames(2);
-    engine->input().setKey(Key::Enter, false);
+    engine->services().input.setKey(Key::Enter, false);
     frames(1);
-    EXPECT_EQ(engine->prefs().getInt(game::keys::Yürü), 1) << "Enter pressed BAŞLA";
-    engine->controls().click(obj("Duraklat"));
+    EXPECT_EQ(engine->services().prefs.getInt(game::keys::Yürü), 1) << "Enter pressed BAŞLA";
+    engine->services().ui.controls().click(obj("Duraklat"));
     frames(1);
-    ASSERT_TRUE(engine->paused());
-    engine->input().setKey(Key::Space, true);
+    ASSERT_TRUE(engine->services().app.paused());
+    engine->services().input.setKey(Key::Space, true);
     frames(2);
-    engine->input().setKey(Key::Space, false);
+    engine->services().input.setKey(Key::Space, false);
     frames(1);
     EXPECT_TRUE(obj("Sayaç").activeInHierarchy()) << "Space pressed DEVAM: the countdown runs";
-    EXPECT_TRUE(engine->paused()) << "and holds the game";
+    EXPECT_TRUE(engine->services().app.paused()) << "and holds the game";
 }
 
 }  // namespace

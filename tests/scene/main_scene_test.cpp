@@ -216,7 +216,7 @@ TEST_F(MainSceneTest, the_starter_outlasts_the_switch_at_the_highest_pitch_a_run
 // to end and are the only active catalogue segments, and every segment is in its list or queued.
 TEST_F(MainSceneTest, a_ten_minute_shield_run_keeps_the_road_queue_sound) {
     setPref("Koruma", 1);
-    engine.controls().click(obj("Start"));
+    engine.services().ui.controls().click(obj("Start"));
     Yol_Yapım& g = gen();
     const auto segs = segments();
     std::map<char, int> laidKinds;
@@ -258,7 +258,7 @@ TEST_F(MainSceneTest, a_ten_minute_shield_run_keeps_the_road_queue_sound) {
         }
     }
     EXPECT_EQ(prefInt("Yürü"), 1);
-    EXPECT_GE(engine.timeScale(), 1.25f);
+    EXPECT_GE(engine.services().time.timeScale(), 1.25f);
     EXPECT_GT(passes, 700);
     for (char k : {'x', 'D', 'F', 'T', 'P', 'I'}) EXPECT_GT(laidKinds[k], 0) << k;
     EXPECT_TRUE(errors().empty()) << errors().front();

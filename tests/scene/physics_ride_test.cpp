@@ -24,7 +24,7 @@ bool physicsResolvesContacts() {
                                              {"components", {{{"type", "RigidBody"}}, {{"type", "BoxCollider"}}}}}),
                          })}},
             "probe.scene.json");
-        e.setGravity(Vec3(0, -500, 0));
+        e.services().scene.setGravity(Vec3(0, -500, 0));
         for (int i = 0; i < 60; ++i) e.frame(0.02f);
         return e.scene().find("kutu")->position().y > 0.3f;
     }();
@@ -43,7 +43,7 @@ TEST_F(RideTest, on_the_shipped_road_the_vehicle_rests_at_its_ride_height_and_st
     engine.loadSceneFile(std::string(ZY_SCENE_DIR) + "/main.scene.json");
     SceneObject& tank = *engine.scene().find("tankfbx");
     RigidBody& body = *tank.get<RigidBody>();
-    engine.controls().click(*engine.scene().find("Start"));
+    engine.services().ui.controls().click(*engine.scene().find("Start"));
     for (int f = 0; f < 400; ++f) {  // the start of the road is empty segments
         engine.frame(1.0f / 60.0f);
         ASSERT_NEAR(tank.position().y, -39.71f, 0.05f) << "frame " << f;
@@ -51,17 +51,17 @@ TEST_F(RideTest, on_the_shipped_road_the_vehicle_rests_at_its_ride_height_and_st
     }
     EXPECT_NEAR(body.velocity().y, 0.0f, 1.0f);
     const float z0 = tank.position().z;
-    engine.input().setKey(Key::Left, true);
+    engine.services().input.setKey(Key::Left, true);
     int frames = 0;
     while (tank.position().z > -62.0f + 0.5f && frames < 600) {
         engine.frame(1.0f / 60.0f);
         ++frames;
         ASSERT_GT(tank.position().y, -39.8f) << "frame " << frames;  // above the steering gate all along
     }
-    engine.input().setKey(Key::Left, false);
+    engine.services().input.setKey(Key::Left, false);
     EXPECT_LT(frames, 150) << "from z " << z0;  // across half the road in well under 2.5 s
     EXPECT_GE(tank.position().z, -62.0f - 2.0f);
-    engine.input().setKey(Key::Right, true);
+    engine.services().input.setKey(Key::Right, true);
     for (int f = 0; f < 240; ++f) engine.frame(1.0f / 60.0f);
     EXPECT_NEAR(tank.position().z, 33.0f, 2.0f);
     EXPECT_EQ(prefInt("Yürü"), 1);
@@ -87,7 +87,7 @@ protected:
                                              {"components", {{{"type", "BoxCollider"}, {"size", {3, 3, 3}}}}}}));
         load(objects, vehicleAssets());
         setPref("Yürü", 1);
-        engine.setTimeScale(1.0f);
+        engine.services().time.setTimeScale(1.0f);
         frames(30, 0.02f);  // settle on the road
     }
     game::SürüsYap& car() { return get<game::SürüsYap>("tankfbx"); }
@@ -109,9 +109,9 @@ TEST_F(VehicleEventsTest, a_barrel_overlapping_the_vehicle_costs_its_damage_once
 TEST_F(VehicleEventsTest, a_barrier_against_the_vehicle_scrapes_armour_each_step_and_leaving_it_sets_the_drag) {
     const Vec3 p = tank().position();
     obj("Bariyer").setPosition(Vec3(p.x, p.y + 3, p.z + 6.5f));  // against the vehicle's +z side
-    engine.input().setKey(Key::Right, true);                     // and the vehicle pressed against it
+    engine.services().input.setKey(Key::Right, true);            // and the vehicle pressed against it
     frames(10, 0.02f);
-    engine.input().setKey(Key::Right, false);
+    engine.services().input.setKey(Key::Right, false);
     EXPECT_LT(car().Zırh, 1000);
     EXPECT_GE(car().Zırh, 1000 - 11);
     EXPECT_TRUE(obj("Sürtünme").get<AudioSource>()->isPlaying());

@@ -87,7 +87,7 @@ TEST_F(TankRamTest, a_head_on_ram_of_every_tank_is_a_crash_in_order_and_never_a_
     const size_t count = tanksOf(engine).size();
     ASSERT_EQ(count, 10u);
     std::function<void()> atCrash;  // this ram's checks, when the vehicle's crash line is written
-    engine.log().addSink([&](const std::string& line) {
+    engine.services().log.addSink([&](const std::string& line) {
         if (line.rfind("Tanka Çarptı", 0) == 0 && atCrash) atCrash();
     });
     for (size_t n = 0; n < count; ++n) {
@@ -98,7 +98,7 @@ TEST_F(TankRamTest, a_head_on_ram_of_every_tank_is_a_crash_in_order_and_never_a_
         auto& drive = *vehicle.get<game::SürüsYap>();
         auto& hud = *obj("HUD").get<game::Göstergeler>();
         RigidBody& body = *vehicle.get<RigidBody>();
-        engine.controls().click(obj("Start"));
+        engine.services().ui.controls().click(obj("Start"));
         frames(500);  // the start of the road is empty; the time scale is at its top by now
         ASSERT_EQ(prefInt("Yürü"), 1) << what;
         const Quat upright = vehicle.rotation();
@@ -145,7 +145,8 @@ TEST_F(TankRamTest, passing_beside_a_tank_clear_of_its_tracks_on_either_side_is_
     };
     const float width = obj("tankfbx").get<BoxCollider>()->size().z;  // the vehicle's, and the tank's tracks' span
     bool crashed = false;
-    engine.log().addSink([&](const std::string& line) { crashed = crashed || line.rfind("Tanka Çarptı", 0) == 0; });
+    engine.services().log.addSink(
+        [&](const std::string& line) { crashed = crashed || line.rfind("Tanka Çarptı", 0) == 0; });
     for (const Case c : {Case{-1, 1.1f}, Case{1, 1.1f}, Case{-1, 1.9f}, Case{1, 1.9f}}) {
         engine.loadSceneFile(kScene);
         game::Tank_Patla* lone = nullptr;  // a tank alone in its segment
@@ -160,7 +161,7 @@ TEST_F(TankRamTest, passing_beside_a_tank_clear_of_its_tracks_on_either_side_is_
                                  std::to_string(c.gap).substr(0, 3) + " clear of its tracks";
         SceneObject& vehicle = obj("tankfbx");
         auto& hud = *obj("HUD").get<game::Göstergeler>();
-        engine.controls().click(obj("Start"));
+        engine.services().ui.controls().click(obj("Start"));
         frames(500);
         ASSERT_EQ(prefInt("Yürü"), 1) << what;
         SceneObject& segment = *lone->object().parent();

@@ -257,9 +257,9 @@ protected:
         ASSERT_NE(m, nullptr) << method;
         (*m)(s);
     }
-    int prefInt(const std::string& key) { return engine.prefs().getInt(key); }
-    void setPref(const std::string& key, int v) { engine.prefs().setInt(key, v); }
-    const std::vector<std::string>& logLines() { return engine.log().lines(); }
+    int prefInt(const std::string& key) { return engine.services().prefs.getInt(key); }
+    void setPref(const std::string& key, int v) { engine.services().prefs.setInt(key, v); }
+    const std::vector<std::string>& logLines() { return engine.services().log.lines(); }
     int logCount(const std::string& line) {
         return static_cast<int>(std::count(logLines().begin(), logLines().end(), line));
     }

@@ -24,7 +24,7 @@ struct ShippedGame {
     static constexpr float kDt = 1.0f / 60.0f;
     explicit ShippedGame(EngineDesc d = shippedDesc(), bool keyboard = false)
         : engine(game::scriptRegistry(), std::move(d)) {
-        engine.input().setHasKeyboard(keyboard);
+        engine.services().input.setHasKeyboard(keyboard);
         engine.loadBuildScene(0);
     }
     Engine engine;
@@ -34,14 +34,14 @@ struct ShippedGame {
     }
     // A tap on the control (as a timeline's click), then a frame.
     void click(const std::string& n) {
-        engine.controls().click(obj(n));
+        engine.services().ui.controls().click(obj(n));
         frames(1);
     }
     // The key down for a frame, then up for one.
     void tap(Key k) {
-        engine.input().setKey(k, true);
+        engine.services().input.setKey(k, true);
         frames(1);
-        engine.input().setKey(k, false);
+        engine.services().input.setKey(k, false);
         frames(1);
     }
     bool shown(const std::string& n) {

@@ -87,7 +87,7 @@ protected:
     // Starts a run and lifts the time scale to `scale` at once.
     void run(float scale = 1.25f) {
         setPref("Yürü", 1);
-        engine.setTimeScale(scale);
+        engine.services().time.setTimeScale(scale);
     }
 };
 

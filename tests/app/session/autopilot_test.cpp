@@ -29,7 +29,7 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
     app::Session session(d);
     Engine& engine = session.engine();
     std::vector<std::string> errors;
-    engine.log().addSink([&](const std::string& l) {
+    engine.services().log.addSink([&](const std::string& l) {
         if (l.rfind("error:", 0) == 0 && errors.size() < 5) errors.push_back(l);
     });
     session.start();
@@ -41,7 +41,7 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
     for (int f = 0; f < 60 * 60 * 4 && engine.sceneLoads() - 1 < runs; ++f) {
         // A run the pilot survives is ended after 30 s (health 0 until the run flag drops), so
         // the test sees several of them.
-        if (runFrames >= 60 * 30 && engine.prefs().getInt(game::keys::Yürü) == 1)
+        if (runFrames >= 60 * 30 && engine.services().prefs.getInt(game::keys::Yürü) == 1)
             engine.scene().find("tankfbx")->get<game::SürüsYap>()->Can = 0;
         session.frame();
         if (engine.sceneLoads() != load) {
@@ -49,7 +49,7 @@ TEST(Autopilot, plays_run_after_run_with_restarts_and_nothing_grows) {
             atLoad.push_back(footprint(engine));
             runFrames = 0;
         }
-        if (engine.prefs().getInt(game::keys::Yürü) == 1) {
+        if (engine.services().prefs.getInt(game::keys::Yürü) == 1) {
             if (runFrames == 0) ++started;
             ++runFrames;
         }

@@ -179,7 +179,7 @@ TEST(RunRecording, a_watch_that_interrupted_a_run_resumes_it_with_the_countdown)
         s.endWatch();
         s.frame();
         EXPECT_FALSE(s.watching());
-        EXPECT_EQ(s.engine().paused(), inRun) << inRun;
+        EXPECT_EQ(s.engine().services().app.paused(), inRun) << inRun;
         EXPECT_EQ(app::evaluate(s.engine(), "Duraklatıldı.Duraklatma.kalan"), inRun ? "3" : "0") << inRun;
     }
 }

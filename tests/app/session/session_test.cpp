@@ -29,14 +29,14 @@ TEST(Session, blur_and_focus_reach_the_engine_and_losing_the_focus_lets_go_of_th
     app::Session s(shipped("0 keydown Left\n1 blur\n3 focus\n"));
     s.start();
     s.frame();
-    EXPECT_TRUE(s.engine().input().held(Key::Left));
+    EXPECT_TRUE(s.engine().services().input.held(Key::Left));
     s.frame();
-    EXPECT_FALSE(s.engine().focused());
-    EXPECT_FALSE(s.engine().input().held(Key::Left)) << "a window that is away hears no key release";
+    EXPECT_FALSE(s.engine().services().app.focused());
+    EXPECT_FALSE(s.engine().services().input.held(Key::Left)) << "a window that is away hears no key release";
     s.frame();
-    EXPECT_FALSE(s.engine().focused());
+    EXPECT_FALSE(s.engine().services().app.focused());
     s.frame();
-    EXPECT_TRUE(s.engine().focused());
+    EXPECT_TRUE(s.engine().services().app.focused());
 }
 
 TEST(Session, a_key_that_goes_down_and_up_between_two_frames_is_pressed_in_the_next_one) {
@@ -46,10 +46,10 @@ TEST(Session, a_key_that_goes_down_and_up_between_two_frames_is_pressed_in_the_n
     s.keyDown(Key::Space);
     s.keyUp(Key::Space);
     s.frame();
-    EXPECT_TRUE(s.engine().input().pressed(Key::Space));
-    EXPECT_FALSE(s.engine().input().raw(Key::Space)) << "and let go after that frame";
+    EXPECT_TRUE(s.engine().services().input.pressed(Key::Space));
+    EXPECT_FALSE(s.engine().services().input.raw(Key::Space)) << "and let go after that frame";
     s.frame();
-    EXPECT_FALSE(s.engine().input().held(Key::Space));
+    EXPECT_FALSE(s.engine().services().input.held(Key::Space));
 }
 
 // S lays the road sign on the road line (x -630 at the first press); K, L and G work the same way.
@@ -68,11 +68,11 @@ TEST(Session, a_players_developer_keys_reach_the_game_only_in_developer_mode) {
             const float before = s.engine().scene().find("Yol_İşareti")->position().x;
             s.keyDown(Key::S);
             s.frame();
-            EXPECT_EQ(s.engine().input().held(Key::S), dev) << "dev " << dev;
+            EXPECT_EQ(s.engine().services().input.held(Key::S), dev) << "dev " << dev;
             s.keyUp(Key::S);
             s.keyDown(Key::Space);  // the player's other keys are the game's either way
             s.frame();
-            EXPECT_TRUE(s.engine().input().held(Key::Space));
+            EXPECT_TRUE(s.engine().services().input.held(Key::Space));
             const float after = s.engine().scene().find("Yol_İşareti")->position().x;
             if (dev)
                 EXPECT_EQ(after, -630.0f);
@@ -97,8 +97,8 @@ TEST(Session, timeline_keys_p_and_escape_and_a_release_away_from_a_control_are_r
     app::Session s(shipped("0 tap P\n0 keydown Escape\n1 press Start\n2 release Start away\n"));
     s.start();
     s.frame();
-    EXPECT_TRUE(s.engine().input().pressed(Key::P));
-    EXPECT_TRUE(s.engine().input().held(Key::Escape));
+    EXPECT_TRUE(s.engine().services().input.pressed(Key::P));
+    EXPECT_TRUE(s.engine().services().input.held(Key::Escape));
     s.run(3);
     EXPECT_TRUE(s.engine().scene().find("Start")->activeInHierarchy()) << "a release away is no click";
 }

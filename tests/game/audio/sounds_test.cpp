@@ -55,7 +55,7 @@ TEST_F(SoundTest, the_pitch_follows_speed_and_time_scale) {
          {Case{0, 0, 1}, Case{0, 1.25f, 1.5f}, Case{60, 1.25f, 2}, Case{30, 0.625f, 1.5f}, Case{90, 1.25f, 2.25f}}) {
         get<game::SürüsYap>("tankfbx").setEnabled(false);  // keep hızgös as set here
         car().hızgös = c.speed;
-        engine.setTimeScale(c.scale);
+        engine.services().time.setTimeScale(c.scale);
         engine.frame(1.0f / 60.0f);
         EXPECT_FLOAT_EQ(engineSound().pitch, c.pitch) << c.speed << " " << c.scale;
     }

@@ -45,21 +45,21 @@ TEST_F(CameraTest, the_camera_holds_while_the_vehicle_is_at_or_below_minus_42) {
 
 TEST_F(CameraTest, without_health_the_camera_flies_on_at_the_road_speed_while_scaled_time_runs) {
     car().Can = 0;
-    engine.setTimeScale(1.25f);
+    engine.services().time.setTimeScale(1.25f);
     engine.frame(0.016f);  // 0.02 s of scaled time
     EXPECT_NEAR(obj("Camera").position().x, 40.0f - 1.5f, 1e-4f);
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     engine.frame(0.016f);
     EXPECT_NEAR(obj("Camera").position().x, 38.5f, 1e-4f);
     car().Can = -10;
     obj("tankfbx").setPosition(Vec3(-61, -60, 0));  // fallen too: still flies on
-    engine.setTimeScale(1.0f);
+    engine.services().time.setTimeScale(1.0f);
     engine.frame(0.02f);
     EXPECT_NEAR(obj("Camera").position().x, 37.0f, 1e-4f);
 }
 
 TEST_F(CameraTest, the_road_speed_mover_moves_only_during_a_run) {
-    engine.setTimeScale(1.0f);
+    engine.services().time.setTimeScale(1.0f);
     engine.frame(0.02f);
     EXPECT_EQ(obj("Mover").position(), Vec3(0, 2, 3));
     setPref("Yürü", 1);

@@ -49,27 +49,27 @@ TEST(Duraklatma, the_pause_control_escape_and_p_pause_a_run_and_resume_it) {
         Game g;
         EXPECT_FALSE(g.shown("Duraklat")) << c.how << ": no pause control before the run";
         g.tap(Key::P);
-        EXPECT_FALSE(g.engine.paused()) << c.how << ": nothing to pause on the start screen";
+        EXPECT_FALSE(g.engine.services().app.paused()) << c.how << ": nothing to pause on the start screen";
         g.start();
         EXPECT_TRUE(g.shown("Duraklat")) << c.how;
         EXPECT_FALSE(g.shown("Ayarlar")) << c.how << ": the settings control is off the HUD during play";
         c.pause(g);
-        ASSERT_TRUE(g.engine.paused()) << c.how;
+        ASSERT_TRUE(g.engine.services().app.paused()) << c.how;
         EXPECT_TRUE(g.panel()) << c.how;
         EXPECT_FALSE(g.shown("Duraklat")) << c.how;
         EXPECT_TRUE(g.shown("Devam") && g.shown("Ayarlar")) << c.how;
-        const double time = g.engine.time();
+        const double time = g.engine.services().time.time();
         const Vec3 at = g.obj("tankfbx").position();
         g.frames(120);
-        EXPECT_EQ(g.engine.time(), time) << c.how;
+        EXPECT_EQ(g.engine.services().time.time(), time) << c.how;
         EXPECT_EQ(g.obj("tankfbx").position(), at) << c.how;
         c.resume(g);
-        EXPECT_TRUE(g.engine.paused()) << c.how << ": the countdown holds the game";
+        EXPECT_TRUE(g.engine.services().app.paused()) << c.how << ": the countdown holds the game";
         g.frames(180);
-        EXPECT_FALSE(g.engine.paused()) << c.how;
+        EXPECT_FALSE(g.engine.services().app.paused()) << c.how;
         EXPECT_FALSE(g.panel()) << c.how;
         g.frames(5);
-        EXPECT_GT(g.engine.time(), time) << c.how;
+        EXPECT_GT(g.engine.services().time.time(), time) << c.how;
         EXPECT_TRUE(g.shown("Duraklat")) << c.how;
     }
 }
@@ -77,44 +77,44 @@ TEST(Duraklatma, the_pause_control_escape_and_p_pause_a_run_and_resume_it) {
 TEST(Duraklatma, a_lost_focus_pauses_a_run_and_keeps_it_paused_but_only_quietens_the_start_screen) {
     Game g;
     g.frames(5);
-    g.engine.setFocused(false);
+    g.engine.services().app.setFocused(false);
     g.frames(10);
-    EXPECT_FALSE(g.engine.paused()) << "the start screen is not paused";
-    EXPECT_TRUE(g.engine.mix().quiet) << "only silenced";
-    g.engine.setFocused(true);
+    EXPECT_FALSE(g.engine.services().app.paused()) << "the start screen is not paused";
+    EXPECT_TRUE(g.engine.services().sound.mix().quiet) << "only silenced";
+    g.engine.services().app.setFocused(true);
     g.frames(1);
-    EXPECT_FALSE(g.engine.mix().quiet);
+    EXPECT_FALSE(g.engine.services().sound.mix().quiet);
 
     g.start();
-    g.engine.setFocused(false);
+    g.engine.services().app.setFocused(false);
     g.frames(1);
-    EXPECT_TRUE(g.engine.paused());
-    g.engine.setFocused(true);
+    EXPECT_TRUE(g.engine.services().app.paused());
+    g.engine.services().app.setFocused(true);
     g.frames(30);
-    EXPECT_TRUE(g.engine.paused()) << "coming back leaves the run paused";
-    EXPECT_FALSE(g.engine.mix().quiet);
+    EXPECT_TRUE(g.engine.services().app.paused()) << "coming back leaves the run paused";
+    EXPECT_FALSE(g.engine.services().sound.mix().quiet);
     g.click("Devam");
     g.frames(180);  // the countdown
-    EXPECT_FALSE(g.engine.paused());
+    EXPECT_FALSE(g.engine.services().app.paused());
 }
 
 TEST(Duraklatma, the_run_lasts_through_the_crash_until_the_results_show) {
     Game g;
     g.start();
-    g.engine.prefs().setInt(game::keys::Yürü, 0);  // what a crash writes
+    g.engine.services().prefs.setInt(game::keys::Yürü, 0);  // what a crash writes
     g.frames(2);
     EXPECT_TRUE(g.shown("Duraklat")) << "the seconds after a crash are part of the run";
     g.tap(Key::Escape);
-    EXPECT_TRUE(g.engine.paused());
+    EXPECT_TRUE(g.engine.services().app.paused());
     g.tap(Key::Escape);
     g.frames(180);  // the countdown
     g.obj("Results").get<Canvas>()->setEnabled(true);
     g.frames(2);
     EXPECT_FALSE(g.shown("Duraklat"));
     g.tap(Key::P);
-    g.engine.setFocused(false);
+    g.engine.services().app.setFocused(false);
     g.frames(2);
-    EXPECT_FALSE(g.engine.paused()) << "the results screen does not pause";
+    EXPECT_FALSE(g.engine.services().app.paused()) << "the results screen does not pause";
 }
 
 TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends_mute_is_not_stored) {
@@ -123,31 +123,31 @@ TEST(Duraklatma, the_sound_switch_lasts_across_program_starts_and_the_front_ends
     {
         Game g(desc(prefs.string()));
         g.frames(2);
-        EXPECT_FALSE(g.engine.mix().muted());
+        EXPECT_FALSE(g.engine.services().sound.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: AÇIK");
         g.click("Ayarlar");  // the switch is on the settings panel
         g.click("Ses");
-        EXPECT_TRUE(g.engine.mix().muted());
+        EXPECT_TRUE(g.engine.services().sound.mix().muted());
         EXPECT_EQ(g.obj("Ses").children()[0]->get<Text>()->text, "SES: KAPALI");
-        EXPECT_EQ(g.engine.prefs().getInt(game::keys::SesKapalı), 1);
+        EXPECT_EQ(g.engine.services().prefs.getInt(game::keys::SesKapalı), 1);
     }
     {
         Game g(desc(prefs.string()));
         g.frames(1);
-        EXPECT_TRUE(g.engine.mix().switchedOff) << "read back at the next start";
+        EXPECT_TRUE(g.engine.services().sound.mix().switchedOff) << "read back at the next start";
         g.click("Ayarlar");
         g.click("Ses");
-        EXPECT_FALSE(g.engine.mix().muted());
+        EXPECT_FALSE(g.engine.services().sound.mix().muted());
     }
     {
         EngineDesc d = desc(prefs.string());
         Engine e(game::scriptRegistry(), d);
-        e.mix().frontEndMuted = true;
+        e.services().sound.mix().frontEndMuted = true;
         e.loadBuildScene(0);
         e.frame(kDt);
-        EXPECT_TRUE(e.mix().muted());
-        EXPECT_FALSE(e.mix().switchedOff);
-        EXPECT_EQ(e.prefs().getInt(game::keys::SesKapalı, -1), 0) << "--mute writes nothing";
+        EXPECT_TRUE(e.services().sound.mix().muted());
+        EXPECT_FALSE(e.services().sound.mix().switchedOff);
+        EXPECT_EQ(e.services().prefs.getInt(game::keys::SesKapalı, -1), 0) << "--mute writes nothing";
     }
     fs::remove(prefs);
 }
@@ -158,12 +158,12 @@ TEST(Duraklatma, quit_shows_and_works_only_where_the_platform_can_quit) {
         g.start();
         g.click("Duraklat");
         EXPECT_EQ(g.shown("Çıkış"), canQuit);
-        g.engine.controls().click(g.obj("Çıkış"));
+        g.engine.services().ui.controls().click(g.obj("Çıkış"));
         g.frames(1);
-        EXPECT_FALSE(g.engine.quitRequested()) << "it asks first";
+        EXPECT_FALSE(g.engine.services().app.quitRequested()) << "it asks first";
         EXPECT_EQ(g.obj("ÇıkışSor").get<Canvas>()->live(), canQuit);
         if (canQuit) g.click("Evet");
-        EXPECT_EQ(g.engine.quitRequested(), canQuit);
+        EXPECT_EQ(g.engine.services().app.quitRequested(), canQuit);
     }
 }
 
@@ -184,12 +184,12 @@ TEST(Duraklatma, quitting_during_the_count_up_stores_the_record_it_beat_and_only
         fs::remove(prefs);
         {
             Game g(desc(prefs.string(), true));
-            if (c.stored >= 0) g.engine.prefs().setInt(game::keys::Rekor, c.stored);
+            if (c.stored >= 0) g.engine.services().prefs.setInt(game::keys::Rekor, c.stored);
             if (c.where == StartScreen) {
                 g.frames(5);
                 g.tap(Key::Escape);
             } else {
-                g.engine.prefs().setInt(game::keys::Koruma, 1);  // shield mode: nothing ends the run early
+                g.engine.services().prefs.setInt(game::keys::Koruma, 1);  // shield mode: nothing ends the run early
                 g.start();
             }
             if (c.where == PausePanel) {
@@ -209,14 +209,15 @@ TEST(Duraklatma, quitting_during_the_count_up_stores_the_record_it_beat_and_only
                 g.tap(Key::Escape);
                 ASSERT_EQ(g.obj("TankText").get<Text>()->text, "") << label << ": still counting up";
             }
-            ASSERT_TRUE(g.engine.quitRequested()) << label;
+            ASSERT_TRUE(g.engine.services().app.quitRequested()) << label;
             g.engine.notifyQuit();
-            EXPECT_EQ(g.engine.prefs().getInt(game::keys::Rekor, -1), c.want) << label;
+            EXPECT_EQ(g.engine.services().prefs.getInt(game::keys::Rekor, -1), c.want) << label;
             if (c.where == Results) {
                 EXPECT_EQ(g.obj("GPText").get<Text>()->text, "TOTAL : 75")
                     << label << ": settled as the count-up would";
             }
-            for (const std::string& e : g.engine.log().lines()) EXPECT_EQ(e.rfind("error", 0), std::string::npos) << e;
+            for (const std::string& e : g.engine.services().log.lines())
+                EXPECT_EQ(e.rfind("error", 0), std::string::npos) << e;
         }
         EXPECT_EQ(Prefs(prefs.string()).getInt(game::keys::Rekor, -1), c.want) << label << ": in the file";
         fs::remove(prefs);
@@ -228,17 +229,17 @@ TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
     g.frames(2);
     Text& best = *g.obj("RekorYazı").get<Text>();
     EXPECT_FALSE(best.shown()) << "hidden while there is no record";
-    g.engine.prefs().setInt(game::keys::Rekor, 178);
+    g.engine.services().prefs.setInt(game::keys::Rekor, 178);
     g.frames(1);
     EXPECT_TRUE(best.shown());
     EXPECT_EQ(best.text, "REKOR 178");
     EXPECT_EQ(g.obj("RekorSonuç").get<Text>()->text, "REKOR 178") << "the results screen shows it too";
 
     const Text& restart = *g.obj("Restart").children()[0]->get<Text>();
-    g.engine.ads().forceReady(false);
+    g.engine.services().ads.forceReady(false);
     g.frames(1);
     EXPECT_EQ(restart.text, "REKLAM YÜKLENİYOR…");
-    g.engine.ads().forceReady(true);
+    g.engine.services().ads.forceReady(true);
     g.frames(1);
     EXPECT_EQ(restart.text, "TEKRAR");
 
@@ -246,7 +247,7 @@ TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
     auto& tank = *g.obj("tankfbx").get<game::SürüsYap>();
     const Image& fire = *g.obj("Ateş").get<Image>();
     EXPECT_LT(fire.color.a, 1.0f) << "early in the speed ramp firing does nothing: it looks unavailable";
-    while (g.engine.timeScale() <= 1.0f) g.frames(1);
+    while (g.engine.services().time.timeScale() <= 1.0f) g.frames(1);
     g.frames(1);
     const float live = fire.color.a;
     EXPECT_EQ(live, 1.0f) << "at speed it lights up";
@@ -260,21 +261,21 @@ TEST(Duraklatma, the_best_total_the_restart_and_fire_looks_follow_the_game) {
 
 TEST(Duraklatma, no_sound_moves_while_the_advertisement_card_shows_and_the_new_scene_sounds_after_it) {
     Game g;
-    g.engine.ads().forceReady(true);
+    g.engine.services().ads.forceReady(true);
     g.start();
     g.obj("Results").get<Canvas>()->setEnabled(true);
     g.frames(10);
     g.click("Restart");
-    ASSERT_TRUE(g.engine.ads().showing());
+    ASSERT_TRUE(g.engine.services().ads.showing());
     ASSERT_EQ(g.engine.sceneLoads(), 2);
     const AudioSource& engineSound = *g.obj("Sesler").get<AudioSource>();
-    EXPECT_TRUE(g.engine.mix().held);
+    EXPECT_TRUE(g.engine.services().sound.mix().held);
     g.frames(60);
     EXPECT_EQ(engineSound.time(), 0.0f) << "the reloaded scene's sounds wait for the card";
-    while (g.engine.ads().showing()) g.frames(1);
+    while (g.engine.services().ads.showing()) g.frames(1);
     g.frames(30);
     EXPECT_GT(engineSound.time(), 0.4f);
-    EXPECT_FALSE(g.engine.mix().held);
+    EXPECT_FALSE(g.engine.services().sound.mix().held);
 }
 
 }  // namespace

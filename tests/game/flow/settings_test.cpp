@@ -61,7 +61,7 @@ TEST(Settings, every_text_follows_the_language_at_once_and_turkish_comes_back_ex
 
     g.click("Ayarlar");
     g.click("Dil");
-    EXPECT_EQ(g.engine.prefs().getString(game::keys::Dil), "en");
+    EXPECT_EQ(g.engine.services().prefs.getString(game::keys::Dil), "en");
     for (SceneObject* o : g.engine.scene().objects())
         if (const Text* t = o->get<Text>(); t && !t->key.empty())
             EXPECT_EQ(t->text, *table.find("en", t->key)) << o->name();
@@ -79,7 +79,7 @@ TEST(Settings, every_text_follows_the_language_at_once_and_turkish_comes_back_ex
     EXPECT_EQ(g.obj("RekorYazı").get<Text>()->text.rfind("BEST ", 0), 0u) << "a text a script makes follows too";
 
     g.click("Dil");
-    EXPECT_EQ(g.engine.prefs().getString(game::keys::Dil), "tr");
+    EXPECT_EQ(g.engine.services().prefs.getString(game::keys::Dil), "tr");
     g.click("AyarlarKapat");
     EXPECT_EQ(g.texts(), turkish) << "every text as the scene began";
 }
@@ -119,10 +119,10 @@ TEST(Settings, each_switch_stores_its_choice_and_shows_it) {
         g.click("Ayarlar");
         EXPECT_EQ(g.label(c.control), c.off) << c.control;
         g.click(c.control);
-        EXPECT_EQ(g.engine.prefs().getInt(c.key, -1), 1) << c.control;
+        EXPECT_EQ(g.engine.services().prefs.getInt(c.key, -1), 1) << c.control;
         EXPECT_EQ(g.label(c.control), c.on) << c.control;
         g.click(c.control);
-        EXPECT_EQ(g.engine.prefs().getInt(c.key, -1), 0) << c.control;
+        EXPECT_EQ(g.engine.services().prefs.getInt(c.key, -1), 0) << c.control;
         EXPECT_EQ(g.label(c.control), c.off) << c.control;
     }
 }
@@ -131,20 +131,20 @@ TEST(Settings, each_switch_stores_its_choice_and_shows_it) {
 // out of range is read as the nearest end.
 TEST(Settings, the_volume_steps_down_wraps_and_reaches_the_mix) {
     Game g;
-    EXPECT_FLOAT_EQ(g.engine.mix().volume, 1.0f) << "missing: full";
+    EXPECT_FLOAT_EQ(g.engine.services().sound.mix().volume, 1.0f) << "missing: full";
     g.click("Ayarlar");
     for (int level : {75, 50, 25, 0, 100, 75}) {
         g.click("SesDüzeyi");
-        EXPECT_EQ(g.engine.prefs().getInt(game::keys::SesDüzeyi), level);
-        EXPECT_FLOAT_EQ(g.engine.mix().volume, static_cast<float>(level) / 100.0f);
+        EXPECT_EQ(g.engine.services().prefs.getInt(game::keys::SesDüzeyi), level);
+        EXPECT_FLOAT_EQ(g.engine.services().sound.mix().volume, static_cast<float>(level) / 100.0f);
         EXPECT_EQ(g.label("SesDüzeyi"), "SES DÜZEYİ: " + std::to_string(level));
     }
     for (auto [stored, level] : std::map<int, int>{{-40, 0}, {250, 100}, {60, 60}}) {
         Engine e(game::scriptRegistry(), Game::desc());
-        e.prefs().setInt(game::keys::SesDüzeyi, stored);
+        e.services().prefs.setInt(game::keys::SesDüzeyi, stored);
         e.loadBuildScene(0);
         e.frame(kDt);
-        EXPECT_FLOAT_EQ(e.mix().volume, static_cast<float>(level) / 100.0f) << stored;
+        EXPECT_FLOAT_EQ(e.services().sound.mix().volume, static_cast<float>(level) / 100.0f) << stored;
     }
 }
 
@@ -153,7 +153,7 @@ TEST(Settings, the_volume_steps_down_wraps_and_reaches_the_mix) {
 TEST(Settings, a_calm_camera_does_not_shake_and_keeps_the_flash_to_a_thin_edge) {
     auto shaken = [](bool calm) {
         Game g;
-        g.engine.prefs().setInt(game::keys::SarsıntıKapalı, calm ? 1 : 0);
+        g.engine.services().prefs.setInt(game::keys::SarsıntıKapalı, calm ? 1 : 0);
         g.click("Start");
         g.frames(60);
         CameraShake& shake = *g.obj("Camera").get<CameraShake>();
@@ -161,7 +161,7 @@ TEST(Settings, a_calm_camera_does_not_shake_and_keeps_the_flash_to_a_thin_edge) 
         g.frames(3);
         EXPECT_GT(shake.trauma(), 0.0f) << "the stress is taken either way";
         const Vec3 moved = shake.offset();
-        const ScreenRect edge = g.obj("KenarÜst").get<Image>()->screenRect(g.engine.screen());
+        const ScreenRect edge = g.obj("KenarÜst").get<Image>()->screenRect(g.engine.services().ui.screen());
         return std::make_pair(glm::length(moved), edge.y + edge.h);
     };
     const auto normal = shaken(false), calm = shaken(true);
@@ -173,10 +173,10 @@ TEST(Settings, a_calm_camera_does_not_shake_and_keeps_the_flash_to_a_thin_edge) 
     Game g;  // switched back on and off: the scene's own settings again
     const CameraShake& shake = *g.obj("Camera").get<CameraShake>();
     const Vec3 own = shake.maxTranslation;
-    g.engine.prefs().setInt(game::keys::SarsıntıKapalı, 1);
+    g.engine.services().prefs.setInt(game::keys::SarsıntıKapalı, 1);
     g.frames(1);
     EXPECT_EQ(shake.maxTranslation, Vec3(0.0f));
-    g.engine.prefs().setInt(game::keys::SarsıntıKapalı, 0);
+    g.engine.services().prefs.setInt(game::keys::SarsıntıKapalı, 0);
     g.frames(1);
     EXPECT_EQ(shake.maxTranslation, own);
 }
@@ -194,23 +194,23 @@ TEST(Settings, the_panels_keep_the_keys_and_cover_the_screen_under_them) {
         ASSERT_TRUE(g.live(s.canvas)) << s.open;
         g.tap(Key::Enter);
         EXPECT_FALSE(g.live(s.canvas)) << s.open << ": Enter closes it";
-        EXPECT_EQ(g.engine.prefs().getInt(game::keys::Yürü), 0) << s.open << ": and does not start a run";
+        EXPECT_EQ(g.engine.services().prefs.getInt(game::keys::Yürü), 0) << s.open << ": and does not start a run";
         g.click(s.open);
         g.tap(Key::Escape);
         EXPECT_FALSE(g.live(s.canvas)) << s.open;
-        EXPECT_FALSE(g.engine.quitRequested()) << s.open << ": Escape closed it, it did not quit";
+        EXPECT_FALSE(g.engine.services().app.quitRequested()) << s.open << ": Escape closed it, it did not quit";
     }
     Game g;
     g.click("Start");
     g.frames(30);
     g.click("Duraklat");
-    ASSERT_TRUE(g.engine.paused());
+    ASSERT_TRUE(g.engine.services().app.paused());
     g.click("Ayarlar");
     ASSERT_TRUE(g.live("AyarlarPaneli")) << "the settings open from the pause panel too";
     g.tap(Key::P);
     EXPECT_FALSE(g.live("AyarlarPaneli"));
     EXPECT_FALSE(g.obj("Sayaç").activeInHierarchy()) << "P closed the settings; no countdown began";
-    EXPECT_TRUE(g.engine.paused());
+    EXPECT_TRUE(g.engine.services().app.paused());
 }
 
 // How to play shows the controls of the device in use.
@@ -266,7 +266,8 @@ TEST(Settings, the_first_start_follows_the_systems_language) {
         app::Session s(std::move(d));
         s.start();
         s.frame();
-        EXPECT_EQ(s.engine().prefs().getString(game::keys::Dil), *stored ? stored : "en") << "a stored choice is kept";
+        EXPECT_EQ(s.engine().services().prefs.getString(game::keys::Dil), *stored ? stored : "en")
+            << "a stored choice is kept";
         EXPECT_EQ(s.engine().scene().find("Start")->children()[0]->get<Text>()->text, *stored ? "BAŞLA" : "START");
     }
 }

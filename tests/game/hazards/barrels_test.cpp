@@ -23,7 +23,7 @@ json vehicle(const std::string& tag = "Tank") {
 class BarrelTest : public GameTest {
 protected:
     bool shown() { return get<MeshRenderer>("barrel").enabled(); }
-    void SetUp() override { engine.prefs().setInt(game::keys::Yürü, 1); }
+    void SetUp() override { engine.services().prefs.setInt(game::keys::Yürü, 1); }
 };
 
 TEST_F(BarrelTest, a_hit_barrel_vanishes_at_once_and_is_back_3_s_of_game_time_later) {
@@ -39,13 +39,13 @@ TEST_F(BarrelTest, a_hit_barrel_vanishes_at_once_and_is_back_3_s_of_game_time_la
 
 TEST_F(BarrelTest, the_delay_counts_game_time) {
     load(json::array({barrel(), vehicle()}));
-    engine.setTimeScale(0.5f);
+    engine.services().time.setTimeScale(0.5f);
     enter(obj("barrel"), obj("vehicle"));
     frames(299);
     EXPECT_FALSE(shown());
     frames(1);
     EXPECT_TRUE(shown());
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     enter(obj("barrel"), obj("vehicle"));
     frames(600);
     EXPECT_FALSE(shown()) << "nothing comes due while the game stands still";
@@ -62,7 +62,7 @@ TEST_F(BarrelTest, a_barrel_hit_shortly_before_the_run_stops_stays_hidden) {
     load(json::array({barrel(), vehicle()}));
     enter(obj("barrel"), obj("vehicle"));
     frames(100);
-    engine.prefs().setInt(game::keys::Yürü, 0);
+    engine.services().prefs.setInt(game::keys::Yürü, 0);
     frames(100);
     EXPECT_FALSE(shown());
     EXPECT_EQ(engine.pendingCalls(), 0u) << "the call ran and did nothing";

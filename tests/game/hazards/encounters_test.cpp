@@ -39,8 +39,8 @@ protected:
         more.push_back(object(
             "Zemin", {{"position", {-300, -41.71, -15.3}}, {"components", json::array({solid({1400, 4, 130})})}}));
         load(rigWith(more));
-        engine.prefs().setInt(game::keys::Yürü, 1);
-        engine.setTimeScale(1.25f);  // full speed: the vehicle's ramp stands still
+        engine.services().prefs.setInt(game::keys::Yürü, 1);
+        engine.services().time.setTimeScale(1.25f);  // full speed: the vehicle's ramp stands still
     }
     game::SürüsYap& vehicle() { return get<game::SürüsYap>("tankfbx"); }
     game::Göstergeler& hud() { return get<game::Göstergeler>("HUD"); }
@@ -50,9 +50,9 @@ protected:
         return n;
     }
     void fire() {
-        engine.input().setKey(Key::Space, true);
+        engine.services().input.setKey(Key::Space, true);
         frames(1);
-        engine.input().setKey(Key::Space, false);
+        engine.services().input.setKey(Key::Space, false);
     }
     int loose() {
         int n = 0;
@@ -69,10 +69,10 @@ TEST_F(EncounterTest, a_missile_breaks_an_enemy_tank_ahead_and_is_removed_with_i
     EXPECT_EQ(loose(), 4);
     EXPECT_FLOAT_EQ(hud().tanks, 25);
     EXPECT_EQ(missiles(), 0) << "removed on the same entry";
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 1) << "a missile never ends the run";
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Yürü), 1) << "a missile never ends the run";
     // The broken tank scrolls past the vehicle: its trigger is off, nothing happens.
     frames(150);
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 1);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Yürü), 1);
     EXPECT_EQ(vehicle().Can, 2000);
 }
 
@@ -91,11 +91,11 @@ TEST_F(EncounterTest, ramming_an_enemy_tank_ends_the_run_and_the_results_come_up
     frames(60);
     EXPECT_EQ(loose(), 4);
     EXPECT_FLOAT_EQ(hud().tanks, 25);
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 0);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Yürü), 0);
     EXPECT_EQ(vehicle().Can, 0);
     frames(80);  // 1.5 s of game time at 1.25
     EXPECT_TRUE(get<Canvas>("Results").enabled());
-    EXPECT_EQ(engine.timeScale(), 0.0f);
+    EXPECT_EQ(engine.services().time.timeScale(), 0.0f);
 }
 
 TEST_F(EncounterTest, a_barrel_costs_its_damage_vanishes_and_is_back_3_s_later) {

@@ -122,10 +122,10 @@ TEST_F(ExplosionTest, Patlama_releases_its_body_while_K_is_held_and_leaves_it_lo
                                        {"scripts", json::array({script("Patlama")})}})}));
     frames(2);
     EXPECT_TRUE(get<RigidBody>("crate").isKinematic());
-    engine.input().setKey(Key::K, true);
+    engine.services().input.setKey(Key::K, true);
     frames(1);
     EXPECT_FALSE(get<RigidBody>("crate").isKinematic());
-    engine.input().setKey(Key::K, false);
+    engine.services().input.setKey(Key::K, false);
     frames(2);
     EXPECT_FALSE(get<RigidBody>("crate").isKinematic());
 }

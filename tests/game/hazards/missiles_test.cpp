@@ -27,16 +27,18 @@ json tagged(const std::string& name, const std::string& tag, json pos = {0, 1000
 
 class MissileTest : public GameTest {
 protected:
-    SceneObject& fire(Vec3 at) { return engine.instantiate(obj("Füze şablonu"), at, eulerToQuat(Vec3(0, 180, 0))); }
+    SceneObject& fire(Vec3 at) {
+        return engine.services().scene.instantiate(obj("Füze şablonu"), at, eulerToQuat(Vec3(0, 180, 0)));
+    }
 };
 
 TEST_F(MissileTest, a_copy_of_the_template_flies_straight_ahead_and_marks_tags_with_1) {
-    engine.prefs().setString(game::keys::tags, "varil");
+    engine.services().prefs.setString(game::keys::tags, "varil");
     load(json::array({missileTemplate()}));
     SceneObject& m = fire(Vec3(-70, -38, 12));
     EXPECT_TRUE(m.activeInHierarchy());
     frames(1);  // starts, then one step
-    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "1");
+    EXPECT_EQ(engine.services().prefs.getString(game::keys::tags), "1");
     frames(9);
     SceneObject& model = m.child(0);
     // 10 steps: the root 2.5 per step, the model 5 more per step (250 per second), along world -x.
@@ -54,14 +56,14 @@ TEST_F(MissileTest, every_solid_contact_stores_the_touched_tag_and_logs_it) {
     SceneObject& m = fire(Vec3(0, 0, 0));
     frames(1);
     touch(m.child(0), obj("debris"));
-    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "Dus Tank Parça");
+    EXPECT_EQ(engine.services().prefs.getString(game::keys::tags), "Dus Tank Parça");
     touch(m.child(0), obj("wall"));
-    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "Untagged");
+    EXPECT_EQ(engine.services().prefs.getString(game::keys::tags), "Untagged");
     EXPECT_EQ(logLines().back(), "Untagged");
     EXPECT_EQ(logCount("Dus Tank Parça"), 1);
     fire(Vec3(0, 0, 0));
     frames(1);
-    EXPECT_EQ(engine.prefs().getString(game::keys::tags), "1") << "a new missile resets the key at once";
+    EXPECT_EQ(engine.services().prefs.getString(game::keys::tags), "1") << "a new missile resets the key at once";
 }
 
 TEST_F(MissileTest, a_missile_is_removed_by_enemy_tanks_and_missile_walls_only) {
@@ -87,18 +89,18 @@ json yokOl(const std::string& name, const std::string& tag, float x) {
 }
 
 TEST_F(MissileTest, Yok_Ol_removes_objects_of_the_tag_last_struck_once_past_450_beyond_Füze) {
-    engine.prefs().setString(game::keys::tags, "hedef");
+    engine.services().prefs.setString(game::keys::tags, "hedef");
     load(json::array({object("Füze", {{"position", {-100, 0, 0}}}), yokOl("at", "hedef", 350),
                       yokOl("past", "hedef", 350.5f), yokOl("other", "başka", 1000)}));
     frames(1);
     EXPECT_NE(engine.scene().find("at"), nullptr);
     EXPECT_EQ(engine.scene().find("past"), nullptr);
     EXPECT_NE(engine.scene().find("other"), nullptr);
-    engine.prefs().setString(game::keys::tags, "1");
+    engine.services().prefs.setString(game::keys::tags, "1");
     obj("at").setPosition(Vec3(400, 0, 0));
     frames(1);
     EXPECT_NE(engine.scene().find("at"), nullptr) << "nothing goes while tags holds 1";
-    engine.prefs().setString(game::keys::tags, "hedef");
+    engine.services().prefs.setString(game::keys::tags, "hedef");
     frames(1);
     EXPECT_EQ(engine.scene().find("at"), nullptr);
 }

@@ -21,7 +21,7 @@ class PickupTest : public GameTest {};
 TEST_F(PickupTest, a_collected_pickup_is_back_3_s_of_game_time_later_and_logs_it) {
     for (const char* tag : {"Füze", "Tamir", "Kalkan"}) {
         load(json::array({pickup("p", tag), vehicle()}));
-        engine.log().clear();
+        engine.services().log.clear();
         // The vehicle's handler deactivates the pickup within the same contact.
         touch(obj("p"), obj("vehicle"));
         obj("p").setActive(false);
@@ -76,7 +76,7 @@ TEST_F(PickupTest, coins_spin_5_degrees_per_step_and_vanish_only_for_the_vehicle
     frames(1);
     EXPECT_EQ(engine.scene().find("c1"), nullptr);
     EXPECT_NE(engine.scene().find("c2"), nullptr);
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     const Quat before = obj("c2").rotation();
     frames(5);
     EXPECT_EQ(obj("c2").rotation(), before) << "no spin while the game stands still";
@@ -84,7 +84,7 @@ TEST_F(PickupTest, coins_spin_5_degrees_per_step_and_vanish_only_for_the_vehicle
 
 TEST_F(PickupTest, Kalkan_Dönme_turns_3_degrees_per_frame_even_at_time_scale_0) {
     load(json::array({object("shield", {{"scripts", json::array({script("Kalkan_Dönme")})}})}));
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     frames(10);
     EXPECT_NEAR(glm::angle(obj("shield").rotation()), glm::radians(30.0f), 1e-4f);
     EXPECT_NEAR(glm::axis(obj("shield").rotation()).x, 1.0f, 1e-4f);
@@ -99,7 +99,7 @@ TEST_F(PickupTest, G_hides_every_mesh_with_Görünmez_Ol_once) {
         {ghost("a"), ghost("b"), object("keep", {{"components", json::array({{{"type", "MeshRenderer"}}})}})}));
     frames(2);
     EXPECT_TRUE(get<MeshRenderer>("a").enabled());
-    engine.input().setKey(Key::G, true);
+    engine.services().input.setKey(Key::G, true);
     frames(3);  // held: pressed only on the first frame
     EXPECT_FALSE(get<MeshRenderer>("a").enabled());
     EXPECT_FALSE(get<MeshRenderer>("b").enabled());

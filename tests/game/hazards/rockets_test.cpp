@@ -90,7 +90,7 @@ TEST_F(RocketTest, the_mover_takes_a_fixed_step_along_its_own_axis_whatever_the_
     EXPECT_TRUE(near(obj("missile").position(), Vec3(-10, 0, 0))) << formatVec3(obj("missile").position());
     EXPECT_TRUE(near(obj("rocket").position(), Vec3(0, -10, 0))) << formatVec3(obj("rocket").position());
     EXPECT_TRUE(near(obj("tilted").position(), Vec3(10, 0, 0))) << formatVec3(obj("tilted").position());
-    engine.setTimeScale(2.0f);
+    engine.services().time.setTimeScale(2.0f);
     frames(1);  // 2 steps in one frame
     EXPECT_TRUE(near(obj("rocket").position(), Vec3(0, -15, 0))) << formatVec3(obj("rocket").position());
 }
@@ -105,21 +105,21 @@ TEST_F(RocketTest, a_rocket_lying_more_than_300_beyond_the_vehicle_is_out_of_pla
 }
 
 TEST_F(RocketTest, RESET_1_takes_every_live_rocket_out_of_play) {
-    engine.prefs().setInt(game::keys::RESET, 1);
+    engine.services().prefs.setInt(game::keys::RESET, 1);
     load(json::array({vehicle(), rocket("r", {-200, -30, 0})}), assets());
     obj("r").setActive(true);
     frames(1);
     EXPECT_FALSE(obj("r").activeSelf());
-    engine.prefs().setInt(game::keys::RESET, 0);
+    engine.services().prefs.setInt(game::keys::RESET, 0);
 }
 
 TEST_F(RocketTest, the_ramp_stops_and_goes_home_once_it_lies_more_than_500_beyond_the_vehicle) {
-    engine.prefs().setInt(game::keys::Yürü, 1);
+    engine.services().prefs.setInt(game::keys::Yürü, 1);
     load(json::array({vehicle(), rocketSegment()}), assets());
     enter(obj("detector"), obj("tankfbx"));
     frames(3);
     EXPECT_NE(obj("ramp").localPosition(), Vec3(-200, -35, 0));
-    engine.setTimeScale(0.0f);  // frames without steps: only the frame hook acts
+    engine.services().time.setTimeScale(0.0f);  // frames without steps: only the frame hook acts
     const float local = obj("ramp").localPosition().x;
     obj("F1").setPosition(Vec3(439 - local, 0, 0));  // the ramp exactly 500 beyond the vehicle
     frames(1);
@@ -135,12 +135,12 @@ TEST_F(RocketTest, the_ramp_stops_and_goes_home_once_it_lies_more_than_500_beyon
 }
 
 TEST_F(RocketTest, the_flight_sound_plays_only_for_a_live_rocket_while_the_run_goes_on) {
-    engine.prefs().setInt(game::keys::Yürü, 0);
+    engine.services().prefs.setInt(game::keys::Yürü, 0);
     load(json::array({vehicle(), rocket("r")}), assets());
     obj("r").setActive(true);
     frames(1);
     EXPECT_FALSE(get<AudioSource>("r").isPlaying()) << "silent before the start and after a stop";
-    engine.prefs().setInt(game::keys::Yürü, 1);
+    engine.services().prefs.setInt(game::keys::Yürü, 1);
     frames(1);
     EXPECT_TRUE(get<AudioSource>("r").isPlaying());
     frames(40);  // the 0.5 s clip ended and was started again

@@ -39,8 +39,8 @@ class TankTest : public GameTest {
 protected:
     void SetUp() override {
         load(rigWith(json::array({tankSegment(-300), missile()})));
-        engine.prefs().setInt(game::keys::Yürü, 1);
-        engine.setTimeScale(1.0f);
+        engine.services().prefs.setInt(game::keys::Yürü, 1);
+        engine.services().time.setTimeScale(1.0f);
     }
     game::Tank_Patla& tank() { return get<game::Tank_Patla>("enemy"); }
     game::SürüsYap& vehicle() { return get<game::SürüsYap>("tankfbx"); }
@@ -67,31 +67,31 @@ TEST_F(TankTest, a_missile_breaks_the_tank_scores_25_and_the_run_goes_on) {
     EXPECT_FALSE(armed());
     EXPECT_FLOAT_EQ(hud().tanks, 25);
     EXPECT_FLOAT_EQ(hud().GelenPuan, 25);
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 1);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Yürü), 1);
     EXPECT_EQ(vehicle().Can, 2000);
 }
 
 TEST_F(TankTest, ramming_a_tank_breaks_it_scores_it_and_ends_the_run_unless_shielded) {
     for (int shield : {0, 1}) {
-        engine.prefs().setInt(game::keys::Koruma, shield);
+        engine.services().prefs.setInt(game::keys::Koruma, shield);
         load(rigWith(json::array({tankSegment(-300), missile()})));
-        engine.prefs().setInt(game::keys::Yürü, 1);
-        engine.log().clear();
+        engine.services().prefs.setInt(game::keys::Yürü, 1);
+        engine.services().log.clear();
         enter(obj("enemy"), obj("tankfbx"));
         EXPECT_EQ(loose(), 4) << shield;
         EXPECT_FLOAT_EQ(hud().tanks, 25) << shield;
         if (shield == 0) {
-            EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 0);
+            EXPECT_EQ(engine.services().prefs.getInt(game::keys::Yürü), 0);
             EXPECT_EQ(vehicle().Can, 0);
             EXPECT_EQ(vehicle().Zırh, 0);
             EXPECT_EQ(logCount("Tanka Çarptı Can : 0 Zırh : 0"), 1);
         } else {
-            EXPECT_EQ(engine.prefs().getInt(game::keys::Yürü), 1);
+            EXPECT_EQ(engine.services().prefs.getInt(game::keys::Yürü), 1);
             EXPECT_EQ(vehicle().Can, 2000);
             EXPECT_EQ(logCount("Tanka Çarptı Can : 0 Zırh : 0"), 0);
         }
     }
-    engine.prefs().setInt(game::keys::Koruma, 0);
+    engine.services().prefs.setInt(game::keys::Koruma, 0);
 }
 
 TEST_F(TankTest, other_tags_leave_the_tank_alone) {
@@ -169,12 +169,12 @@ TEST_F(TankHelpersTest, Tank_Süre_counts_game_time_per_step_while_the_run_goes_
          object("clock", {{"scripts", json::array({script("Tank_Süre", {{"YolTxt", "@label"}})})}})}));
     frames(3);
     EXPECT_EQ(get<Text>("label").text, "x") << "no run yet";
-    engine.prefs().setInt(game::keys::Yürü, 1);
+    engine.services().prefs.setInt(game::keys::Yürü, 1);
     frames(10);  // 0.001 + 10 x 0.02
     EXPECT_EQ(get<Text>("label").text, "0.20");
     frames(40);
     EXPECT_EQ(get<Text>("label").text, "1.00");
-    engine.prefs().setInt(game::keys::Yürü, 0);
+    engine.services().prefs.setInt(game::keys::Yürü, 0);
     frames(20);
     EXPECT_EQ(get<Text>("label").text, "1.00") << "frozen when the run stops";
 }
@@ -207,10 +207,10 @@ TEST_F(TankHelpersTest, Asıl_Tank_Reset_returns_a_moved_object_only_while_RESET
     obj("main").setPosition(Vec3(-61, -39.71f, 20));
     frames(2);
     EXPECT_EQ(obj("main").position().z, 20);
-    engine.prefs().setInt(game::keys::RESET, 1);
+    engine.services().prefs.setInt(game::keys::RESET, 1);
     frames(1);
     EXPECT_EQ(obj("main").position(), Vec3(-61, -39.71f, 5));
-    engine.prefs().setInt(game::keys::RESET, 0);
+    engine.services().prefs.setInt(game::keys::RESET, 0);
 }
 
 TEST_F(TankHelpersTest, Tank_Hız_carries_its_object_with_the_road) {

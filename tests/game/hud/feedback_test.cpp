@@ -27,9 +27,9 @@ struct Feedback : ::testing::Test {
         d.keepLog = true;
         engine = std::make_unique<Engine>(game::scriptRegistry(), d);
         engine->loadBuildScene(0);
-        engine->setScreen(UiScreen{390, 844, {}});
+        engine->services().ui.setScreen(UiScreen{390, 844, {}});
         frames(3);
-        engine->controls().click(*engine->scene().find("Start"));
+        engine->services().ui.controls().click(*engine->scene().find("Start"));
         frames(2);
     }
     std::unique_ptr<Engine> engine;
@@ -116,7 +116,7 @@ TEST_F(Feedback, a_hit_floats_its_health_loss_in_red_under_the_health_gauge) {
     EXPECT_GT(loss.color.r, 2.0f * loss.color.g) << "in red";
     const auto texts = shownTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "+5"), texts.end()) << "beside the points";
-    const UiScreen s = engine->screen();
+    const UiScreen s = engine->services().ui.screen();
     const ScreenRect gauge = obj("CanGÇerçeve").get<Image>()->screenRect(s);
     const ScreenRect r = loss.screenRect(s);
     EXPECT_GE(r.y, gauge.y + gauge.h) << "under the health gauge";
@@ -206,7 +206,7 @@ TEST_F(Feedback, floating_texts_shown_together_never_lie_on_top_of_one_another) 
     for (int f = 0; f < 50; ++f) {
         frames(1);
         if (f == 5) hud.varils += 10;  // two more barrels a moment later
-        const UiScreen s = engine->screen();
+        const UiScreen s = engine->services().ui.screen();
         std::vector<std::pair<std::string, ScreenRect>> shown;
         for (SceneObject* ch : obj("GeriBildirim").children())
             if (const Text* t = ch->get<Text>(); t && t->shown() && !t->text.empty())

@@ -52,7 +52,7 @@ TEST_F(HudTest, the_clock_and_texts_run_only_during_a_run) {
     EXPECT_EQ(puan2().text, "başta2");
     EXPECT_EQ(get<game::Göstergeler>("HUD").Süre, 0.0f);
     run(1.25f);
-    engine.input().setKey(Key::Left, false);
+    engine.services().input.setKey(Key::Left, false);
     car().Can = 2000;
     hud().GelenPuan = 25.0f;
     frames(48);  // 48 frames of 1/60 s at 1.25: one second of game time
@@ -70,7 +70,7 @@ TEST_F(HudTest, texts_use_the_devices_decimal_separator) {
     Engine comma{game::scriptRegistry(), gameDesc(',')};
     comma.loadSceneJson({{"objects", vehicleObjects()}, {"assets", vehicleAssets()}}, "fixture.scene.json");
     auto& g = *comma.scene().find("HUD")->get<game::Göstergeler>();
-    comma.prefs().setInt("Yürü", 1);
+    comma.services().prefs.setInt("Yürü", 1);
     struct Case {
         float süre, bonus;
         const char* puan;
@@ -80,7 +80,7 @@ TEST_F(HudTest, texts_use_the_devices_decimal_separator) {
                    Case{0.4f, 0, "0,4", "0"}, Case{99.999f, 100, "100", "200"}}) {
         g.Süre = c.süre;
         g.GelenPuan = c.bonus;
-        comma.setTimeScale(0.0f);  // no scaled time: the texts show Süre as set
+        comma.services().time.setTimeScale(0.0f);  // no scaled time: the texts show Süre as set
         comma.frame(1.0f / 60.0f);
         EXPECT_EQ(g.Puan->text, c.puan) << c.süre;
         EXPECT_EQ(g.Puan2->text, c.puan2) << c.süre;

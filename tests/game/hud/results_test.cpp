@@ -28,7 +28,7 @@ protected:
     }
     // The run is over: the delayed stop froze the game and enabled the screen.
     void stop() {
-        engine.setTimeScale(0.0f);
+        engine.services().time.setTimeScale(0.0f);
         get<Canvas>("Results").setEnabled(true);
     }
     unsigned ticks() { return get<AudioSource>("Results").playSerial(); }
@@ -62,7 +62,7 @@ TEST_F(ResultsTest, the_categories_appear_one_by_one_over_3_75_s_of_real_time) {
     const auto& rk = get<game::RestartKanvası>("Results");
     EXPECT_EQ(std::vector<int32_t>({rk.bar, rk.var, rk.yol, rk.rok, rk.tank}),
               std::vector<int32_t>({2, 15, 41, 45, 75}));
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 178);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), 178);
     EXPECT_TRUE(trophy());
     frames(120, 1.0f / 60);
     EXPECT_EQ(ticks(), 5u) << "no stage runs twice";
@@ -85,12 +85,12 @@ TEST_F(ResultsTest, an_equal_total_keeps_the_record_and_one_more_stores_it_with_
         bool beaten;
     };
     for (const Case& c : {Case{178, false}, Case{177, true}, Case{500, false}}) {
-        engine.prefs().setInt(game::keys::Rekor, c.stored);
+        engine.services().prefs.setInt(game::keys::Rekor, c.stored);
         load(rig());
         counters(2.95f, 15, 41.7f, 45, 75);
         stop();
         frames(240, 1.0f / 60);
-        EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), c.beaten ? 178 : c.stored) << c.stored;
+        EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), c.beaten ? 178 : c.stored) << c.stored;
         EXPECT_EQ(trophy(), c.beaten) << c.stored;
     }
 }
@@ -100,7 +100,7 @@ TEST_F(ResultsTest, all_zero_shows_zero_lines_and_writes_no_record) {
     frames(240, 1.0f / 60);
     EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 0 : 0", "5 x 0 : 0", "1 x 0 : 0", "15 x 0 : 0", "50 x 0 : 0",
                                                  "TOTAL : 0"}));
-    EXPECT_FALSE(engine.prefs().hasKey(game::keys::Rekor));
+    EXPECT_FALSE(engine.services().prefs.hasKey(game::keys::Rekor));
     EXPECT_FALSE(trophy());
 }
 
@@ -120,7 +120,7 @@ TEST_F(ResultsTest, a_long_frame_still_reveals_every_stage_it_carried_past_in_or
     frames(1, 5.0f);  // far past the end: rockets and tanks, and the record from the full total
     EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 2 : 2", "5 x 3 : 15", "1 x 41 : 41", "15 x 3 : 45", "50 x 1 : 75",
                                                  "TOTAL : 178"}));
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 178);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), 178);
     EXPECT_TRUE(trophy());
 }
 
@@ -131,12 +131,12 @@ TEST_F(ResultsTest, a_single_hitch_over_the_whole_screen_reveals_everything_at_o
     EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 0 : 0", "5 x 1 : 5", "1 x 3 : 3", "15 x 1 : 15", "50 x 0 : 25",
                                                  "TOTAL : 48"}));
     EXPECT_EQ(ticks(), 5u);
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 48);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), 48);
 }
 
 TEST_F(ResultsTest, the_screen_follows_real_time_even_while_the_game_still_runs) {
     counters(1, 10, 1, 1, 1);
-    engine.setTimeScale(0.25f);
+    engine.services().time.setTimeScale(0.25f);
     get<Canvas>("Results").setEnabled(true);
     frames(38, 0.02f);  // 0.76 s of real time, 0.19 s of game time
     EXPECT_EQ(line("vartext"), dash);
@@ -152,16 +152,16 @@ TEST_F(ResultsTest, counters_and_totals_beyond_the_32_bit_range_are_held_at_its_
     frames(240, 1.0f / 60);
     EXPECT_EQ(line("bartext"), "1 x 2147483647 : 2147483647");
     EXPECT_EQ(line("gptext"), "TOTAL : 2147483647");
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 2147483647);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), 2147483647);
     EXPECT_TRUE(trophy());
 
-    engine.prefs().setInt(game::keys::Rekor, 0);
+    engine.services().prefs.setInt(game::keys::Rekor, 0);
     load(rig());
     counters(-3e9f, -5, 0, 0, 0);
     stop();
     frames(240, 1.0f / 60);
     EXPECT_EQ(line("gptext"), "TOTAL : -2147483648");
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 0);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), 0);
     EXPECT_FALSE(trophy());
 }
 
@@ -172,7 +172,7 @@ TEST_F(ResultsTest, settling_writes_every_pending_line_and_the_record_only_while
     auto settle = [&] { engine.runHook(rk, "Kalanları_Yaz", [&] { rk.Kalanları_Yaz(); }); };
     settle();
     EXPECT_EQ(lines(), std::vector<std::string>(6, dash)) << "the run is not over: nothing to settle";
-    EXPECT_FALSE(engine.prefs().hasKey(game::keys::Rekor));
+    EXPECT_FALSE(engine.services().prefs.hasKey(game::keys::Rekor));
     stop();
     frames(60, 1.0f / 60);  // 1 s: barriers and barrels are out
     ASSERT_EQ(ticks(), 2u);
@@ -180,7 +180,7 @@ TEST_F(ResultsTest, settling_writes_every_pending_line_and_the_record_only_while
     EXPECT_EQ(lines(), (std::vector<std::string>{"1 x 2 : 2", "5 x 3 : 15", "1 x 41 : 41", "15 x 3 : 45", "50 x 1 : 75",
                                                  "TOTAL : 178"}));
     EXPECT_EQ(ticks(), 5u);
-    EXPECT_EQ(engine.prefs().getInt(game::keys::Rekor), 178);
+    EXPECT_EQ(engine.services().prefs.getInt(game::keys::Rekor), 178);
     EXPECT_TRUE(trophy());
     settle();
     frames(240, 1.0f / 60);
@@ -193,13 +193,13 @@ class WarningTest : public GameTest {};
 TEST_F(WarningTest, the_warning_hides_on_the_first_frame_above_0_75_and_stays_hidden) {
     load(json::array({object("Uyarı", {{"scripts", json::array({script("UyarıKapat")})}})}));
     EXPECT_EQ(get<game::UyarıKapat>("Uyarı").a, 10);
-    engine.setTimeScale(0.75f);
+    engine.services().time.setTimeScale(0.75f);
     frames(3);
     EXPECT_TRUE(obj("Uyarı").activeSelf()) << "not at exactly 0.75";
-    engine.setTimeScale(0.7525f);
+    engine.services().time.setTimeScale(0.7525f);
     frames(1);
     EXPECT_FALSE(obj("Uyarı").activeSelf());
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     frames(3);
     EXPECT_FALSE(obj("Uyarı").activeSelf());
 }

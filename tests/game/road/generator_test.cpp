@@ -127,7 +127,7 @@ TEST_F(YolYapımTest, a_member_draw_that_hits_a_queued_member_draws_again_and_co
     // Only Füze5 is left in its list; Tank, Tank1 .. Tank3 are queued, only Tank4 is left.
     bool sawRedraw = false;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
-        engine.random().reseed(seed);
+        engine.services().random.reseed(seed);
         load(catalogueObjects());
         Yol_Yapım& g = gen();
         queueFrom(g.Füzeler, 4);

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         load(rigWith(json::array(
             {object("ammo", {{"tag", "Füze"}, {"position", {0, 300, 0}}, {"components", json::array({solid()})}})})));
-        engine.prefs().setInt(game::keys::Yürü, 1);
+        engine.services().prefs.setInt(game::keys::Yürü, 1);
     }
     game::SürüsYap& vehicle() { return get<game::SürüsYap>("tankfbx"); }
     int missiles() {
@@ -26,14 +26,14 @@ protected:
     }
     // Holds the time scale where the test wants it (the vehicle ramps it every frame).
     void at(float scale) {
-        engine.setTimeScale(scale);
+        engine.services().time.setTimeScale(scale);
         vehicle().setEnabled(false);
         get<RigidBody>("tankfbx").setKinematic(true);  // and without its height lock it would fall
     }
     void press() {
-        engine.input().setKey(Key::Space, true);
+        engine.services().input.setKey(Key::Space, true);
         frames(1);
-        engine.input().setKey(Key::Space, false);
+        engine.services().input.setKey(Key::Space, false);
         frames(1);
     }
 };
@@ -55,10 +55,10 @@ TEST_F(LauncherTest, nothing_fires_at_or_below_time_scale_1) {
 
 TEST_F(LauncherTest, a_held_key_fires_once_and_each_shot_needs_a_new_press) {
     at(1.1f);
-    engine.input().setKey(Key::Space, true);
+    engine.services().input.setKey(Key::Space, true);
     frames(30);
     EXPECT_EQ(missiles(), 1);
-    engine.input().setKey(Key::Space, false);
+    engine.services().input.setKey(Key::Space, false);
     frames(1);
     press();
     EXPECT_EQ(missiles(), 2);
@@ -84,7 +84,7 @@ TEST_F(LauncherTest, five_shots_empty_the_launcher_and_a_pickup_allows_one_more)
 
 TEST_F(LauncherTest, no_shot_after_the_run_stops) {
     at(1.25f);
-    engine.prefs().setInt(game::keys::Yürü, 0);
+    engine.services().prefs.setInt(game::keys::Yürü, 0);
     press();
     EXPECT_EQ(missiles(), 0);
 }
@@ -93,7 +93,7 @@ TEST_F(LauncherTest, the_missile_starts_at_the_launcher_turned_to_fly_ahead_what
     at(1.25f);
     obj("tankfbx").setRotation(eulerToQuat(Vec3(0, 0, -20)));  // a tumbling vehicle
     const Vec3 from = obj("Fırlatıcı").position();
-    engine.input().setKey(Key::Space, true);
+    engine.services().input.setKey(Key::Space, true);
     frames(1);
     SceneObject* m = nullptr;
     for (SceneObject* o : engine.scene().roots())

@@ -9,8 +9,8 @@ namespace zy::test {
 namespace {
 
 TEST_F(VehicleTest, scene_start_freezes_the_game_and_sets_the_vehicle_up) {
-    EXPECT_EQ(engine.gravity(), Vec3(0, -500, 0));
-    EXPECT_EQ(engine.timeScale(), 0.0f);
+    EXPECT_EQ(engine.services().scene.gravity(), Vec3(0, -500, 0));
+    EXPECT_EQ(engine.services().time.timeScale(), 0.0f);
     EXPECT_EQ(prefInt("Yürü"), 0);
     EXPECT_EQ(car().Can, 2000);
     EXPECT_EQ(car().Zırh, 1000);
@@ -22,9 +22,9 @@ TEST_F(VehicleTest, scene_start_freezes_the_game_and_sets_the_vehicle_up) {
 }
 
 TEST_F(VehicleTest, nothing_moves_before_the_start_press) {
-    engine.input().setKey(Key::Left, true);
+    engine.services().input.setKey(Key::Left, true);
     frames(30);
-    EXPECT_EQ(engine.stepCount(), 0u);
+    EXPECT_EQ(engine.services().time.stepCount(), 0u);
     EXPECT_EQ(body().velocity(), Vec3(0));
     EXPECT_EQ(obj("tankfbx").position(), Vec3(-61, -39.71f, -14.5f));
     setPref("Yürü", 1);  // the run flag alone, at time scale 0: still nothing moves this frame
@@ -52,10 +52,10 @@ TEST_F(VehicleTest, the_time_scale_ramps_per_frame_and_stops_at_the_first_value_
         const auto want = expectedRamp(shield);
         for (size_t i = 0; i < want.size(); ++i) {
             engine.frame(1.0f / 60.0f);
-            ASSERT_EQ(engine.timeScale(), want[i]) << "frame " << i << (shield ? " shield" : "");
+            ASSERT_EQ(engine.services().time.timeScale(), want[i]) << "frame " << i << (shield ? " shield" : "");
         }
-        EXPECT_GE(engine.timeScale(), 1.25f);
-        EXPECT_LT(engine.timeScale(), 1.25f + (shield ? 0.0075f : 0.0025f));
+        EXPECT_GE(engine.services().time.timeScale(), 1.25f);
+        EXPECT_LT(engine.services().time.timeScale(), 1.25f + (shield ? 0.0075f : 0.0025f));
     }
     EXPECT_EQ(expectedRamp(false)[0], 0.0025f);
 }
@@ -69,15 +69,15 @@ TEST_F(VehicleTest, the_shield_shows_during_the_shield_ramp_and_hides_5_seconds_
     const double firstStep = 0.0;  // the first ramp frame ran at game time 0
     int hiddenAt = -1;
     for (int f = 1; f < 2000 && hiddenAt < 0; ++f) {
-        const double before = engine.time();
+        const double before = engine.services().time.time();
         engine.frame(1.0f / 60.0f);
-        if (engine.timeScale() < 1.25f) {
+        if (engine.services().time.timeScale() < 1.25f) {
             EXPECT_EQ(shield.localScale(), Vec3(0.6f, 1, 1)) << f;
         }
         if (shield.localScale() == Vec3(0)) {
             hiddenAt = f;
             EXPECT_LT(before, firstStep + 5.0);
-            EXPECT_GE(engine.time(), firstStep + 5.0);
+            EXPECT_GE(engine.services().time.time(), firstStep + 5.0);
         }
     }
     EXPECT_GT(hiddenAt, 0);
@@ -110,25 +110,25 @@ TEST_F(VehicleTest, the_height_lock_holds_the_ride_height_above_the_fall_height_
 
 TEST_F(VehicleTest, arrow_keys_push_across_the_road_during_a_run) {
     run(1.0f);
-    engine.input().setKey(Key::Left, true);
+    engine.services().input.setKey(Key::Left, true);
     engine.frame(0.02f);  // one step
     const float oneStep = (-13500.0f / 30.0f * 0.02f) / (1.0f + 5.0f * 0.02f);
     EXPECT_NEAR(body().velocity().z, oneStep, 1e-4f);
-    EXPECT_NEAR(car().hızgös, 0.0f, 1e-6f);   // measured before the step's force acts
-    engine.input().setKey(Key::Right, true);  // both: the forces cancel
+    EXPECT_NEAR(car().hızgös, 0.0f, 1e-6f);            // measured before the step's force acts
+    engine.services().input.setKey(Key::Right, true);  // both: the forces cancel
     const float before = body().velocity().z;
     engine.frame(0.02f);
     EXPECT_NEAR(body().velocity().z, before / (1.0f + 5.0f * 0.02f), 1e-4f);
     EXPECT_NEAR(car().hızgös, std::fabs(before), 1e-4f);
     // Held long, the speed settles at force / (mass x drag).
-    engine.input().setKey(Key::Right, false);
+    engine.services().input.setKey(Key::Right, false);
     frames(200, 0.02f);
     EXPECT_NEAR(body().velocity().z, -13500.0f / (30.0f * 5.0f), 0.5f);
 }
 
 TEST_F(VehicleTest, below_the_steering_gate_keys_and_bounds_do_nothing) {
     run(1.0f);
-    engine.input().setKey(Key::Right, true);
+    engine.services().input.setKey(Key::Right, true);
     obj("tankfbx").setPosition(Vec3(-61, -39.85f, 50));
     engine.frame(0.02f);
     EXPECT_EQ(body().velocity().z, 0.0f);
@@ -147,7 +147,7 @@ TEST_F(VehicleTest, the_lateral_bounds_put_the_vehicle_back_each_step_but_keep_i
         EXPECT_EQ(obj("tankfbx").position().z, z > 0 ? 33.0f : -62.0f) << z;
     }
     obj("tankfbx").setPosition(Vec3(-61, -39.71f, 33));
-    engine.input().setKey(Key::Right, true);
+    engine.services().input.setKey(Key::Right, true);
     for (int f = 0; f < 100; ++f) {
         engine.frame(0.02f);
         const float z = obj("tankfbx").position().z;
@@ -164,20 +164,20 @@ TEST_F(VehicleTest, a_fall_stops_the_run_and_dur_follows_1_5_s_of_game_time_late
     engine.frame(1.0f / 60.0f);
     EXPECT_EQ(prefInt("Yürü"), 0);
     EXPECT_FALSE(body().constraints().any());
-    const double stopAt = engine.time();
+    const double stopAt = engine.services().time.time();
     int frame = 1;
     while (!results().enabled() && frame < 1000) {
-        const double before = engine.time();
+        const double before = engine.services().time.time();
         engine.frame(1.0f / 60.0f);
         ++frame;
         if (results().enabled()) {
             EXPECT_LT(before, stopAt + 1.5 - 1e-6);
-            EXPECT_GE(engine.time(), stopAt + 1.5 - 1e-6);
+            EXPECT_GE(engine.services().time.time(), stopAt + 1.5 - 1e-6);
         }
     }
     ASSERT_TRUE(results().enabled());
     EXPECT_EQ(frame, 73);  // 72 frames of 1/60 s at time scale 1.25 make 1.5 s of game time
-    EXPECT_EQ(engine.timeScale(), 0.0f);
+    EXPECT_EQ(engine.services().time.timeScale(), 0.0f);
     EXPECT_EQ(car().dönme, 0);
     EXPECT_FALSE(engineSound().isPlaying());
     EXPECT_EQ(prefInt("Yürü"), 0);
@@ -202,7 +202,7 @@ TEST_F(VehicleTest, no_health_stops_the_run_and_dur_runs_even_if_health_returns)
         ++frame;
     }
     EXPECT_EQ(frame, 73);
-    EXPECT_EQ(engine.timeScale(), 0.0f);
+    EXPECT_EQ(engine.services().time.timeScale(), 0.0f);
     // Stopped and with no health: the stop stays pending without piling up.
     car().Can = -5;
     frames(600);
@@ -214,21 +214,21 @@ TEST_F(VehicleTest, dur_twice_changes_nothing_further) {
     call(car(), "Dur");
     call(car(), "Dur");
     EXPECT_TRUE(results().enabled());
-    EXPECT_EQ(engine.timeScale(), 0.0f);
+    EXPECT_EQ(engine.services().time.timeScale(), 0.0f);
     EXPECT_TRUE(errors().empty());
 }
 
 // --- steering buttons ---------------------------------------------------------------------------
 
 TEST_F(VehicleTest, a_steering_button_held_before_the_start_steers_from_the_first_step_of_the_run) {
-    engine.controls().press(obj("Sag"));
+    engine.services().ui.controls().press(obj("Sag"));
     frames(20);
     EXPECT_TRUE(get<game::ButonSagBas>("Sag").ispressed);
     EXPECT_EQ(body().velocity(), Vec3(0));
     run(1.0f);
     engine.frame(0.02f);
     EXPECT_GT(body().velocity().z, 0.0f);
-    engine.controls().release(obj("Sag"), false);
+    engine.services().ui.controls().release(obj("Sag"), false);
     engine.frame(0.02f);
     EXPECT_FALSE(get<game::ButonSagBas>("Sag").ispressed);
 }
@@ -249,8 +249,8 @@ TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_b
     for (const Case& c : cases) {
         load(vehicleObjects(), vehicleAssets());
         setPref("Yürü", c.run);
-        engine.setTimeScale(1.0f);
-        engine.controls().press(obj(c.button));
+        engine.services().time.setTimeScale(1.0f);
+        engine.services().ui.controls().press(obj(c.button));
         engine.frame(0.0f);  // delivers the press
         obj("tankfbx").setPosition(Vec3(-61, c.y, c.z));
         engine.frame(0.02f);
@@ -264,8 +264,8 @@ TEST_F(VehicleTest, steering_buttons_push_towards_their_side_and_stop_at_their_b
 
 TEST_F(VehicleTest, both_steering_buttons_held_cancel) {
     run(1.0f);
-    engine.controls().press(obj("Sag"));
-    engine.controls().press(obj("Sol"));
+    engine.services().ui.controls().press(obj("Sag"));
+    engine.services().ui.controls().press(obj("Sol"));
     frames(10, 0.02f);
     EXPECT_EQ(body().velocity().z, 0.0f);
 }

@@ -31,7 +31,7 @@ class CollapseTest : public GameTest {
 protected:
     game::Dedektör& detector() { return get<game::Dedektör>("detector"); }
     RigidBody& bodyOf(int i) { return get<RigidBody>(std::string("piece") + std::to_string(i)); }
-    void SetUp() override { engine.prefs().setInt(game::keys::Yürü, 1); }
+    void SetUp() override { engine.services().prefs.setInt(game::keys::Yürü, 1); }
 };
 
 TEST_F(CollapseTest, the_detector_collects_the_pieces_on_its_first_frame_and_the_vehicle_drops_them_all) {
@@ -82,7 +82,7 @@ TEST_F(CollapseTest, a_piece_falling_when_the_run_ends_is_not_put_back) {
     frames(1);
     enter(obj("detector"), obj("vehicle"));
     frames(60);
-    engine.prefs().setInt(game::keys::Yürü, 0);
+    engine.services().prefs.setInt(game::keys::Yürü, 0);
     frames(200);
     EXPECT_FALSE(bodyOf(0).isKinematic());
     EXPECT_GT(get<game::sg11dusme>("piece0").zaman, 5.0f);
@@ -109,7 +109,7 @@ TEST_F(CollapseTest, YolCokme_freezes_a_body_below_y_minus_5_but_not_at_it) {
                           {"scripts", json::array({script("YolCokme")})}});
     };
     load(json::array({sinker("at", -5.0f), sinker("below", -5.001f)}));
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     frames(1);
     EXPECT_FALSE(get<RigidBody>("at").isKinematic());
     EXPECT_TRUE(get<RigidBody>("at").useGravity());
@@ -125,11 +125,11 @@ TEST_F(CollapseTest, K_swaps_the_look_only_while_the_segment_is_at_x_70_or_beyon
                        {"children", json::array({part("g"), part("p"), part("y")})}});
     load(json::array({seg}));
     EXPECT_EQ(obj("y").localScale(), Vec3(0.0f));
-    engine.input().setKey(Key::K, true);
+    engine.services().input.setKey(Key::K, true);
     frames(1);
     EXPECT_EQ(obj("g").localScale(), Vec3(0.0f));
     EXPECT_EQ(obj("y").localScale(), Vec3(20.45771f, 12.15156f, 10.0f));
-    engine.input().setKey(Key::K, false);
+    engine.services().input.setKey(Key::K, false);
     obj("PY2").setPosition(Vec3(69, 0, 0));
     frames(1);
     EXPECT_EQ(obj("g").localScale(), Vec3(1.0f));

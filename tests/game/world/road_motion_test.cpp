@@ -151,9 +151,9 @@ TEST_F(RoadScrollTest, the_s_key_moves_its_object_630_further_ahead_per_press) {
     load({withScript(object("Ins"), "INSYOLYAP", {{"g", "@g"}}),
           object("G", {{"id", "g"}, {"rotation", {10, 20, 30}}})});
     for (int press = 1; press <= 3; ++press) {
-        engine.input().setKey(Key::S, true);
+        engine.services().input.setKey(Key::S, true);
         frames(3);  // held: moves once
-        engine.input().setKey(Key::S, false);
+        engine.services().input.setKey(Key::S, false);
         frames(1);
         EXPECT_TRUE(near3(obj("G").position(), Vec3(-630.0f * press, -18.6f, -15.306f))) << press;
         EXPECT_TRUE(sameRotation(obj("G").rotation(), identityQuat()));

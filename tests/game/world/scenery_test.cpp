@@ -52,11 +52,11 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     setPref("Yürü", 1);
     frames(3, 0.02f);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(obj(names[i]).position(), start[i]) << names[i];
-    engine.input().setKey(Key::L, true);
+    engine.services().input.setKey(Key::L, true);
     frames(2, 0.02f);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(near3(obj(names[i]).position(), start[i] + 2.0f * drift(names[i]))) << names[i];
-    engine.input().setKey(Key::L, false);
+    engine.services().input.setKey(Key::L, false);
     setPref("Yürü", 0);
     frames(1, 0.02f);
     for (int i = 0; i < 3; ++i)
@@ -64,7 +64,7 @@ TEST_F(SceneryTest, characters_drift_along_their_own_axes_while_no_run_goes_on_o
     EXPECT_EQ(get<game::a2>("K2").x, 1.0f);
     EXPECT_EQ(get<game::Karakter_Yokol>("K3").z, 1.0f);
     // Time scale 0: no physics steps, no drift.
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     const Vec3 before = obj("K1").position();
     frames(5);
     EXPECT_EQ(obj("K1").position(), before);

@@ -115,7 +115,7 @@ TEST_F(VoiceMixerTest, hidden_paused_and_destroyed_sources_fall_silent) {
     EXPECT_EQ(device.count("stop"), 1);
     ASSERT_NE(device.last("update"), nullptr);
     EXPECT_TRUE(device.last("update")->p.paused) << "pitch 0 holds the sound where it is";
-    engine.destroy(*engine.scene().find("c"));
+    engine.services().scene.destroy(*engine.scene().find("c"));
     engine.frame(0.1f);
     EXPECT_EQ(device.count("free"), 2) << "a destroyed source lets go of its voice at once";
     EXPECT_EQ(mixer.voices(), 1u);
@@ -147,12 +147,12 @@ namespace {
 // change reaches the voices already playing.
 TEST_F(VoiceMixerTest, the_players_volume_scales_every_voice_and_a_change_reaches_those_playing) {
     load(json::array({source("a", true), source("b", true, {{"volume", 0.5}})}));
-    engine.mix().volume = 0.25f;
+    engine.services().sound.mix().volume = 0.25f;
     engine.frame(0.1f);
     ASSERT_EQ(device.count("start"), 2);
     EXPECT_FLOAT_EQ(device.events[0].p.gain, 0.25f);
     EXPECT_FLOAT_EQ(device.events[1].p.gain, 0.125f);
-    engine.mix().volume = 0.0f;
+    engine.services().sound.mix().volume = 0.0f;
     engine.frame(0.1f);
     ASSERT_EQ(device.count("update"), 2);
     EXPECT_FLOAT_EQ(device.last("update")->p.gain, 0.0f);

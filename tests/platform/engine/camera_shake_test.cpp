@@ -46,10 +46,10 @@ TEST(CameraShake, trauma_is_clamped_decays_one_per_game_second_and_leaves_no_off
     shake.addStress(0.6f);
     shake.addStress(0.6f);
     EXPECT_FLOAT_EQ(shake.trauma(), 1.0f);
-    e.setTimeScale(0.0f);
+    e.services().time.setTimeScale(0.0f);
     e.frame(0.1f);
     EXPECT_FLOAT_EQ(shake.trauma(), 1.0f);  // holds still while game time does
-    e.setTimeScale(1.0f);
+    e.services().time.setTimeScale(1.0f);
     bool moved = false;
     for (int i = 0; i < 10; ++i) {
         e.frame(0.05f);

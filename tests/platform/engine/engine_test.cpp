@@ -76,37 +76,38 @@ TEST_F(EngineTest, physics_steps_follow_the_time_scale) {
     };
     for (Case c :
          {Case{0.0f, 120, 60, 0.0}, Case{1.0f, 600, 60, 50.0}, Case{1.25f, 600, 60, 62.5}, Case{0.5f, 300, 30, 25.0}}) {
-        engine.setTimeScale(c.scale);
-        const uint64_t before = engine.stepCount();
+        engine.services().time.setTimeScale(c.scale);
+        const uint64_t before = engine.services().time.stepCount();
         for (int i = 0; i < c.frames; ++i) engine.frame(static_cast<float>(1.0 / c.fps));
         const double seconds = c.frames / c.fps;
-        EXPECT_NEAR((engine.stepCount() - before) / seconds, c.stepsPerSecond, 1.0 / seconds) << "scale " << c.scale;
+        EXPECT_NEAR((engine.services().time.stepCount() - before) / seconds, c.stepsPerSecond, 1.0 / seconds)
+            << "scale " << c.scale;
     }
 }
 
 TEST_F(EngineTest, a_long_frame_runs_at_most_the_step_cap) {
     load(json::array({rec("a")}));
-    engine.setTimeScale(1.0f);
-    const uint64_t before = engine.stepCount();
+    engine.services().time.setTimeScale(1.0f);
+    const uint64_t before = engine.services().time.stepCount();
     engine.frame(5.0f);
-    EXPECT_EQ(engine.stepCount() - before, 8u);
+    EXPECT_EQ(engine.services().time.stepCount() - before, 8u);
     engine.frame(0.02f);
-    EXPECT_EQ(engine.stepCount() - before, 9u);  // the surplus was dropped, not carried
+    EXPECT_EQ(engine.services().time.stepCount() - before, 9u);  // the surplus was dropped, not carried
 }
 
 TEST_F(EngineTest, deltaTime_is_the_step_length_in_steps_and_the_scaled_frame_in_frames) {
     load(json::array({rec("a")}));
-    engine.setTimeScale(0.5f);
+    engine.services().time.setTimeScale(0.5f);
     engine.frame(0.1f);
-    EXPECT_FLOAT_EQ(engine.deltaTime(), 0.05f);
-    EXPECT_FLOAT_EQ(engine.unscaledDeltaTime(), 0.1f);
-    EXPECT_FLOAT_EQ(engine.fixedStep(), 0.02f);
+    EXPECT_FLOAT_EQ(engine.services().time.deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(engine.services().time.unscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(engine.services().time.fixedStep(), 0.02f);
 }
 
 TEST_F(EngineTest, callLater_counts_scaled_time_and_stands_still_at_time_scale_zero) {
     load(json::array({rec("a")}));
     Recorder& a = script("a");
-    engine.setTimeScale(0.5f);
+    engine.services().time.setTimeScale(0.5f);
     a.later("Ping", 1.0f);  // due after 2 s of real time at half speed
     for (int i = 0; i < 99; ++i) engine.frame(0.02f);
     EXPECT_EQ(a.count, 0);
@@ -114,10 +115,10 @@ TEST_F(EngineTest, callLater_counts_scaled_time_and_stands_still_at_time_scale_z
     EXPECT_EQ(a.count, 1);
 
     a.later("Ping", 0.1f);
-    engine.setTimeScale(0.0f);
+    engine.services().time.setTimeScale(0.0f);
     for (int i = 0; i < 500; ++i) engine.frame(0.02f);
     EXPECT_EQ(a.count, 1);
-    engine.setTimeScale(1.0f);
+    engine.services().time.setTimeScale(1.0f);
     for (int i = 0; i < 5; ++i) engine.frame(0.02f);
     EXPECT_EQ(a.count, 2);
 }
@@ -125,7 +126,7 @@ TEST_F(EngineTest, callLater_counts_scaled_time_and_stands_still_at_time_scale_z
 TEST_F(EngineTest, each_callLater_request_runs_separately_even_on_an_inactive_object) {
     load(json::array({rec("a")}));
     Recorder& a = script("a");
-    engine.setTimeScale(1.0f);
+    engine.services().time.setTimeScale(1.0f);
     a.later("Ping", 0.1f);
     a.later("Ping", 0.1f);
     a.later("Ping", 0.3f);
@@ -138,10 +139,10 @@ TEST_F(EngineTest, callLater_is_dropped_for_a_destroyed_object) {
     load(json::array({rec("a"), rec("b")}));
     Recorder& a = script("a");
     Recorder& b = script("b");
-    engine.setTimeScale(1.0f);
+    engine.services().time.setTimeScale(1.0f);
     a.later("Ping", 0.1f);
     b.later("Ping", 0.1f);
-    engine.destroy(a.object());
+    engine.services().scene.destroy(a.object());
     for (int i = 0; i < 20; ++i) engine.frame(0.02f);
     EXPECT_EQ(b.count, 1);
     EXPECT_EQ(engine.scene().find("a"), nullptr);
@@ -154,8 +155,8 @@ TEST_F(EngineTest, an_error_in_one_hook_is_one_log_line_and_the_next_hook_still_
     load(json::array({bad, rec("good")}));
     engine.frame(0.02f);
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "good.onFrame"), 1);
-    ASSERT_EQ(engine.log().lines().size(), 1u);
-    EXPECT_EQ(engine.log().lines()[0], "error: Recorder.onFrame on 'bad': missing reference 'target'");
+    ASSERT_EQ(engine.services().log.lines().size(), 1u);
+    EXPECT_EQ(engine.services().log.lines()[0], "error: Recorder.onFrame on 'bad': missing reference 'target'");
     engine.frame(0.02f);
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "bad.onFrame"), 2);  // it keeps running
 }
@@ -171,14 +172,14 @@ TEST_F(EngineTest, the_quit_notice_reaches_each_live_script_once_in_scene_order)
     load(json::array({rec("a"), rec("asleep", false), bad, disabled, rec("late", false), rec("z")}));
     engine.frame(0.02f);
     engine.scene().find("late")->setActive(true);  // not started yet: it starts first
-    engine.setPaused(true);
+    engine.services().app.setPaused(true);
     journal().clear();
     engine.notifyQuit();
     engine.notifyQuit();
     EXPECT_EQ(journal(),
               (std::vector<std::string>{"a.onQuit", "bad.onQuit", "late.onSceneStart", "late.onQuit", "z.onQuit"}));
-    ASSERT_EQ(engine.log().lines().size(), 1u);
-    EXPECT_EQ(engine.log().lines()[0], "error: Recorder.onQuit on 'bad': missing reference 'target'");
+    ASSERT_EQ(engine.services().log.lines().size(), 1u);
+    EXPECT_EQ(engine.services().log.lines()[0], "error: Recorder.onQuit on 'bad': missing reference 'target'");
     engine.frame(0.02f);
     journal().clear();
     engine.notifyQuit();
@@ -195,7 +196,7 @@ TEST_F(EngineTest, instantiate_copies_children_and_settings_and_remaps_inner_ref
     load(json::array({holder}));
     journal().clear();
     SceneObject& orig = *engine.scene().find("template");
-    SceneObject& copy = engine.instantiate(orig, Vec3(5, 0, 0), eulerToQuat(Vec3(0, 180, 0)));
+    SceneObject& copy = engine.services().scene.instantiate(orig, Vec3(5, 0, 0), eulerToQuat(Vec3(0, 180, 0)));
     EXPECT_EQ(journal(), std::vector<std::string>{"copy.onCreate"});
     EXPECT_TRUE(copy.activeInHierarchy());
     EXPECT_EQ(copy.parent(), nullptr);
@@ -213,14 +214,14 @@ TEST_F(EngineTest, pointer_click_reaches_press_release_and_the_bound_method) {
         {"name", "canvas"}, {"components", json::array({{{"type", "Canvas"}}})}, {"children", json::array({control})}};
     load(json::array({canvas}));
     journal().clear();
-    engine.controls().click(*engine.scene().find("btn"));
+    engine.services().ui.controls().click(*engine.scene().find("btn"));
     engine.frame(0.02f);
     EXPECT_EQ(std::vector<std::string>(journal().begin(), journal().begin() + 3),
               (std::vector<std::string>{"btn.onPress", "btn.onRelease", "btn.Ping"}));
     // A control on a disabled canvas takes no press.
     engine.scene().find("canvas")->get<Canvas>()->setEnabled(false);
     journal().clear();
-    engine.controls().click(*engine.scene().find("btn"));
+    engine.services().ui.controls().click(*engine.scene().find("btn"));
     engine.frame(0.02f);
     EXPECT_EQ(only("Ping").size(), 0u);
     EXPECT_EQ(only("onPress").size(), 0u);
@@ -228,13 +229,13 @@ TEST_F(EngineTest, pointer_click_reaches_press_release_and_the_bound_method) {
 
 TEST_F(EngineTest, a_scene_reload_starts_afresh) {
     load(json::array({rec("a")}));
-    engine.prefs().setInt("kept", 7);
+    engine.services().prefs.setInt("kept", 7);
     engine.scene().find("a")->get<Recorder>()->later("Ping", 0.01f);
     journal().clear();
     engine.loadSceneJson({{"objects", json::array({rec("a")})}}, "again.json");
     for (int i = 0; i < 5; ++i) engine.frame(0.02f);
     EXPECT_EQ(only("Ping").size(), 0u);  // calls of the old scene are gone
-    EXPECT_EQ(engine.prefs().getInt("kept"), 7);
+    EXPECT_EQ(engine.services().prefs.getInt("kept"), 7);
     EXPECT_EQ(journal()[0], "a.onCreate");
 }
 

@@ -49,13 +49,15 @@ TEST_F(UiMeasureTest, canvases_lay_out_inside_the_safe_area_and_controls_are_hit
           90 * 369.f / 720}},
     };
     for (const Case& c : cases) {
-        engine.setScreen(c.screen);
+        engine.services().ui.setScreen(c.screen);
         const ScreenRect r = fire.get<Button>()->screenRect(c.screen);
         EXPECT_NEAR(r.x, c.fireRect.x, 0.01f) << c.screen.w;
         EXPECT_NEAR(r.y, c.fireRect.y, 0.01f) << c.screen.w;
         EXPECT_NEAR(r.w, c.fireRect.w, 0.01f) << c.screen.w;
-        EXPECT_EQ(engine.controls().controlAt(c.screen.w, c.screen.h, r.x + 1, r.y + r.h - 1), &fire) << c.screen.w;
-        EXPECT_EQ(engine.controls().controlAt(c.screen.w, c.screen.h, r.x + r.w + 1, r.y + 1), nullptr) << "beside it";
+        EXPECT_EQ(engine.services().ui.controls().controlAt(c.screen.w, c.screen.h, r.x + 1, r.y + r.h - 1), &fire)
+            << c.screen.w;
+        EXPECT_EQ(engine.services().ui.controls().controlAt(c.screen.w, c.screen.h, r.x + r.w + 1, r.y + 1), nullptr)
+            << "beside it";
 
         UiDrawList list;
         drawCanvases(engine.scene(), c.screen, nullptr, {}, list);
@@ -72,7 +74,7 @@ TEST_F(UiMeasureTest, canvases_lay_out_inside_the_safe_area_and_controls_are_hit
 }
 
 TEST_F(UiMeasureTest, what_reaches_past_the_safe_area_is_counted_and_a_covered_or_hidden_control_is_not_measured) {
-    engine.setScreen(UiScreen{390, 844, {47, 0, 34, 0}});
+    engine.services().ui.setScreen(UiScreen{390, 844, {47, 0, 34, 0}});
     SceneObject& label = *engine.scene().find("Etiket");
     label.get<Text>()->rect.offset = {-40, -20};  // its left edge past the safe area's
     EXPECT_EQ(measureUi(engine).outside, 1);

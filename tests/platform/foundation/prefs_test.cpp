@@ -176,38 +176,38 @@ TEST_F(PrefsTest, an_engine_given_a_storage_writes_the_desktop_document_there_at
     {
         Engine e(testRegistry(), pageDesc(page));
         EXPECT_FALSE(page.item);  // opening writes nothing
-        e.prefs().setInt("Rekor", 1234);
+        e.services().prefs.setInt("Rekor", 1234);
         desktop.setInt("Rekor", 1234);
         ASSERT_TRUE(page.item);
         EXPECT_EQ(*page.item, read(file));  // at once, byte for byte the desktop's file
-        e.prefs().setString("tags", "Çarpma İtem");
-        e.prefs().setInt("SesKapalı", 1);
+        e.services().prefs.setString("tags", "Çarpma İtem");
+        e.services().prefs.setInt("SesKapalı", 1);
         desktop.setString("tags", "Çarpma İtem");
         desktop.setInt("SesKapalı", 1);
         EXPECT_EQ(*page.item, read(file));
     }
     EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
     Engine again(testRegistry(), pageDesc(page));  // the next visit
-    EXPECT_EQ(again.prefs().getInt("Rekor"), 1234);
-    EXPECT_EQ(again.prefs().getString("tags"), "Çarpma İtem");
+    EXPECT_EQ(again.services().prefs.getInt("Rekor"), 1234);
+    EXPECT_EQ(again.services().prefs.getString("tags"), "Çarpma İtem");
     EXPECT_TRUE(page.notices.empty());
 }
 
 TEST_F(PrefsTest, a_full_storage_loses_nothing_stored_and_is_said_once) {
     PageStorage page;
     Engine e(testRegistry(), pageDesc(page));
-    e.prefs().setInt("Rekor", 10);
+    e.services().prefs.setInt("Rekor", 10);
     const std::string stored = *page.item;
     page.full = true;
-    e.prefs().setInt("Rekor", 20);
-    e.prefs().setInt("SesKapalı", 1);
+    e.services().prefs.setInt("Rekor", 20);
+    e.services().prefs.setInt("SesKapalı", 1);
     EXPECT_EQ(*page.item, stored);
-    EXPECT_EQ(e.prefs().getInt("Rekor"), 20);  // the run goes on with the new values
+    EXPECT_EQ(e.services().prefs.getInt("Rekor"), 20);  // the run goes on with the new values
     ASSERT_EQ(page.notices.size(), 1u);
     EXPECT_NE(page.notices[0].find("page/prefs: the storage is full"), std::string::npos) << page.notices[0];
     page.full = false;  // room again: the next write stores everything
-    e.prefs().setInt("Yürü", 1);
-    EXPECT_EQ(Engine(testRegistry(), pageDesc(page)).prefs().getInt("Rekor"), 20);
+    e.services().prefs.setInt("Yürü", 1);
+    EXPECT_EQ(Engine(testRegistry(), pageDesc(page)).services().prefs.getInt("Rekor"), 20);
 }
 
 TEST_F(PrefsTest, a_broken_or_foreign_stored_value_is_kept_aside_and_the_store_starts_clean) {
@@ -215,14 +215,14 @@ TEST_F(PrefsTest, a_broken_or_foreign_stored_value_is_kept_aside_and_the_store_s
         PageStorage page;
         page.item = value;
         Engine e(testRegistry(), pageDesc(page));
-        EXPECT_EQ(e.prefs().getInt("Rekor"), 0) << value;
-        EXPECT_FALSE(e.prefs().memoryOnly()) << value;
+        EXPECT_EQ(e.services().prefs.getInt("Rekor"), 0) << value;
+        EXPECT_FALSE(e.services().prefs.memoryOnly()) << value;
         EXPECT_EQ(page.aside, std::optional<std::string>(value));
         EXPECT_FALSE(page.item) << value;
         ASSERT_EQ(page.notices.size(), 1u) << value;
         EXPECT_NE(page.notices[0].find("set aside as page/prefs.corrupt"), std::string::npos) << page.notices[0];
-        e.prefs().setInt("Rekor", 3);
-        EXPECT_EQ(Engine(testRegistry(), pageDesc(page)).prefs().getInt("Rekor"), 3) << value;
+        e.services().prefs.setInt("Rekor", 3);
+        EXPECT_EQ(Engine(testRegistry(), pageDesc(page)).services().prefs.getInt("Rekor"), 3) << value;
     }
 }
 
@@ -233,9 +233,9 @@ TEST_F(PrefsTest, the_store_survives_a_scene_reload) {
         return d;
     }());
     e.loadSceneJson({{"objects", nlohmann::json::array()}}, "a.json");
-    e.prefs().setInt("Rekor", 77);
+    e.services().prefs.setInt("Rekor", 77);
     e.loadSceneJson({{"objects", nlohmann::json::array()}}, "b.json");
-    EXPECT_EQ(e.prefs().getInt("Rekor"), 77);
+    EXPECT_EQ(e.services().prefs.getInt("Rekor"), 77);
 }
 
 TEST_F(PrefsTest, text_that_is_not_utf8_is_refused_with_a_log_line_and_the_store_stays_whole) {

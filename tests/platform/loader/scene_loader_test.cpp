@@ -379,11 +379,11 @@ TEST_F(LoaderTest, a_kind_from_outside_gets_its_frame_hook_its_copies_and_its_pr
     own.frame(0.1f);
     Beacon& original = *own.scene().find("B")->get<Beacon>();
     EXPECT_EQ(original.frames, 2);
-    own.setPaused(true);
+    own.services().app.setPaused(true);
     own.frame(0.1f);
     EXPECT_EQ(original.frames, 2);  // a held frame says so
-    own.setPaused(false);
-    SceneObject& copy = own.instantiate(*own.scene().find("B"), Vec3(0.0f), identityQuat());
+    own.services().app.setPaused(false);
+    SceneObject& copy = own.services().scene.instantiate(*own.scene().find("B"), Vec3(0.0f), identityQuat());
     const Beacon& c = *copy.get<Beacon>();
     EXPECT_EQ(c.range, 4.0f);
     EXPECT_EQ(c.stops, original.stops);
@@ -413,7 +413,7 @@ TEST_F(LoaderTest, every_engine_kind_loads_its_defaults_and_copies_every_propert
         const ComponentKind& kind = *kinds.find(name);
         EXPECT_FALSE(kind.probeName().empty()) << name;
         SceneObject& o = *engine.scene().find(name);
-        SceneObject& copy = engine.instantiate(o, Vec3(0.0f), identityQuat());
+        SceneObject& copy = engine.services().scene.instantiate(o, Vec3(0.0f), identityQuat());
         ASSERT_EQ(copy.components().size(), 1u) << name;
         const Component& loaded = *o.components()[0];
         EXPECT_EQ(std::string(copy.components()[0]->typeName()), name);

@@ -20,7 +20,7 @@ TEST_F(PhysicsTest, a_box_comes_to_rest_and_stays_put_for_a_thousand_steps) {
         b.setLocalPosition({3.2f, 4, -4.1f});
         b.add<BoxCollider>().setSize({1, 1, 1});
         b.add<RigidBody>();
-        e.setGravity({0, -500, 0});
+        e.services().scene.setGravity({0, -500, 0});
         e.adoptScene(std::move(s));
         PhysicsSettings set;
         set.allowSleep = sleep;
@@ -110,10 +110,10 @@ TEST_F(PhysicsTest, a_partner_that_leaves_ends_the_contact_on_the_next_step_and_
                 holder.setActive(false);
                 break;
             case Removal::Destroy:
-                e.destroy(pad);
+                e.services().scene.destroy(pad);
                 break;
             case Removal::DestroyParent:
-                e.destroy(holder);
+                e.services().scene.destroy(holder);
                 break;
         }
         e.frame(0.02f);
@@ -268,7 +268,7 @@ TEST_F(PhysicsTest, a_box_resting_awake_follows_its_ground_when_the_ground_alone
         a.setLocalPosition({0, 1.5f, 0});
         a.add<BoxCollider>().setSize({2, 2, 2});
         a.add<RigidBody>();
-        e.setGravity({0, -500, 0});
+        e.services().scene.setGravity({0, -500, 0});
         e.adoptScene(std::move(s));
         PhysicsSettings set;
         set.allowSleep = false;
@@ -297,7 +297,7 @@ TEST(PhysicsFastBodies, spinning_small_boxes_at_forty_units_a_step_do_not_pass_a
             box.add<BoxCollider>().setSize({size.box, size.box * 0.8f, size.box * 0.6f});
             RigidBody& b = box.add<RigidBody>();
             b.setAngularDrag(0.0f);
-            e.setGravity({0, -500, 0});
+            e.services().scene.setGravity({0, -500, 0});
             e.adoptScene(std::move(s));
             b.setVelocity({2000, 0, 0});
             b.setAngularVelocity({static_cast<float>(k % 7) * 8 - 20, static_cast<float>(k % 5) * 12 - 20, 50});

@@ -80,8 +80,8 @@ TEST_F(PhysicsTest, a_sleeping_body_wakes_when_touched_or_moved) {
     body(c).addForce({0, 0, 1});
     // Its support moved away, or destroyed (through its parent, or a sleeping body under it).
     pad.setPosition({60, -0.5f, 30});
-    engine.destroy(holder);
-    engine.destroy(h);
+    engine.services().scene.destroy(holder);
+    engine.services().scene.destroy(h);
     steps(6);
     EXPECT_FALSE(body(a).sleeping());
     EXPECT_FALSE(body(b).sleeping());

@@ -45,7 +45,7 @@ Outcome busyScene() {
     SceneObject& zone = make("zone", {5, 1, 0}, {3, 4, 10}, {0, 45, 0});
     zone.get<BoxCollider>()->setTrigger(true);
     for (SceneObject* o : {&zone, all[0], all[5], all[11], &pusher}) attach<HitLog>(*o, "HitLog");
-    e.setGravity({0, -500, 0});
+    e.services().scene.setGravity({0, -500, 0});
     e.adoptScene(std::move(s));
     for (int f = 0; f < 300; ++f) {
         e.frame(0.02f);

@@ -38,7 +38,7 @@ struct HitLog : Script {
         return false;
     }
     void add(const char* hook, SceneObject& other) {
-        lines.push_back(std::to_string(engine().stepCount()) + " " + hook + " " + other.name());
+        lines.push_back(std::to_string(services().time.stepCount()) + " " + hook + " " + other.name());
     }
 };
 
@@ -103,7 +103,7 @@ protected:
     }
 
     void start(Vec3 gravity = Vec3(0.0f, -500.0f, 0.0f)) {
-        engine.setGravity(gravity);
+        engine.services().scene.setGravity(gravity);
         engine.adoptScene(std::move(building));
     }
     // Frames of one physics step each.
@@ -113,7 +113,7 @@ protected:
     std::string at(int step, const char* hook, const char* other) const {
         return std::to_string(step) + " " + hook + " " + other;
     }
-    int step() const { return static_cast<int>(engine.stepCount()); }
+    int step() const { return static_cast<int>(engine.services().time.stepCount()); }
 };
 
 }  // namespace physics_fixture

@@ -90,9 +90,9 @@ TEST(VehicleRide, rides_the_scrolling_road_steers_and_stays_within_its_bounds) {
     auto script = rideRegistry().find("RideLikeVehicle")->make();
     RideLikeVehicle& drive = static_cast<RideLikeVehicle&>(*script);
     vehicle.attach(std::move(script));
-    e.setGravity({0.0f, -500.0f, 0.0f});
+    e.services().scene.setGravity({0.0f, -500.0f, 0.0f});
     e.adoptScene(std::move(s));
-    e.setTimeScale(1.25f);
+    e.services().time.setTimeScale(1.25f);
     auto run = [&](float seconds) {
         for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) e.frame(1.0f / 60.0f);
     };

@@ -27,7 +27,8 @@ protected:
     RecordingBackend backend;
     const RecordingBackend::Frame& draw(const FrameOverlay& overlay = {}, const Scene* scene = nullptr) {
         if (!scene && engine.hasScene()) scene = &engine.scene();
-        backend.render(builder.build(scene, engine.time(), engine.sceneLoads(), overlay, 1280, 720, nullptr));
+        backend.render(
+            builder.build(scene, engine.services().time.time(), engine.sceneLoads(), overlay, 1280, 720, nullptr));
         return backend.frames.back();
     }
     static json fixture() {

@@ -80,12 +80,12 @@ TEST_F(SceneViewTest, only_live_mesh_renderers_are_drawn_and_parts_behind_the_ca
     disabled["components"][0]["enabled"] = false;
     json parent = {{"name", "parent"}, {"active", false}, {"children", json::array({box("child", {-50, 0, 0})})}};
     load(json::array({camera(), box("shown", {-50, 0, 0}), disabled, parent, box("behind", {50, 0, 0})}));
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     EXPECT_EQ(meshCount(), 1u);
     EXPECT_EQ(draw.culled, 1u);
     engine.scene().find("disabled")->get<MeshRenderer>()->setEnabled(true);
     engine.scene().find("parent")->setActive(true);
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     EXPECT_EQ(meshCount(), 3u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SceneViewTest, parts_take_their_object_chain_and_own_transform_and_sort_b
         {"scale", {3, 3, 3}},
         {"children", json::array({{{"name", "m"}, {"position", {0, 1, 0}}, {"components", json::array({parts})}}})}};
     load(json::array({camera(), parent}));
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     const auto& spheres = draw.opaque[shapeIndex(Shape::Sphere) * 2];
     ASSERT_EQ(spheres.size(), 1u);
     EXPECT_NEAR(spheres[0].model[3].y, 9.0f, 1e-4f) << "parent scale 3 × (1 + 2)";
@@ -122,7 +122,7 @@ TEST_F(SceneViewTest, opaque_parts_go_large_first_then_small_each_front_to_back)
     };
     load(json::array({camera(), sphere("far small", -400, 2), sphere("near big", -50, 20), sphere("far big", -300, 60),
                       sphere("near small", -40, 1)}));
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     const size_t k = static_cast<size_t>(shapeIndex(Shape::Sphere)) * 2;
     const auto& v = draw.opaque[k];
     ASSERT_EQ(v.size(), 4u);
@@ -138,13 +138,13 @@ TEST_F(SceneViewTest, a_particle_burst_shows_for_its_duration_from_its_play) {
         {"position", {-100, 0, 0}},
         {"components", json::array({{{"type", "ParticleSystem"}, {"count", 16}, {"duration", 1.0}, {"speed", 10}}})}};
     load(json::array({camera(), burst}));
-    engine.setTimeScale(1.0f);
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    engine.services().time.setTimeScale(1.0f);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     EXPECT_TRUE(draw.particles.empty()) << "not played yet";
     ParticleSystem& p = *engine.scene().find("burst")->get<ParticleSystem>();
     p.play();
     engine.frame(0.5f);
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     ASSERT_EQ(draw.particles.size(), 16u);
     for (const auto& b : draw.particles) {
         EXPECT_NEAR(glm::length(b.centre - Vec3(-100, 0, 0)), 5.0f * 0.725f, 5.0f * 0.3f)
@@ -152,7 +152,7 @@ TEST_F(SceneViewTest, a_particle_burst_shows_for_its_duration_from_its_play) {
         EXPECT_GE(b.centre.y, -1e-3f) << "bursts spray upwards";
     }
     engine.frame(0.6f);
-    gatherScene(engine.scene(), engine.time(), 16.0f / 9.0f, draw);
+    gatherScene(engine.scene(), engine.services().time.time(), 16.0f / 9.0f, draw);
     EXPECT_TRUE(draw.particles.empty()) << "over after its duration";
 }
 

@@ -60,15 +60,15 @@ TEST(Ref, a_reference_to_a_destroyed_object_reads_as_unset_from_the_destroy_on_a
         {"scripts", json::array({{{"class", "CoinHolder"},
                                   {"settings", {{"Coin", "@coin"}, {"Shine", "@shine"}, {"Kept", {"@coin"}}}}}})}};
     e.loadSceneJson({{"objects", json::array({holder, coin})}}, "coin.scene.json");
-    e.setTimeScale(1.0f);
+    e.services().time.setTimeScale(1.0f);
     for (int i = 0; i < 6; ++i) e.frame(0.05f);  // physics steps pass: the coin is freed by now
     const CoinHolder& h = *e.scene().find("holder")->get<CoinHolder>();
     ASSERT_EQ(h.seen.size(), 2u) << "nothing was read through the reference";
     EXPECT_EQ(h.seen[0], "set set");
     EXPECT_EQ(h.seen[1], "unset unset unset null") << "unset at once, the copies and a component on a child too";
     EXPECT_EQ(e.scene().find("coin"), nullptr);
-    ASSERT_EQ(e.log().lines().size(), 5u);
-    for (const std::string& l : e.log().lines())
+    ASSERT_EQ(e.services().log.lines().size(), 5u);
+    for (const std::string& l : e.services().log.lines())
         EXPECT_EQ(l, "error: CoinHolder.onFrame on 'holder': missing reference 'Coin'");
 }
 
@@ -79,13 +79,13 @@ TEST(Ref, a_reference_follows_its_target_when_pointed_elsewhere) {
     e.loadSceneJson({{"objects", json::array({{{"name", "a"}}, {{"name", "b"}}})}}, "ab.scene.json");
     SceneObject& a = *e.scene().find("a");
     SceneObject& b = *e.scene().find("b");
-    e.destroy(a);
+    e.services().scene.destroy(a);
     Ref<SceneObject> r = &a;
     EXPECT_FALSE(r);
     r = &b;
     EXPECT_TRUE(r);
     Ref<SceneObject> copy = r;
-    e.destroy(b);
+    e.services().scene.destroy(b);
     EXPECT_FALSE(copy);
     EXPECT_FALSE(r);
     for (int i = 0; i < 3; ++i) e.frame(0.05f);

@@ -41,34 +41,34 @@ protected:
 };
 
 TEST_F(ControlsTest, a_click_whose_binding_names_nothing_logs_one_line_and_calls_nothing) {
-    engine.controls().click(obj("NoScript"));
-    engine.controls().click(obj("NoMethod"));
+    engine.services().ui.controls().click(obj("NoScript"));
+    engine.services().ui.controls().click(obj("NoMethod"));
     engine.frame(0.016f);
     EXPECT_EQ(events(), (std::vector<std::string>{"NoScript.onPress", "NoScript.onRelease", "NoMethod.onPress",
                                                   "NoMethod.onRelease"}));
     std::vector<std::string> errors;
-    for (auto& l : engine.log().lines())
+    for (auto& l : engine.services().log.lines())
         if (l.rfind("error:", 0) == 0) errors.push_back(l);
     EXPECT_EQ(errors, (std::vector<std::string>{"error: control 'NoScript': no script Ghost on 'NoScript'",
                                                 "error: control 'NoMethod': Recorder has no method 'Pong'"}));
 }
 
 TEST_F(ControlsTest, a_release_reaches_a_control_hidden_since_its_press_but_clicks_nothing) {
-    engine.controls().press(obj("Good"));
+    engine.services().ui.controls().press(obj("Good"));
     engine.frame(0.016f);
     obj("Good").get<Button>()->interactable = false;
-    engine.controls().release(obj("Good"), true);
-    engine.controls().press(obj("Good"));  // no press on a control that takes none
+    engine.services().ui.controls().release(obj("Good"), true);
+    engine.services().ui.controls().press(obj("Good"));  // no press on a control that takes none
     engine.frame(0.016f);
     EXPECT_EQ(events(), (std::vector<std::string>{"Good.onPress", "Good.onRelease"}));
 }
 
 TEST_F(ControlsTest, events_queued_before_a_scene_load_are_dropped) {
-    engine.controls().click(obj("Good"));
+    engine.services().ui.controls().click(obj("Good"));
     engine.loadSceneJson({{"objects", json::array()}}, "empty.scene.json");
     engine.frame(0.016f);
     EXPECT_TRUE(events().empty());
-    EXPECT_EQ(engine.controls().scene(), &engine.scene());
+    EXPECT_EQ(engine.services().ui.controls().scene(), &engine.scene());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
         journal().clear();
     }
     Engine engine{testRegistry(), quietDesc()};
-    PointerInput input{engine.controls()};
+    PointerInput input{engine.services().ui.controls()};
     // Screen 1280 × 720; the buttons sit at the bottom-left, y from 620 to 720.
     static constexpr float W = 1280, H = 720, Y = 670;
     std::vector<std::string> events() {

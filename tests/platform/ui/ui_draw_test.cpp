@@ -62,10 +62,14 @@ TEST_F(UiDrawTest, controls_are_hit_where_they_are_drawn_at_two_window_sizes) {
             EXPECT_FLOAT_EQ(q->y1, r.y + r.h);
             EXPECT_GE(q->x0, 0.0f) << name << " on screen at " << s.w << "x" << s.h;
             EXPECT_LE(q->x1, s.w) << name << " on screen at " << s.w << "x" << s.h;
-            EXPECT_EQ(engine.controls().controlAt(s.w, s.h, (q->x0 + q->x1) / 2, (q->y0 + q->y1) / 2), o) << name;
-            EXPECT_EQ(engine.controls().controlAt(s.w, s.h, q->x0 + 0.5f, q->y0 + 0.5f), o) << name << " inner corner";
-            EXPECT_NE(engine.controls().controlAt(s.w, s.h, q->x0 - 1.0f, q->y0 + 1.0f), o) << name << " just outside";
-            EXPECT_NE(engine.controls().controlAt(s.w, s.h, q->x0 + 1.0f, q->y1 + 0.5f), o) << name << " just below";
+            EXPECT_EQ(engine.services().ui.controls().controlAt(s.w, s.h, (q->x0 + q->x1) / 2, (q->y0 + q->y1) / 2), o)
+                << name;
+            EXPECT_EQ(engine.services().ui.controls().controlAt(s.w, s.h, q->x0 + 0.5f, q->y0 + 0.5f), o)
+                << name << " inner corner";
+            EXPECT_NE(engine.services().ui.controls().controlAt(s.w, s.h, q->x0 - 1.0f, q->y0 + 1.0f), o)
+                << name << " just outside";
+            EXPECT_NE(engine.services().ui.controls().controlAt(s.w, s.h, q->x0 + 1.0f, q->y1 + 0.5f), o)
+                << name << " just below";
         }
     }
 }
@@ -82,14 +86,14 @@ TEST_F(UiDrawTest, the_canvas_drawn_on_top_takes_the_hit_and_hidden_ones_are_nei
     ASSERT_EQ(list.quads.size(), 2u);
     EXPECT_EQ(list.quads[0].element->object().name(), "Low");
     EXPECT_EQ(list.quads[1].element->object().name(), "High");
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 360)->name(), "High");
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 640 + 80, 360)->name(), "Low");
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 640, 360)->name(), "High");
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 640 + 80, 360)->name(), "Low");
 
     engine.scene().find("Over")->get<Canvas>()->setEnabled(false);
     list.clear();
     drawCanvases(engine.scene(), 1280, 720, nullptr, {}, list);
     ASSERT_EQ(list.quads.size(), 1u);
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 360)->name(), "Low");
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 640, 360)->name(), "Low");
 }
 
 TEST_F(UiDrawTest, a_blocking_picture_drawn_over_a_control_covers_it_but_other_pictures_and_its_own_labels_do_not) {
@@ -118,16 +122,16 @@ TEST_F(UiDrawTest, a_blocking_picture_drawn_over_a_control_covers_it_but_other_p
               {{"name", "ghost"},
                {"components", json::array({{{"type", "Image"}, {"size", {400, 400}}, {"color", "#00000000"}}})}}})}};
     load(json::array({hud, cover}));
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 360)->name(), "Start")
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 640, 360)->name(), "Start")
         << "its child's icon and label, an invisible image and a flash that does not block, do not cover it";
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 250), nullptr)
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 640, 250), nullptr)
         << "the label reaches past the control: no control there";
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 1230, 670), nullptr)
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 1230, 670), nullptr)
         << "the blocking panel of a canvas drawn on top covers the control";
     engine.scene().find("Cover")->get<Canvas>()->setEnabled(false);
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 1230, 670)->name(), "Sag");
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 1230, 670)->name(), "Sag");
     engine.scene().find("Start")->get<Button>()->interactable = false;
-    EXPECT_EQ(engine.controls().controlAt(1280, 720, 640, 360), nullptr)
+    EXPECT_EQ(engine.services().ui.controls().controlAt(1280, 720, 640, 360), nullptr)
         << "a control that takes no presses still covers what is under it";
 }
 

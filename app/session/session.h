@@ -272,6 +272,7 @@ private:
     void finishWatch();
     bool watchControl(SceneObject& control);  // Geç or Hızlı of the playback: handled here
     friend class TimelinePlayer;
+    friend struct ActionPlays;
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
     void releasePad();  // every button up and the stick at rest
     // The board: a `board` line the game hears (recorded as the game's, even while watching).

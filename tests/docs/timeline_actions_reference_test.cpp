@@ -1,7 +1,7 @@
 // docs/timeline.md describes the timeline's actions as their table (app/session/timeline_actions.h)
 // does: its tables of actions, of the lines before the scene loads and of the board's lines are the
 // table's rows, every action is named in one of them or in the recordings' text, and each row
-// belongs to the action it names first.
+// belongs to the action it names first; the timeline's fuzz target has every action's word.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -77,6 +77,10 @@ TEST(Docs, every_action_is_named_by_the_rows_and_each_row_by_its_own_action) {
         }
     }
     for (const std::string& a : actions) EXPECT_TRUE(named.count(a)) << "no row of the reference names " << a;
+    // The timeline's fuzz target knows every action's word.
+    const std::string dict = readFile(std::string(ZY_TEST_DATA) + "/../../fuzz/timeline.dict");
+    for (const std::string& a : actions)
+        EXPECT_NE(dict.find("\n\"" + a + "\"\n"), std::string::npos) << "fuzz/timeline.dict has no \"" << a << "\"";
     for (const std::string& n : named) EXPECT_TRUE(actions.count(n)) << "a row names '" << n << "', no action";
 }
 

@@ -16,6 +16,7 @@
 #include "app/session/recorder.h"
 #include "app/session/recording_limits.h"
 #include "app/session/timeline_player.h"
+#include "app/session/watch.h"
 #include "game/common/keys.h"
 #include "game/register_scripts.h"
 #include "platform/foundation/number_text.h"
@@ -287,9 +288,15 @@ void Session::setAvailable(bool available) {
     engine_->services().playback.setAvailable(available);
 }
 
+Engine& Session::engine() { return watch_ ? watch_->engine() : *engine_; }
+
+void Session::endWatch() {
+    if (watch_) watch_->end();
+}
+
 void Session::setAudioBackend(AudioBackend* backend) {
     audio_ = backend;
-    if (watch_ && watchShown_)
+    if (watch_)
         watch_->setAudioBackend(backend);
     else
         engine_->setAudioBackend(backend);
@@ -306,124 +313,56 @@ int Session::sceneGeneration() {
 }
 
 void Session::watch(const std::string& text, const std::string& label) {
-    SessionDesc d;
-    d.buildScenes = desc_.buildScenes;
-    d.timeline = checkedRecording(text, label);  // whole: limits, version, every line parsed
-    d.seed = desc_.seed;
-    d.decimalSeparator = desc_.decimalSeparator;
-    d.keyboard = desc_.keyboard;  // a recording's device line takes their place
-    d.canQuit = desc_.canQuit;
-    d.canVibrate = desc_.canVibrate;
-    d.mute = desc_.mute;
-    d.program = "watch";
-    d.resolveFirst = true;  // and every line resolved on its scene
-    d.timelineLabel = label;
-    const int64_t end = recordingFrames(text, d.timeline);
-    const int64_t fast = firstPress(d.timeline);
-    d.screen = engine_->services().ui.screen();
-    auto w = std::make_unique<Session>(std::move(d));  // no store file, no recording: writes nothing
-    w->engine_->services().playback.setWatching(true);
-    w->start();
-    w->frame();  // its first frame, drawn on the next: its Geç shows from then on
+    auto w = std::make_unique<Watch>(desc_, engine_->services().ui.screen(), text, label, frame_,
+                                     !engine_->services().app.focused());
     if (watch_) finishWatch();
     // Let go in the game of what is held now: from here on the keys and the gamepad are the
     // viewer's, and their releases would never reach the game.
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
     releasePad();
     watch_ = std::move(w);
-    watchEnd_ = end;
-    watchFast_ = std::min(fast, end);
-    watchBegan_ = frame_;
-    watchOver_ = 0;
     // Drawn and heard from the next frame on: the run's first frame is its scene load.
-    watchShown_ = true;
     engine_->setAudioBackend(nullptr);
     watch_->setAudioBackend(audio_);
     engine_->services().playback.setWatching(true);
-    watchHeld_ = false;
-    watchAway_ = !engine_->services().app.focused();
-    endWatch_ = false;
     pointers_->releaseAll();
 }
 
-void Session::watchFrame() {
-    player_->beforeFrame(frame_);  // the front end's timeline: probes, Geç and Hızlı
-    Session& w = *watch_;
-    try {
-        if (!watchHeld_ && !watchAway_ && w.frameIndex() < watchEnd_) {
-            // The start screen before the recording's first press goes by quickly: frozen (time
-            // scale 0), its frames cost little. A frame budget keeps it the same on every machine.
-            constexpr int kIdleFrames = 1500;
-            if (w.frameIndex() < watchFast_)
-                for (int n = 0; n < kIdleFrames && w.frameIndex() < watchFast_; ++n) w.frame();
-            else
-                for (int n = 0, speed = w.engine().services().playback.speed(); n < speed && w.frameIndex() < watchEnd_;
-                     ++n)
-                    w.frame();
-            // A pause the recorded run made (the player's, or its window away, with the countdown
-            // after it) goes by at once: nothing moves in it, and its frames cost as little.
-            for (int n = 0; n < kIdleFrames && w.engine().services().app.paused() && w.frameIndex() < watchEnd_; ++n)
-                w.frame();
-        } else {
-            w.engine().holdSounds();  // on hold, or over on its results: the picture stays
-            // Over: the results stand a moment, then the game comes back by itself.
-            constexpr float kOverSeconds = 2.0f;
-            if (w.frameIndex() >= watchEnd_ && !watchHeld_ && !watchAway_) {
-                watchOver_ += desc_.realFrameTimes ? realDt_ : player_->dt();
-                if (watchOver_ >= kOverSeconds) endWatch_ = true;
-            }
-        }
-    } catch (const InputError& e) {
-        // Checked before it played, a recording can still meet what its scene no longer has (an
-        // object gone since): the playback ends there, the game goes on.
-        std::cerr << desc_.program << ": the playback stopped: " << e.what() << "\n";
-        engine_->services().log.write(std::string("the playback stopped: ") + e.what());
-        tell(std::string("Bu koşu izlenemiyor: ") + e.what());
-        endWatch_ = true;
+// A frame of the player's while the playback runs: the front end's timeline (its probes, Geç and
+// Hızlı) and the playback's frames; the game's engine waits.
+void Session::watchFrame(float realDt) {
+    player_->beforeFrame(frame_);
+    if (auto stopped = watch_->frame(desc_.realFrameTimes ? realDt : player_->dt())) {
+        std::cerr << desc_.program << ": the playback stopped: " << *stopped << "\n";
+        engine_->services().log.write("the playback stopped: " + *stopped);
+        tell("Bu koşu izlenemiyor: " + *stopped);
     }
-    // Only the viewer's Geç and Escape end it (watchControl): a Geç the recording itself holds
-    // reaches the recorded run alone.
-    w.engine().services().playback.takeEndRequest();
     player_->afterFrame(desc_.out);
     ++frame_;
     downThisFrame_.clear();  // the viewer's keys are not the game's
     upAfterFrame_.clear();
-    if (endWatch_) finishWatch();
+    if (watch_->over()) finishWatch();
 }
 
 void Session::finishWatch() {
     // The frames the game's engine waited, for a replay of this session to wait as long.
-    const int64_t waited = frame_ - watchBegan_;
+    const int64_t waited = frame_ - watch_->began();
     if (waited > 0)
         for (Recorder* r : {recorder_.get(), memory_.get()})
-            if (r) r->action(watchBegan_, "watched " + std::to_string(waited));
+            if (r) r->action(watch_->began(), "watched " + std::to_string(waited));
     watch_.reset();
-    watchShown_ = false;
-    endWatch_ = false;
     engine_->services().playback.setWatching(false);
     engine_->setAudioBackend(audio_);
-    resumeAfterWatch();
-}
-
-bool Session::watchControl(SceneObject& control) {
-    if (!watch_ || &control.scene().services() != &watch_->engine().services()) return false;
-    Playback& p = watch_->engine().services().playback;
-    if (control.name() == "Geç") endWatch_ = true;
-    if (control.name() == "Hızlı") p.setSpeed(p.speed() >= 4 ? 1 : p.speed() * 2);
-    // The recorded run's pause control is the viewer's too (a phone has no P): it holds the
-    // playback and goes on with it, and the recorded run never hears it.
-    if (control.name() == "Duraklat" || control.name() == "Devam") watchHeld_ = !watchHeld_;
-    return true;  // nothing else of the playback answers the viewer
+    // A run the playback interrupted goes on after a countdown; the lines are recorded like a timeline's.
+    Watch::resumeGame(*engine_, [this](const std::string& line) { record(line); });
 }
 
 void Session::frame(float realDt) {
-    realDt_ = realDt;
     boardAnswers();
     if (watch_) {
-        watchFrame();
+        watchFrame(realDt);
         return;
     }
-    if (holdTime_) return;
     player_->beforeFrame(frame_);
     if (frame_ < skipUntil_) {
         // A replayed `watched` line: the game waited here while a best run was watched.
@@ -509,21 +448,6 @@ void Session::refuseBestRun(const std::string& why) {
         engine_->services().log.write("the best run could not be set aside: " + failed);
 }
 
-// A playback that came in the middle of a run (the page's chosen file) hands the run back
-// paused, with the resume countdown, as after a pause; the lines are recorded like a timeline's.
-void Session::resumeAfterWatch() {
-    if (engine_->services().app.paused() || engine_->services().prefs.getInt(game::keys::Yürü) != 1) return;
-    SceneObject* panel = findObject(*engine_, "Duraklatıldı");
-    Script* s = panel ? scriptByClass(*panel, "Duraklatma") : nullptr;
-    if (!s) return;
-    for (const char* method : {"Duraklat", "Devam"}) {
-        const ClassInfo::Method* m = s->classInfo().method(method);
-        if (!m) return;
-        record(std::string("call Duraklatıldı.Duraklatma.") + method);
-        engine_->runHook(*s, method, [s, m] { (*m)(*s); });
-    }
-}
-
 void Session::writeRunOut() {
     if (desc_.runOutPath.empty()) return;
     if (!lastRun_) {
@@ -586,9 +510,7 @@ void Session::recordControl(const char* verb, SceneObject& control, const char* 
 
 void Session::setKey(Key key, bool down) {
     if (watch_) {
-        // The viewer's keys: Escape ends the playback, P holds and resumes it; no other reaches it.
-        if (down && key == Key::Escape) endWatch_ = true;
-        if (down && key == Key::P) watchHeld_ = !watchHeld_;
+        watch_->key(key, down);  // the viewer's keys reach the playback alone
         return;
     }
     if (engine_->services().input.raw(key) == down) return;
@@ -613,7 +535,7 @@ void Session::keyUp(Key key) {
 
 void Session::padButton(PadButton button, bool down) {
     if (watch_) {
-        if (down && button == PadButton::Start) watchHeld_ = !watchHeld_;  // as P holds the playback
+        watch_->padButton(button, down);
         return;
     }
     Input& in = engine_->services().input;
@@ -648,14 +570,14 @@ void Session::releasePad() {
 }
 
 void Session::press(SceneObject& control) {
-    if (watch_) return;  // a playback's controls answer their click (watchControl)
+    if (watch_) return;  // a playback's controls answer their click (Watch::control)
     recordControl("press", control);
     engine_->services().ui.controls().press(control);
 }
 
 void Session::release(SceneObject& control, bool click) {
     if (watch_) {
-        if (click) watchControl(control);
+        if (click) watch_->control(control);
         return;
     }
     recordControl("release", control, click ? "" : " away");
@@ -664,7 +586,7 @@ void Session::release(SceneObject& control, bool click) {
 
 void Session::click(SceneObject& control) {
     if (watch_) {
-        watchControl(control);
+        watch_->control(control);
         return;
     }
     recordControl("click", control);
@@ -680,9 +602,7 @@ void Session::pointerUp(int pointer, float x, float y, float w, float h) {
         pointers_->release(pointer, x, y, w, h);
         return;
     }
-    // The viewer's touch: only the playback's own controls answer it.
-    if (!watchShown_) return;
-    if (SceneObject* c = watch_->engine().services().ui.controls().controlAt(w, h, x, y)) watchControl(*c);
+    watch_->pointerUp(x, y, w, h);  // the viewer's touch: only the playback's own controls answer it
 }
 
 std::vector<const SceneObject*> Session::heldControls() {
@@ -704,7 +624,7 @@ const FrameData& Session::drawData(int width, int height, const FontAtlas* font)
 
 void Session::focusLost() {
     if (watch_) {
-        watchAway_ = true;  // held while the window (or the tab) is away
+        watch_->setAway(true);  // held while the window (or the tab) is away
         return;
     }
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) setKey(static_cast<Key>(k), false);
@@ -718,7 +638,7 @@ void Session::focusLost() {
 
 void Session::focusGained() {
     if (watch_) {
-        watchAway_ = false;
+        watch_->setAway(false);
         return;
     }
     record("focus");

@@ -31,6 +31,7 @@ class BoardLink;
 class Outbox;
 class Recorder;
 class TimelinePlayer;
+class Watch;
 
 struct SessionDesc {
     std::vector<std::string> buildScenes;  // scene files by build index; index 0 starts the run
@@ -126,7 +127,7 @@ public:
     void finish();
 
     // The engine the player sees: the game's, or the playback's while a best run is watched.
-    Engine& engine() { return watch_ && watchShown_ ? watch_->engine() : *engine_; }
+    Engine& engine();
     int64_t frameIndex() const { return frame_; }  // the frame that frame() runs next
     uint64_t seed() const { return seed_; }
     BestRunStore* bestRunStore() { return bestRun_.get(); }
@@ -159,7 +160,7 @@ public:
     std::string endOfRun(int64_t frames);
     bool watching() const { return watch_ != nullptr; }
     // Ends the playback at the end of the coming frame: back to the game as it was.
-    void endWatch() { endWatch_ = true; }
+    void endWatch();
 
     // --- inputs -----------------------------------------------------------------------------
     // A key's state from now on (timelines, the autopilot).
@@ -237,17 +238,8 @@ private:
     int32_t rekorBefore_ = 0;
     std::optional<std::string> bestRunText_;  // the best run that İzle plays
     bool replaying_ = false;                  // the timeline is a recording: it says what is watchable
-    // The playback: a session of its own on the recording.
-    std::unique_ptr<Session> watch_;
-    bool watchShown_ = false;  // the playback is drawn and heard (from its first frame)
-    bool watchHeld_ = false;   // the viewer paused it (P)
-    bool watchAway_ = false;   // the window is away: held until it comes back
-    bool endWatch_ = false;
-    bool holdTime_ = false;  // (the playback's session) the recording is over: no more frames
-    int64_t watchFast_ = 0, watchEnd_ = 0, watchBegan_ = 0;
-    float watchOver_ = 0;     // real seconds the playback has stood at its end
-    float realDt_ = 0;        // the real duration of the frame being run
-    int64_t skipUntil_ = -1;  // a replayed `watched` line: the game's engine waits until then
+    std::unique_ptr<Watch> watch_;            // the playback of a recording, while one runs
+    int64_t skipUntil_ = -1;                  // a replayed `watched` line: the game's engine waits until then
     AudioBackend* audio_ = nullptr;
     const Engine* generationEngine_ = nullptr;
     int generationLoads_ = -1, generation_ = 0;
@@ -264,14 +256,13 @@ private:
     void checkRunDone(bool atLoad);          // the run's results have counted up: it is finished
     void writeRunOut();
     std::vector<std::string> headLines() const;
-    void resumeAfterWatch();                     // a run the playback interrupted goes on after a countdown
     void refuseBestRun(const std::string& why);  // the kept best run cannot be played: set aside
     void tell(const std::string& line);
     void setAvailable(bool available);  // a best run can be watched (recorded: `bestrun`)
-    void watchFrame();                  // a frame of the player's while the playback runs
+    void watchFrame(float realDt);      // a frame of the player's while the playback runs
     void finishWatch();
-    bool watchControl(SceneObject& control);  // Geç or Hızlı of the playback: handled here
     friend class TimelinePlayer;
+    friend struct ActionPlays;
     void recordControl(const char* verb, SceneObject& control, const char* suffix = "");
     void releasePad();  // every button up and the stick at rest
     // The board: a `board` line the game hears (recorded as the game's, even while watching).

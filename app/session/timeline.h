@@ -11,12 +11,7 @@ namespace zy::app {
 
 struct Action {
     int64_t frame = 0;
-    std::string verb;               // dt, click, press, release, keydown, keyup, tap, blur, focus,
-                                    // setint, setstr, set, call, move, activate, deactivate, ads,
-                                    // print, frames (frame_code.h), bestrun, watched, pad;
-                                    // before
-                                    // the scene loads:
-                                    // seed, startint, startstr, device, carry, day
+    std::string verb;               // its action's name (timeline_actions.h has them all)
     std::vector<std::string> args;  // quotes removed, except inside dotted paths (see splitPath)
     int line = 0;                   // 1-based line in the file
     std::string text;               // the line as written, for messages

@@ -15,7 +15,8 @@
 
 namespace zy {
 class SceneObject;
-}
+class Script;
+}  // namespace zy
 
 namespace zy::app {
 
@@ -51,10 +52,12 @@ private:
 
     void apply(const Action& a);
     void applyCoded(int64_t frame);
-    bool applyInput(const Action& a);
     bool reaches(const Action& a, SceneObject& control);
     [[noreturn]] void fail(const Action& a, const std::string& why) const;
     SceneObject& object(const Action& a, const std::string& name) const;
+    Script& script(const Action& a, std::string& member) const;
+    static std::string written(const Action& a);  // the line after its frame number, as written
+    friend struct ActionPlays;                    // what each action does (timeline_actions.cpp)
 };
 
 }  // namespace zy::app

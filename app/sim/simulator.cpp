@@ -13,16 +13,13 @@
 #include "app/session/recording_limits.h"
 #include "app/session/screen_option.h"
 #include "app/session/session.h"
+#include "app/session/timeline_actions.h"
 #include "platform/foundation/errors.h"
 
 namespace zy::sim {
 
 std::string usage() {
-    return app::optionHelp(app::FrontEnd::simulator, "zirhli-sim") +
-           "Timeline actions: dt, click, press, release, keydown, keyup, tap, blur, focus, setint,\n"
-           "setstr, set, call, move, activate, deactivate, ads, pad, type, print, today DATE, board ...;\n"
-           "in recordings frames, bestrun, watched; and at frame 0, before the scene loads: seed N,\n"
-           "startint KEY N, startstr KEY TEXT, device, carry ITEM VALUES, day YYYY-MM-DD, board on.\n"
+    return app::optionHelp(app::FrontEnd::simulator, "zirhli-sim") + app::actionsHelp() +
            "Keys: Left, Right, A, D, W, Space, Enter, P, Escape and the developer keys, always on here:\n"
            "S (lays the road sign further ahead), K (held: the collapsing road pieces' wreck look), L\n"
            "(held: the roadside characters drift), G (hides the roadside banners). Probes: frame, time,\n"

@@ -5,58 +5,15 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/loader/scene_loader.h"
+#include "tests/docs/markdown_tables.h"
 #include "tests/support/run_sim.h"
 
 namespace zy::test {
 namespace {
-
-std::vector<std::string> cells(const std::string& row) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (size_t i = 1; i < row.size(); ++i) {
-        if (row[i] == '|' && row[i - 1] != '\\') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += row[i];
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> backticked(const std::string& text) {
-    std::vector<std::string> out;
-    for (size_t a = text.find('`'); a != std::string::npos; a = text.find('`', a)) {
-        const size_t b = text.find('`', a + 1);
-        if (b == std::string::npos) break;
-        out.push_back(text.substr(a + 1, b - a - 1));
-        a = b + 1;
-    }
-    return out;
-}
-
-// The rows of the Markdown table whose header row is `header`, split into cells.
-std::vector<std::vector<std::string>> table(const std::string& doc, const std::string& header) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(doc);
-    bool inside = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line == header) {
-            inside = true;
-            std::getline(in, line);  // |---|---|
-            continue;
-        }
-        if (!inside) continue;
-        if (line.rfind('|', 0) != 0) break;
-        rows.push_back(cells(line));
-    }
-    return rows;
-}
 
 const std::string kDocs = std::string(ZY_TEST_DATA) + "/../..";
 

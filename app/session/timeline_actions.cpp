@@ -2,6 +2,7 @@
 #include "app/session/timeline_actions.h"
 
 #include <map>
+#include <utility>
 
 #include "app/session/board_link.h"
 #include "app/session/carry_text.h"
@@ -49,7 +50,7 @@ ActionCheck atFrameZero() {
 
 // Argument `at` is a number from lo to hi; `says` opens the message, which ends with the value.
 ActionCheck numberIn(size_t at, float lo, float hi, std::string says) {
-    return [=](Action& a, const ActionFail& fail) {
+    return [at, lo, hi, says = std::move(says)](Action& a, const ActionFail& fail) {
         float f = 0;
         if (!numberWithin(a.args[at], lo, hi, f)) fail(says + ", not '" + a.args[at] + "'");
     };

@@ -40,19 +40,19 @@ struct ActionDocRow {
 };
 
 struct ActionSpec {
-    std::string name;
+    std::string name{};
     int minArgs = 0, maxArgs = 0;
     bool restIsText = false;  // the second argument is the rest of the line (words joined by a space)
     bool pathArg = false;     // the first argument is a dotted path (its quotes kept for splitPath)
     ActionTime time = ActionTime::atItsFrame;
     ActionResolve resolve = ActionResolve::nothing;
-    std::vector<ActionCheck> checks;  // in order: the first that fails names the line's fault
+    std::vector<ActionCheck> checks{};  // in order: the first that fails names the line's fault
     // Plays the line (atItsFrame only); `recorded`: the player writes the line into the session's
     // recording as written once it has played (an input records itself through the session).
     void (*play)(TimelinePlayer& player, const Action& a) = nullptr;
     bool recorded = false;
-    std::string help;  // its words in `zirhli-sim --help`
-    std::vector<ActionDocRow> docs;
+    std::string help{};  // its words in `zirhli-sim --help`
+    std::vector<ActionDocRow> docs{};
 };
 
 // Every action, in the reference's order.

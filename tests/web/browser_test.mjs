@@ -523,6 +523,25 @@ try {
                                       .startsWith("(-630,"), null, { timeout: 10000 });
   check(true, "with ?dev the S key lays the road sign ahead");
   await desktop.close();
+
+  // A page whose stylesheet does not load (a server that sends it with another type, under
+  // nosniff): the canvas then takes its CSS size from its own drawing buffer, which the game must
+  // keep within the window times the pixel ratio instead of growing it every frame.
+  const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+  const page3 = await bare.newPage();
+  await page3.route(/\/page\.[0-9a-f]+\.css$/, (r) => r.fulfill({
+    status: 200, contentType: "text/plain", body: "html{}", headers: { "X-Content-Type-Options": "nosniff" } }));
+  await page3.goto(base + "?mute");
+  await page3.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null, { timeout: 60000 });
+  const buffer = () => page3.evaluate(() => [canvas.width, canvas.height, innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]);
+  await page3.waitForTimeout(500);
+  const early = await buffer();
+  await page3.waitForTimeout(1000);
+  const late = await buffer();
+  check(late[0] <= late[2] && late[1] <= late[3] && late[0] === early[0] && late[1] === early[1],
+        `without its stylesheet the canvas stays within the window (${early.slice(0, 2).join(" x ")}, then ` +
+        `${late.slice(0, 2).join(" x ")}; the window ${late.slice(2).join(" x ")})`);
+  await bare.close();
 } catch (e) {
   failures.push(String(e && e.stack || e));
   console.log("FAIL " + e);

@@ -179,7 +179,7 @@ private:
     // The start's stages, each its own task of the page's thread: done at once they were one task
     // of a fifth of a second here (near a second on a slow phone), in which the page answers
     // nothing and a browser counts the page blocked.
-    enum class Stage { scene, graphics, font, renderer, sound, listen, done };
+    enum class Stage { scene, graphics, font, renderer, sound, texts, listen, done };
     Stage stage_ = Stage::scene;
     Options opts_;
     void loadScene();
@@ -308,6 +308,13 @@ bool WebGame::startStage() {
                 break;
             case Stage::sound:
                 openSound();
+                stage_ = Stage::texts;
+                break;
+            case Stage::texts:
+                // The first screen's picture is worked out once, and thrown away: the font atlas
+                // bakes the sizes its texts need here rather than in the first frame.
+                applyScreen();
+                session_->drawData(width_, height_, font_.get());
                 stage_ = Stage::listen;
                 break;
             case Stage::listen:
@@ -831,7 +838,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     game = new WebGame(std::move(opts));  // lives as long as the page
-    // The first stage runs now, the rest each in a task of its own; the frames begin after the last.
-    zy_start_stage();
+    // Each stage in a task of its own, the first too (apart from the task that made the game's
+    // code ready); the frames begin after the last.
+    zy_next_stage();
     return 0;
 }

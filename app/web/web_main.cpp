@@ -179,14 +179,14 @@ private:
     // The start's stages, each its own task of the page's thread: done at once they were one task
     // of a fifth of a second here (near a second on a slow phone), in which the page answers
     // nothing and a browser counts the page blocked.
-    enum class Stage { scene, graphics, font, renderer, sound, texts, listen, done };
-    Stage stage_ = Stage::scene;
+    size_t stage_ = 0;  // the next one (see startStage)
     Options opts_;
     void loadScene();
     void takeGraphics();
     void makeFont();
     void makeRenderer();
     void openSound();
+    void bakeTexts();
     void listen();
     // Sound outlives the session: the scene's sources let go of their voices as the scene goes.
     std::unique_ptr<OpenAlDevice> device_;
@@ -288,51 +288,30 @@ struct StartFault {
 };
 
 bool WebGame::startStage() {
+    // In their order; each one's task ends before the next one's begins.
+    static constexpr void (WebGame::*kStages[])() = {
+        &WebGame::loadScene, &WebGame::takeGraphics, &WebGame::makeFont, &WebGame::makeRenderer,
+        &WebGame::openSound, &WebGame::bakeTexts,    &WebGame::listen};
+    constexpr size_t kCount = sizeof(kStages) / sizeof(kStages[0]);
+    if (stage_ >= kCount) return false;
     try {
-        switch (stage_) {
-            case Stage::scene:
-                loadScene();
-                stage_ = Stage::graphics;
-                break;
-            case Stage::graphics:
-                takeGraphics();
-                stage_ = Stage::font;
-                break;
-            case Stage::font:
-                makeFont();
-                stage_ = Stage::renderer;
-                break;
-            case Stage::renderer:
-                makeRenderer();
-                stage_ = Stage::sound;
-                break;
-            case Stage::sound:
-                openSound();
-                stage_ = Stage::texts;
-                break;
-            case Stage::texts:
-                // The first screen's picture is worked out once, and thrown away: the font atlas
-                // bakes the sizes its texts need here rather than in the first frame.
-                applyScreen();
-                session_->drawData(width_, height_, font_.get());
-                stage_ = Stage::listen;
-                break;
-            case Stage::listen:
-                listen();
-                stage_ = Stage::done;
-                break;
-            case Stage::done:
-                break;
-        }
+        (this->*kStages[stage_++])();
     } catch (const StartFault& f) {
         if (f.pageKey)
             showPageFault(f.pageKey, f.text);
         else
             showFault(f.text);
-        stage_ = Stage::done;
+        stage_ = kCount;
         return false;
     }
-    return stage_ != Stage::done;
+    return stage_ < kCount;
+}
+
+// The first screen's picture is worked out once, and thrown away: the font atlas bakes the sizes
+// its texts need here rather than in the first frame.
+void WebGame::bakeTexts() {
+    applyScreen();
+    session_->drawData(width_, height_, font_.get());
 }
 
 void WebGame::loadScene() {

@@ -3,7 +3,8 @@
 # the same linked game), and Debian 12's own node 18 builds it too (unpacked from its package
 # beside the machine's node, never installed over it; its few libraries outside the package,
 # node-cjs-module-lexer and node-undici, come with tools/install-deps.sh web) with the same
-# files, and so does Debian 12's npm version, 9.2.0, installing the site's tools under node 18. Everything it writes is under build/.
+# files, and so does Debian 12's npm version, 9.2.0, installing the site's tools under node 18.
+# Everything it writes is under build/.
 #   bash tests/web/site_build_test.sh [BUILD_DIR]     (default build/web, after its zy_site)
 set -euo pipefail
 repo=$(cd -- "$(dirname -- "$0")/../.." && pwd)

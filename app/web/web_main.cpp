@@ -427,6 +427,9 @@ void WebGame::listen() {
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE,
                                                  reinterpret_cast<em_webgl_context_callback>(onContextRestored));
     zy_phone_listen_for_sound_unlock();
+    // A page hidden while the start's stages went by (no listener heard it then) starts hidden.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) setHidden(visibility.hidden);
     // `pagehide` is the last event a page surely gets (a closed tab, a phone's browser killed in the
     // background after it); emscripten has no callback for it.
     EM_ASM({

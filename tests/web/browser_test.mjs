@@ -541,6 +541,19 @@ try {
   check(late[0] <= late[2] && late[1] <= late[3] && late[0] === early[0] && late[1] === early[1],
         `without its stylesheet the canvas stays within the window (${early.slice(0, 2).join(" x ")}, then ` +
         `${late.slice(0, 2).join(" x ")}; the window ${late.slice(2).join(" x ")})`);
+  // A tab hidden while the game starts (its start goes in stages, before it listens for the
+  // tab's changes): the game knows it is hidden, and the autopilot's run waits paused.
+  const page4 = await bare.newPage();
+  await page4.addInitScript(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+  });
+  await page4.goto(base + "?mute&autopilot");
+  await page4.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null, { timeout: 60000 });
+  await page4.waitForTimeout(1500);
+  const hiddenStart = { paused: await probe(page4, "paused"), run: await probe(page4, "int:Yürü") };
+  check(hiddenStart.paused === "true" || hiddenStart.run !== "1",
+        `a tab hidden during the start is heard as hidden (paused ${hiddenStart.paused}, run ${hiddenStart.run})`);
   await bare.close();
 } catch (e) {
   failures.push(String(e && e.stack || e));

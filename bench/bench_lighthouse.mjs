@@ -60,9 +60,11 @@ try {
                   `first paint ${row.fcp} ms, largest paint ${row.lcp} ms, blocking ${row.tbt} ms, speed index ${row.si} ms, ` +
                   `layout shift ${row.cls.toFixed(3)}`);
       if (failing.length) console.log(`  not passing: ${failing.join("; ")}`);
-      // The page thread's longest tasks as Lighthouse sees them (at its 4x), when they began.
+      // The page thread's longest tasks as Lighthouse sees them (at its 4x), when they began, and
+      // the script each is put down to.
       const tasks = ((audits["long-tasks"].details || {}).items || []).slice(0, 6);
-      console.log(`  longest tasks: ${tasks.map((t) => `${Math.round(t.duration)} ms at ${Math.round(t.startTime)}`).join(", ") || "none"}`);
+      const script = (t) => String(t.url || "").split("/").pop().replace(/\.[0-9a-f]{10}\./, ".");
+      console.log(`  longest tasks: ${tasks.map((t) => `${Math.round(t.duration)} ms at ${Math.round(t.startTime)} (${script(t)})`).join(", ") || "none"}`);
     } finally {
       await chrome.kill();
       rmSync(profile, { recursive: true, force: true });

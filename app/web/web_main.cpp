@@ -149,15 +149,20 @@ std::optional<Key> wasdKey(const char* code) {
 
 class WebGame {
 public:
-    // Sets everything up; false (the fault shown on the page) when the game cannot run.
-    bool start(const Options& opts);
+    // The start, a stage at a time (see Stage): each call does the next and says whether there is
+    // more; a fault that stops the game is shown on the page and ends the start.
+    explicit WebGame(Options opts) : opts_(std::move(opts)) {}
+    bool startStage();
     void frame();
+    // The canvas's size or the window's changed: fitted again at the coming frame.
+    void resized() { resized_ = true; }
     // The page is going away (or into the browser's back/forward cache, from which it may come
     // back and play on): the game stores what it would lose.
     void pageHidden() { session_->finish(); }
     void networkBack() { session_->networkBack(); }
     // A probe expression's answer, as the simulator prints it (see app/session/probe.h).
-    std::string probe(const std::string& expr) { return app::evaluate(session_->engine(), expr); }
+    // "" until the scene is loaded.
+    std::string probe(const std::string& expr) { return session_ ? app::evaluate(session_->engine(), expr) : ""; }
     // Where the on-screen control of an object is, in CSS pixels; false when it is not shown.
     bool controlRect(const std::string& name, ScreenRect& out);
     // The browser's back (a gesture, the back button) during a run: the run pauses, and true;
@@ -171,6 +176,18 @@ public:
     }
 
 private:
+    // The start's stages, each its own task of the page's thread: done at once they were one task
+    // of a fifth of a second here (near a second on a slow phone), in which the page answers
+    // nothing and a browser counts the page blocked.
+    size_t stage_ = 0;  // the next one (see startStage)
+    Options opts_;
+    void loadScene();
+    void takeGraphics();
+    void makeFont();
+    void makeRenderer();
+    void openSound();
+    void bakeTexts();
+    void listen();
     // Sound outlives the session: the scene's sources let go of their voices as the scene goes.
     std::unique_ptr<OpenAlDevice> device_;
     std::unique_ptr<VoiceMixer> mixer_;
@@ -192,6 +209,7 @@ private:
     bool contextLost_ = false;  // the browser took the WebGL context away
     bool drawn_ = false;        // the first frame is drawn
     bool awake_ = false;        // the screen's wake lock is asked for
+    bool resized_ = true;       // the canvas is fitted at the coming frame (see fitCanvas)
     // The frame last drawn between runs (see frame()); not valid during a run, after a lost context.
     FrameData shown_;
     bool shownValid_ = false;
@@ -214,6 +232,7 @@ private:
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL onFocus(int type, const EmscriptenFocusEvent* e, void* self);
+    static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
     static EM_BOOL onContextLost(int type, const void* reserved, void* self);
     static EM_BOOL onContextRestored(int type, const void* reserved, void* self);
 };
@@ -229,6 +248,32 @@ EM_JS(char*, zy_browser_language, (), {
 });
 // clang-format on
 
+// clang-format off (the bodies are JavaScript)
+// The window's inner size, CSS pixels.
+EM_JS(void, zy_window_size, (double* w, double* h), {
+    HEAPF64[w >> 3] = window.innerWidth;
+    HEAPF64[h >> 3] = window.innerHeight;
+});
+// Tells the game (zy_canvas_resized) whenever the canvas's own CSS size changes (the window's
+// resize is heard through emscripten): its size is read then, never every frame, since reading
+// it makes the browser lay the page out.
+EM_JS(void, zy_watch_canvas_size, (), {
+    if (!window.ResizeObserver) return;
+    new ResizeObserver(function() { Module._zy_canvas_resized(); }).observe(Module.canvas);
+});
+// Runs the start's next stage (zy_start_stage) as a task of its own, at once: a message to the
+// page itself, which no timer's clamping holds back.
+EM_JS(void, zy_next_stage, (), {
+    if (!Module.zyStages) {
+        Module.zyStages = new MessageChannel();
+        Module.zyStages.port1.onmessage = function() { Module._zy_start_stage(); };
+    }
+    Module.zyStages.port2.postMessage(0);
+});
+// clang-format on
+
+void frameCallback();
+
 std::string browserLanguage() {
     char* l = zy_browser_language();
     std::string out = l ? l : "";
@@ -236,8 +281,42 @@ std::string browserLanguage() {
     return out;
 }
 
-bool WebGame::start(const Options& opts) {
+// A fault of the start, shown on the page: the start ends there.
+struct StartFault {
+    std::string text;
+    const char* pageKey = nullptr;  // one of the page's own messages in place of `text`
+};
+
+bool WebGame::startStage() {
+    // In their order; each one's task ends before the next one's begins.
+    static constexpr void (WebGame::*kStages[])() = {
+        &WebGame::loadScene, &WebGame::takeGraphics, &WebGame::makeFont, &WebGame::makeRenderer,
+        &WebGame::openSound, &WebGame::bakeTexts,    &WebGame::listen};
+    constexpr size_t kCount = sizeof(kStages) / sizeof(kStages[0]);
+    if (stage_ >= kCount) return false;
+    try {
+        (this->*kStages[stage_++])();
+    } catch (const StartFault& f) {
+        if (f.pageKey)
+            showPageFault(f.pageKey, f.text);
+        else
+            showFault(f.text);
+        stage_ = kCount;
+        return false;
+    }
+    return stage_ < kCount;
+}
+
+// The first screen's picture is worked out once, and thrown away: the font atlas bakes the sizes
+// its texts need here rather than in the first frame.
+void WebGame::bakeTexts() {
+    applyScreen();
+    session_->drawData(width_, height_, font_.get());
+}
+
+void WebGame::loadScene() {
     mark("main");
+    const Options& opts = opts_;
     app::SessionDesc d;
     d.buildScenes = {"/scene/main.scene.json"};
     d.prefsStorage = [] { return std::make_unique<LocalStoragePrefs>(); };
@@ -269,13 +348,12 @@ bool WebGame::start(const Options& opts) {
         session_->start();
         setBestRunSession(session_.get());
     } catch (const InputError& e) {
-        showFault(e.what());
-        return false;
+        throw StartFault{e.what()};
     }
     mark("scene-loaded");
-    Engine& engine = session_->engine();
-    auto log = [&engine](const std::string& l) { engine.services().log.write(l); };
+}
 
+void WebGame::takeGraphics() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -289,34 +367,39 @@ bool WebGame::start(const Options& opts) {
     // comes to need one enables it (emscripten_webgl_enable_extension).
     attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
-    if (gl <= 0) {
-        showPageFault("webgl2", "");
-        return false;
-    }
+    if (gl <= 0) throw StartFault{"", "webgl2"};
     emscripten_webgl_make_context_current(gl);
     checkPageContext(gl, attrs);
     mark("graphics-context");
-    maxRatio_ = opts.maxPixelRatio;
-    safeOverride_ = opts.safe;
+    maxRatio_ = opts_.maxPixelRatio;
+    safeOverride_ = opts_.safe;
     if (safeOverride_) cssSafe_ = *safeOverride_;
     fitCanvas();
+}
 
+void WebGame::makeFont() {
     try {
         font_ = FontAtlas::fromFile("/fonts/DejaVuSans-Bold.ttf");
     } catch (const InputError& e) {
         std::cerr << "zirhli: " << e.what() << "; the game runs without its texts" << std::endl;
     }
     mark("font");
+}
+
+void WebGame::makeRenderer() {
+    Engine& engine = session_->engine();
     try {
-        renderer_ = std::make_unique<GlRenderer>(font_.get(), log);
-        renderer_->setSettings(opts.render);
+        renderer_ = std::make_unique<GlRenderer>(font_.get(),
+                                                 [&engine](const std::string& l) { engine.services().log.write(l); });
+        renderer_->setSettings(opts_.render);
     } catch (const std::exception& e) {
-        showFault(e.what());
-        return false;
+        throw StartFault{e.what()};
     }
     mark("renderer");
+}
 
-    if (!opts.mute) {
+void WebGame::openSound() {
+    if (!opts_.mute) {
         // The browser keeps the sound locked until the first touch, click or key; emscripten's
         // OpenAL resumes it then.
         std::string why;
@@ -326,7 +409,10 @@ bool WebGame::start(const Options& opts) {
     // The sounds are made after the first frame, a little each frame (see frame()): synthesising
     // them takes a phone longer than everything else the start needs.
     if (device_) mixer_ = std::make_unique<VoiceMixer>(*device_);
+}
 
+// The page's events reach the game, and the page hears that it runs; the frames begin.
+void WebGame::listen() {
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -343,21 +429,36 @@ bool WebGame::start(const Options& opts) {
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE,
                                                  reinterpret_cast<em_webgl_context_callback>(onContextRestored));
     zy_phone_listen_for_sound_unlock();
+    // A page hidden while the start's stages went by (no listener heard it then) starts hidden.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) setHidden(visibility.hidden);
     // `pagehide` is the last event a page surely gets (a closed tab, a phone's browser killed in the
     // background after it); emscripten has no callback for it.
     EM_ASM({
         var hidden = function() { Module._zy_page_hidden(); };
         window.addEventListener("pagehide", hidden);
     });
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onResize);
+    zy_watch_canvas_size();
+    EM_ASM({
+        window.addEventListener(
+            "online", function() { _zy_network_back(); });
+        if (Module.gameStarted) Module.gameStarted();
+    });
     last_ = emscripten_get_now() / 1000.0;
-    return true;
+    emscripten_set_main_loop(frameCallback, 0, 0);
 }
 
-// The canvas keeps the size the page gives it (CSS pixels) times the device's pixel ratio, up to
-// the cap; the texts and controls are drawn at that size, so they stay sharp.
+// The canvas keeps the size the page gives it (CSS pixels), the window's at most, times the
+// device's pixel ratio, up to the cap; the texts and controls are drawn at that size, so they stay
+// sharp. The window bounds it where nothing else does: a canvas whose page's stylesheet did not
+// load takes its CSS size from its own drawing buffer, which would then grow every frame.
 void WebGame::fitCanvas() {
-    double cssW = 0, cssH = 0;
+    double cssW = 0, cssH = 0, windowW = 0, windowH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    zy_window_size(&windowW, &windowH);
+    if (windowW > 0) cssW = std::min(cssW, windowW);
+    if (windowH > 0) cssH = std::min(cssH, windowH);
     ratio_ = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, maxRatio_);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
@@ -381,7 +482,10 @@ void WebGame::frame() {
     const double now = emscripten_get_now() / 1000.0;
     const float dt = static_cast<float>(std::clamp(now - last_, 0.0, 0.1));
     last_ = now;
-    fitCanvas();
+    if (resized_) {
+        resized_ = false;
+        fitCanvas();
+    }
     applyScreen();
     gamepad_.poll(*session_, hidden_ || contextLost_);
     try {
@@ -475,7 +579,7 @@ bool WebGame::sameFrame(const FrameData& f, const FrameData& g) {
 bool WebGame::running() { return session_->watching() || session_->engine().services().prefs.getInt("Yürü") == 1; }
 
 bool WebGame::back() {
-    if (session_->watching() || !running() || session_->engine().services().app.paused()) return false;
+    if (!session_ || session_->watching() || !running() || session_->engine().services().app.paused()) return false;
     // The pause key of the desktop: the coming frame pauses the run, Devam goes on.
     session_->keyDown(Key::Escape);
     session_->keyUp(Key::Escape);
@@ -521,6 +625,7 @@ void WebGame::tellPage() {
 }
 
 bool WebGame::controlRect(const std::string& name, ScreenRect& out) {
+    if (!session_) return false;
     SceneObject* o = app::findObject(session_->engine(), name);
     const auto r = o ? app::shownRect(*o, session_->screen()) : std::nullopt;
     if (!r) return false;
@@ -594,6 +699,11 @@ void WebGame::setAway() {
         session_->focusLost();
     else
         session_->focusGained();
+}
+
+EM_BOOL WebGame::onResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebGame*>(self)->resized();
+    return EM_FALSE;
 }
 
 EM_BOOL WebGame::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -693,6 +803,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zy_control_rect(const char* name) {
     return text.c_str();
 }
 
+// The start's next stage (see WebGame::startStage), then another task for the one after it.
+extern "C" EMSCRIPTEN_KEEPALIVE void zy_start_stage() {
+    if (zy::web::game && zy::web::game->startStage()) zy::web::zy_next_stage();
+}
+
+// The canvas's CSS size changed (a ResizeObserver's word).
+extern "C" EMSCRIPTEN_KEEPALIVE void zy_canvas_resized() {
+    if (zy::web::game) zy::web::game->resized();
+}
+
 int main(int argc, char** argv) {
     using namespace zy::web;
     Options opts;
@@ -702,13 +822,9 @@ int main(int argc, char** argv) {
         showFault(e.what());
         return 2;
     }
-    game = new WebGame();  // lives as long as the page
-    if (!game->start(opts)) return 1;
-    EM_ASM({
-        window.addEventListener(
-            "online", function() { _zy_network_back(); });
-        if (Module.gameStarted) Module.gameStarted();
-    });
-    emscripten_set_main_loop(frameCallback, 0, 0);
+    game = new WebGame(std::move(opts));  // lives as long as the page
+    // Each stage in a task of its own, the first too (apart from the task that made the game's
+    // code ready); the frames begin after the last.
+    zy_next_stage();
     return 0;
 }

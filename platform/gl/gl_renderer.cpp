@@ -182,10 +182,15 @@ void GlRenderer::createResources() {
         // texts need more sizes.
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
+#ifdef __EMSCRIPTEN__
+        // WebGL gives a texture made without pixels zeros: no 8 MB of them made and sent along.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, font_->side(), font_->side(), 0, GL_RG, GL_UNSIGNED_BYTE, nullptr);
+#else
         const std::vector<uint8_t> empty(static_cast<size_t>(font_->side()) * font_->side() * 2, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, font_->side(), font_->side(), 0, GL_RG, GL_UNSIGNED_BYTE, empty.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#endif
         setSampling(true);
         fontRows_ = 0;
         uploadFontRows();

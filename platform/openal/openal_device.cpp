@@ -88,6 +88,21 @@ void OpenAlDevice::setOutputPaused(bool paused) {
     if (fn) fn(al_->device);
 }
 
+unsigned OpenAlDevice::upload(const ClipSynthesis& clip) {
+#ifdef __EMSCRIPTEN__
+    // The clip's floats, made in the synthesis's own slices, go to Web Audio as they are: making
+    // them again here from its 16-bit samples was a task of a tenth of a second on a phone.
+    const std::vector<float>& f = clip.levels();
+    ALuint b = 0;
+    alGetError();
+    alGenBuffers(1, &b);
+    if (alGetError() == AL_NO_ERROR && zy_al_fill_mono_buffer(b, f.data(), static_cast<int>(f.size()), kSynthRate))
+        return b;
+    if (b) alDeleteBuffers(1, &b);
+#endif
+    return upload(clip.samples());
+}
+
 unsigned OpenAlDevice::upload(const std::vector<int16_t>& samples) {
     ALuint b = 0;
     alGetError();
@@ -118,7 +133,7 @@ unsigned OpenAlDevice::finish(const std::string& key, const std::string& name, c
     try {
         if (!work) work = std::make_unique<ClipSynthesis>(recipe, kSynthRate);
         work->run(static_cast<size_t>(-1));
-        b = upload(work->samples());
+        b = upload(*work);
     } catch (const std::exception& e) {
         if (errors_) errors_("error: clip '" + name + "': " + e.what());
         b = 0;

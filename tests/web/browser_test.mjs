@@ -506,6 +506,38 @@ try {
                                       .startsWith("(-630,"), null, { timeout: 10000 });
   check(true, "with ?dev the S key lays the road sign ahead");
   await desktop.close();
+
+  // A page whose stylesheet does not load (a server that sends it with another type, under
+  // nosniff): the canvas then takes its CSS size from its own drawing buffer, which the game must
+  // keep within the window times the pixel ratio instead of growing it every frame.
+  const bare = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+  const page3 = await bare.newPage();
+  await page3.route(/\/page\.[0-9a-f]+\.css$/, (r) => r.fulfill({
+    status: 200, contentType: "text/plain", body: "html{}", headers: { "X-Content-Type-Options": "nosniff" } }));
+  await page3.goto(base + "?mute");
+  await page3.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null, { timeout: 60000 });
+  const buffer = () => page3.evaluate(() => [canvas.width, canvas.height, innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]);
+  await page3.waitForTimeout(500);
+  const early = await buffer();
+  await page3.waitForTimeout(1000);
+  const late = await buffer();
+  check(late[0] <= late[2] && late[1] <= late[3] && late[0] === early[0] && late[1] === early[1],
+        `without its stylesheet the canvas stays within the window (${early.slice(0, 2).join(" x ")}, then ` +
+        `${late.slice(0, 2).join(" x ")}; the window ${late.slice(2).join(" x ")})`);
+  // A tab hidden while the game starts (its start goes in stages, before it listens for the
+  // tab's changes): the game knows it is hidden, and the autopilot's run waits paused.
+  const page4 = await bare.newPage();
+  await page4.addInitScript(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+  });
+  await page4.goto(base + "?mute&autopilot");
+  await page4.waitForFunction(() => performance.getEntriesByName("zirhli-first-frame").length > 0, null, { timeout: 60000 });
+  await page4.waitForTimeout(1500);
+  const hiddenStart = { paused: await probe(page4, "paused"), run: await probe(page4, "int:Yürü") };
+  check(hiddenStart.paused === "true" || hiddenStart.run !== "1",
+        `a tab hidden during the start is heard as hidden (paused ${hiddenStart.paused}, run ${hiddenStart.run})`);
+  await bare.close();
 } catch (e) {
   failures.push(String(e && e.stack || e));
   console.log("FAIL " + e);

@@ -3,7 +3,8 @@
 # the same linked game), and Debian 12's own node 18 builds it too (unpacked from its package
 # beside the machine's node, never installed over it; its few libraries outside the package,
 # node-cjs-module-lexer and node-undici, come with tools/install-deps.sh web) with the same
-# files. Everything it writes is under build/.
+# files, and so does Debian 12's npm version, 9.2.0, installing the site's tools under node 18.
+# Everything it writes is under build/.
 #   bash tests/web/site_build_test.sh [BUILD_DIR]     (default build/web, after its zy_site)
 set -euo pipefail
 repo=$(cd -- "$(dirname -- "$0")/../.." && pwd)
@@ -56,6 +57,32 @@ if run18 "${make_site[@]}" "$web/site-node18" /usr/bin/python3 "$repo/scene/main
   if [ "$same" = 0 ]; then echo "ok   node 18 builds the same site"; else echo "FAIL node 18's site differs"; failures=$((failures + 1)); fi
 else
   echo "FAIL node 18 does not build the site:"; tail -5 "$web/site-node18.log"
+  failures=$((failures + 1))
+fi
+
+# Debian 12's npm is 9.2.0: that npm (from the npm registry, as npm itself publishes it; Debian's
+# package is the same version with Debian's own copies of its libraries, some 420 packages) under
+# node 18 installs the site's tools from their lock file (npm ci), and they build the same site.
+npm9=$web/npm9
+if [ ! -f "$npm9/npm/bin/npm-cli.js" ]; then
+  rm -rf "$npm9" && mkdir -p "$npm9/npm"
+  (cd "$npm9" && npm pack --silent npm@9.2.0 >/dev/null && tar -xzf npm-9.2.0.tgz -C npm --strip-components=1)
+fi
+tools=$npm9/site-tools
+rm -rf "$tools" "$web/site-npm9" && mkdir -p "$tools"
+cp "$repo/app/web/make_site.mjs" "$repo/app/web/icons.py" "$repo/app/web/package.json" "$repo/app/web/package-lock.json" "$tools/"
+echo "     npm $(run18 "$npm9/npm/bin/npm-cli.js" --version) under node 18"
+if (cd "$tools" && run18 "$npm9/npm/bin/npm-cli.js" ci --no-audit --no-fund --loglevel=error) >"$web/npm9.log" 2>&1 &&
+   run18 "$tools/make_site.mjs" "$web/stage" "$repo/app/web/index.html" "$web/site-npm9" /usr/bin/python3 \
+     "$repo/scene/main.scene.json" >>"$web/npm9.log" 2>&1; then
+  if diff -r "$web/site-node18" "$web/site-npm9" >/dev/null; then
+    echo "ok   npm 9 under node 18 installs the site's tools (npm ci), and they build the same site"
+  else
+    echo "FAIL the site built with npm 9's tools differs:"; diff -rq "$web/site-node18" "$web/site-npm9" | head -5
+    failures=$((failures + 1))
+  fi
+else
+  echo "FAIL npm 9 under node 18 does not install or build the site's tools:"; tail -5 "$web/npm9.log"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ] || { echo "site build test: $failures failure(s)" >&2; exit 1; }

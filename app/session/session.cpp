@@ -157,7 +157,7 @@ std::string languageOf(const std::string& locale) {
     return code == "tr" || code == "en" ? code : std::string();
 }
 
-void Session::start() {
+void Session::start(std::unique_ptr<Scene> built) {
     Prefs& store = engine_->services().prefs;
     for (const Action& a : startLines_) {
         if (a.verb == "startint") {
@@ -178,7 +178,10 @@ void Session::start() {
         recorder_->begin(seed_, desc_.decimalSeparator, deviceLine(desc_), store, head);
     }
     dayLoad_ = day_.has_value();  // a run's recording on the day's road: it starts on that road
-    engine_->loadBuildScene(0);
+    if (built)
+        engine_->adoptScene(std::move(built));
+    else
+        engine_->loadBuildScene(0);
     // Runs kept unsent when the game last ran go now.
     if (link_) link_->sendKept(store.getString(kDeviceKeyPref));
     rekorBefore_ = store.getInt(game::keys::Rekor);

@@ -112,7 +112,9 @@ public:
 
     // Loads build scene 0 after giving the store the timeline's starting values (startint,
     // startstr); records the seed and the starting store. Throws InputError for a bad scene.
-    void start();
+    // `built`: build scene 0 already built into engine().newScene() (a front end that builds it in
+    // steps, SceneLoader::Steps), taken in place of loading the file: the same load otherwise.
+    void start(std::unique_ptr<Scene> built = nullptr);
     // One frame: the timeline's actions of this frame, the autopilot, then the engine's frame
     // of `realDt` seconds (with fixed frame times: of the fixed duration; realDt is not read),
     // then the frame's probe answers. Throws InputError for a timeline line that names nothing.

@@ -28,10 +28,12 @@
 #include "app/web/web_board.h"
 #include "app/web/web_gamepad.h"
 #include "app/web/web_prefs.h"
+#include "game/register_scripts.h"
 #include "platform/audio/voice_mixer.h"
 #include "platform/foundation/errors.h"
 #include "platform/foundation/number_text.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/openal/openal_device.h"
 #include "platform/render/render_scale.h"
 #include "platform/ui/font_atlas.h"
@@ -179,9 +181,18 @@ private:
     // The start's stages, each its own task of the page's thread: done at once they were one task
     // of a fifth of a second here (near a second on a slow phone), in which the page answers
     // nothing and a browser counts the page blocked.
-    size_t stage_ = 0;  // the next one (see startStage)
+    size_t stage_ = 0;    // the next one (see startStage)
+    bool again_ = false;  // the stage that ran has more to do: it runs again in the next task
     Options opts_;
-    void loadScene();
+    // The main scene is built in slices of about kSceneSlice (its objects read and made a few at
+    // a time), then the session starts on it: one task of its load was a tenth of a second here.
+    static constexpr std::chrono::milliseconds kSceneSlice{8};
+    std::unique_ptr<Scene> built_;
+    std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<SceneLoader::Steps> steps_;
+    void makeSession();
+    void buildScene();
+    void startSession();
     void takeGraphics();
     void makeFont();
     void makeRenderer();
@@ -290,12 +301,15 @@ struct StartFault {
 bool WebGame::startStage() {
     // In their order; each one's task ends before the next one's begins.
     static constexpr void (WebGame::*kStages[])() = {
-        &WebGame::loadScene, &WebGame::takeGraphics, &WebGame::makeFont, &WebGame::makeRenderer,
-        &WebGame::openSound, &WebGame::bakeTexts,    &WebGame::listen};
+        &WebGame::makeSession,  &WebGame::buildScene, &WebGame::startSession,
+        &WebGame::takeGraphics, &WebGame::makeFont,   &WebGame::makeRenderer,
+        &WebGame::openSound,    &WebGame::bakeTexts,  &WebGame::listen};
     constexpr size_t kCount = sizeof(kStages) / sizeof(kStages[0]);
     if (stage_ >= kCount) return false;
     try {
-        (this->*kStages[stage_++])();
+        again_ = false;
+        (this->*kStages[stage_])();
+        if (!again_) ++stage_;
     } catch (const StartFault& f) {
         if (f.pageKey)
             showPageFault(f.pageKey, f.text);
@@ -314,7 +328,7 @@ void WebGame::bakeTexts() {
     session_->drawData(width_, height_, font_.get());
 }
 
-void WebGame::loadScene() {
+void WebGame::makeSession() {
     mark("main");
     const Options& opts = opts_;
     app::SessionDesc d;
@@ -343,9 +357,33 @@ void WebGame::loadScene() {
         return askBoardName(session_ ? session_->engine().services().prefs.getString("Dil") : std::string());
     };
     d.out = &std::cout;
+    const std::string scenePath = d.buildScenes[0];
     try {
         session_ = std::make_unique<app::Session>(std::move(d));
-        session_->start();
+    } catch (const InputError& e) {
+        throw StartFault{e.what()};
+    }
+    built_ = session_->engine().newScene();
+    loader_ = std::make_unique<SceneLoader>(game::scriptRegistry(), session_->engine().componentKinds());
+    steps_ = std::make_unique<SceneLoader::Steps>(*loader_, scenePath, *built_);
+    mark("session");
+}
+
+void WebGame::buildScene() {
+    try {
+        again_ = steps_->step(kSceneSlice);
+    } catch (const InputError& e) {
+        throw StartFault{e.what()};
+    }
+}
+
+// The session starts on the scene built: its scripts' onCreate and onSceneStart, as a load runs them.
+void WebGame::startSession() {
+    mark("scene-built");
+    steps_.reset();
+    loader_.reset();
+    try {
+        session_->start(std::move(built_));
         setBestRunSession(session_.get());
     } catch (const InputError& e) {
         throw StartFault{e.what()};

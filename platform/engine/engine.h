@@ -77,7 +77,9 @@ public:
     void loadSceneFile(const std::string& path);
     // The same from JSON in memory (tests); prefab paths are relative to baseDir.
     void loadSceneJson(const nlohmann::json& doc, const std::string& label, const std::string& baseDir = ".");
-    // Takes a scene made in code (tests): runs onCreate and onSceneStart as a load does.
+    // Takes a scene made in code (tests) or built apart from the engine (a load in steps,
+    // SceneLoader::Steps, into newScene()): replaces the current one, running onCreate and
+    // onSceneStart exactly as a load does (the loads above end here).
     void adoptScene(std::unique_ptr<Scene> scene);
     std::unique_ptr<Scene> newScene() { return std::make_unique<Scene>(*this); }
 

@@ -67,7 +67,9 @@ auto guarded(const Where& w, F&& f) -> decltype(f()) {
 // before it is built: deep trees would overflow the stack of every recursive walk after it.
 class BoundedParser : public json::json_sax_t {
 public:
-    BoundedParser(std::string label, int maxDepth) : label_(std::move(label)), maxDepth_(maxDepth) {}
+    // `base`: the levels above the text parsed (a piece of a file, see splitObjects).
+    BoundedParser(std::string label, int maxDepth, int base = 0)
+        : label_(std::move(label)), maxDepth_(maxDepth), base_(base) {}
     json take() { return std::move(root_); }
 
     bool null() override { return add(nullptr); }
@@ -104,6 +106,7 @@ private:
     };
     std::string label_;
     int maxDepth_;
+    int base_;
     json root_;
     std::vector<Frame> stack_;
 
@@ -142,7 +145,7 @@ private:
         return true;
     }
     bool open(json empty, bool array) {
-        if (static_cast<int>(stack_.size()) >= maxDepth_)
+        if (static_cast<int>(stack_.size()) + base_ >= maxDepth_)
             fail("nested deeper than " + std::to_string(maxDepth_) + " levels");
         // A parent array does not grow while this child is open, so the pointer stays valid.
         stack_.push_back({place(std::move(empty)), array, 0, false, {}});
@@ -170,7 +173,7 @@ void checkTree(const json& v, const Where& w, int depth, const SceneLimits& limi
 // Returns why it cannot be used (kUnreadable when it cannot be opened), or "" with `doc` and
 // `bytes` filled in. JSON errors throw.
 const std::string kUnreadable = "cannot read it";
-std::string readJsonFile(const std::string& path, const SceneLimits& limits, json& doc, size_t& bytes) {
+std::string readLimitedFile(const std::string& path, const SceneLimits& limits, std::string& text) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st)) return kUnreadable;
@@ -178,17 +181,97 @@ std::string readJsonFile(const std::string& path, const SceneLimits& limits, jso
     std::ifstream in(path, std::ios::binary);
     if (!in) return kUnreadable;
     // Read one byte past the limit, so that a file growing meanwhile is caught too.
-    std::string text;
+    text.clear();
     char chunk[65536];
     while (text.size() <= limits.fileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
         text.append(chunk, static_cast<size_t>(in.gcount()));
     if (text.size() > limits.fileBytes)
         return "it is larger than the limit of " + std::to_string(limits.fileBytes >> 20) + " MiB";
-    BoundedParser parser(path, limits.jsonDepth);
+    return "";
+}
+
+json parseLimited(const std::string& text, const std::string& label, const SceneLimits& limits) {
+    BoundedParser parser(label, limits.jsonDepth);
     json::sax_parse(text, &parser);
-    doc = parser.take();
+    return parser.take();
+}
+
+std::string readJsonFile(const std::string& path, const SceneLimits& limits, json& doc, size_t& bytes) {
+    std::string text;
+    const std::string trouble = readLimitedFile(path, limits, text);
+    if (!trouble.empty()) return trouble;
+    doc = parseLimited(text, path, limits);
     bytes = text.size();
     return "";
+}
+
+// Where the elements of a scene file's "objects" list lie in its text, so that each can be parsed
+// on its own: `open` and `close` are the list's brackets, `pieces` each element's [begin, end).
+// False when the text does not have that plain shape (then it is parsed whole, which also names
+// any fault exactly): the root is not an object, no "objects" list, a key spelt with escapes, the
+// key twice. Whether the pieces are valid JSON is their parser's to say.
+struct ObjectPieces {
+    size_t open = 0, close = 0;
+    std::vector<std::pair<size_t, size_t>> pieces;
+};
+bool splitObjects(const std::string& text, ObjectPieces& out) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t i = 0;
+    while (i < text.size() && space(text[i])) ++i;
+    if (i == text.size() || text[i] != '{') return false;
+    int depth = 0;
+    bool found = false, inList = false;
+    size_t lastKey = 0, keyEnd = 0, pieceBegin = 0;  // the last string ended at keyEnd
+    auto endPiece = [&](size_t at) {
+        size_t e = at;
+        while (e > pieceBegin && space(text[e - 1])) --e;
+        out.pieces.push_back({pieceBegin, e});
+    };
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i;
+            bool escaped = false;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            if (i >= text.size()) return false;
+            if (depth == 1) {
+                if (escaped) return false;
+                lastKey = start;
+                keyEnd = i + 1;
+            }
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (inList && depth == 2) {
+                if (c != ']') return false;
+                if (pieceBegin < i || !out.pieces.empty()) endPiece(i);  // not an empty list
+                out.close = i;
+                inList = false;
+            }
+            --depth;
+        } else if (c == ',' && inList && depth == 2) {
+            endPiece(i);
+            pieceBegin = i + 1;
+            while (pieceBegin < text.size() && space(text[pieceBegin])) ++pieceBegin;
+        } else if (c == ':' && depth == 1 && keyEnd && text.compare(lastKey, keyEnd - lastKey, "\"objects\"") == 0) {
+            if (found) return false;
+            found = true;
+            size_t j = i + 1;
+            while (j < text.size() && space(text[j])) ++j;
+            if (j == text.size() || text[j] != '[') return false;
+            out.open = j;
+            inList = true;
+            depth = 2;
+            i = j;
+            pieceBegin = j + 1;
+            while (pieceBegin < text.size() && space(text[pieceBegin])) ++pieceBegin;
+        }
+    }
+    return found && !inList;
 }
 
 // A scope of ids: the scene file, or one prefab use inside it.
@@ -242,7 +325,24 @@ public:
         : reg_(reg), kinds_(kinds), scene_(scene), limits_(limits) {}
 
     void document(const json& doc, const Where& w, const std::string& baseDir) {
-        guarded(w, [&] { documentBody(doc, w, baseDir); });
+        guarded(w, [&] {
+            begin(doc, w, baseDir);
+            while (nextObject()) {
+            }
+            resolve();
+        });
+    }
+
+    // The same in steps (SceneLoader::Steps), each under the document's guard: begin, then
+    // nextObject until it says there are no more, then finish. `doc` must outlive them.
+    void beginGuarded(const json& doc, const Where& w, const std::string& baseDir) {
+        guarded(w, [&] { begin(doc, w, baseDir); });
+    }
+    bool nextObjectGuarded() {
+        return guarded(docWhere_, [&] { return nextObject(); });
+    }
+    void finishGuarded() {
+        guarded(docWhere_, [&] { resolve(); });
     }
 
     SceneObject* object(const std::string& ref) override {
@@ -271,15 +371,29 @@ private:
     size_t prefabBytes_ = 0;  // prefab text instantiated so far
     int depth_ = 0;           // objects nested above the one being made
 
-    void documentBody(const json& doc, const Where& w, const std::string& baseDir) {
+    // The document being built: its objects list, the next of them, where it is and its folder.
+    const json* docObjects_ = nullptr;
+    size_t nextObject_ = 0;
+    Where docWhere_;
+    std::string baseDir_;
+
+    void begin(const json& doc, const Where& w, const std::string& baseDir) {
+        docWhere_ = w;
+        baseDir_ = baseDir;
         if (!doc.is_object()) w.fail("a scene file must hold a JSON object");
         checkKeys(doc, w, {"assets", "objects"});
         if (doc.contains("assets")) assets(doc["assets"], w.at("assets"));
         if (!doc.contains("objects")) w.fail("missing \"objects\"");
-        const json& objs = doc["objects"];
-        if (!objs.is_array()) w.at("objects").fail("\"objects\" must be a list");
-        for (size_t i = 0; i < objs.size(); ++i) node(objs[i], w.at("objects").at(i), baseDir, &root_, nullptr);
-        resolve();
+        docObjects_ = &doc["objects"];
+        if (!docObjects_->is_array()) w.at("objects").fail("\"objects\" must be a list");
+    }
+
+    // Builds the next top-level object; false when there was none left.
+    bool nextObject() {
+        if (nextObject_ >= docObjects_->size()) return false;
+        const size_t i = nextObject_++;
+        node((*docObjects_)[i], docWhere_.at("objects").at(i), baseDir_, &root_, nullptr);
+        return true;
     }
 
     static void checkKeys(const json& j, const Where& w, std::initializer_list<const char*> allowed) {
@@ -769,6 +883,95 @@ void SceneLoader::buildJson(const json& doc, const std::string& fileLabel, const
     checkTree(doc, Where{fileLabel, ""}, 0, limits_);
     Builder b(registry_, kinds_, scene, limits_);
     b.document(doc, Where{fileLabel, ""}, baseDir);
+}
+
+struct SceneLoader::Steps::State {
+    State(const SceneLoader& l, std::string p, Scene& s) : loader(l), path(std::move(p)), scene(s) {}
+    enum class Phase { read, parse, build, done };
+    const SceneLoader& loader;
+    std::string path;
+    Scene& scene;
+    Phase phase = Phase::read;
+    std::string text;  // the file's, while its pieces are parsed
+    ObjectPieces split;
+    size_t nextPiece = 0;
+    json doc;
+    std::unique_ptr<Builder> builder;
+
+    // The whole text parsed at once, as build() parses it: the error it throws is build()'s.
+    void parseWhole() {
+        doc = parseLimited(text, path, loader.limits_);
+        text.clear();
+        phase = Phase::build;
+    }
+
+    // One piece of work; false when the scene is built.
+    bool work() {
+        switch (phase) {
+            case Phase::read: {
+                const std::string trouble = readLimitedFile(path, loader.limits_, text);
+                if (trouble == kUnreadable) throw InputError(path + ": cannot read the scene file");
+                if (!trouble.empty()) throw InputError(path + ": " + trouble);
+                if (!splitObjects(text, split)) {
+                    parseWhole();
+                    return true;
+                }
+                // The file without its objects: `"objects": []`, filled piece by piece.
+                try {
+                    doc = parseLimited(text.substr(0, split.open + 1) + text.substr(split.close), path, loader.limits_);
+                } catch (const InputError&) {
+                    parseWhole();
+                    return true;
+                }
+                phase = Phase::parse;
+                return true;
+            }
+            case Phase::parse: {
+                if (nextPiece == split.pieces.size()) {
+                    text.clear();
+                    phase = Phase::build;
+                    return true;
+                }
+                const auto [b, e] = split.pieces[nextPiece++];
+                // An element of the list lies two levels down: the file's object, then the list.
+                BoundedParser parser(path, loader.limits_.jsonDepth, 2);
+                try {
+                    json::sax_parse(text.substr(b, e - b), &parser);
+                } catch (const InputError&) {
+                    parseWhole();
+                    return true;
+                }
+                doc["objects"].push_back(parser.take());
+                return true;
+            }
+            case Phase::build:
+                if (!builder) {
+                    builder = std::make_unique<Builder>(loader.registry_, loader.kinds_, scene, loader.limits_);
+                    builder->beginGuarded(doc, Where{path, ""}, fs::path(path).parent_path().string());
+                    return true;
+                }
+                if (builder->nextObjectGuarded()) return true;
+                builder->finishGuarded();
+                phase = Phase::done;
+                return false;
+            case Phase::done:
+                break;
+        }
+        return false;
+    }
+};
+
+SceneLoader::Steps::Steps(const SceneLoader& loader, std::string path, Scene& scene)
+    : s_(std::make_unique<State>(loader, std::move(path), scene)) {}
+
+SceneLoader::Steps::~Steps() = default;
+
+bool SceneLoader::Steps::step(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do {
+        if (!s_->work()) return false;
+    } while (std::chrono::steady_clock::now() < until);
+    return true;
 }
 
 }  // namespace zy

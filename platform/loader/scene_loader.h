@@ -18,7 +18,9 @@
 // the limits below) ends as that one error; nothing else escapes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -52,6 +54,27 @@ public:
     void build(const std::string& path, Scene& scene);
     // The same from JSON in memory; prefab paths are relative to baseDir.
     void buildJson(const nlohmann::json& doc, const std::string& fileLabel, const std::string& baseDir, Scene& scene);
+
+    // A build() in steps, for a front end that must answer between them (a page's thread): the
+    // same reading, checks and objects, in the same order, a slice of the work at a time. Where
+    // the file's text has the plain shape of a scene, its top-level objects are parsed one at a
+    // time too; otherwise (and to name a JSON fault exactly) it is parsed whole in one step.
+    class Steps {
+    public:
+        // The loader, `path` and `scene` must outlive the steps.
+        Steps(const SceneLoader& loader, std::string path, Scene& scene);
+        ~Steps();
+        Steps(const Steps&) = delete;
+        Steps& operator=(const Steps&) = delete;
+        // Works until `budget` has passed (one piece of work at least) and says whether more is
+        // left. The step that says no has built into `scene` what build() would have; a step
+        // throws the InputError build() would have thrown, and the scene is then to be discarded.
+        bool step(std::chrono::steady_clock::duration budget);
+
+    private:
+        struct State;
+        std::unique_ptr<State> s_;
+    };
 
 private:
     const Registry& registry_;

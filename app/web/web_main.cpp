@@ -441,7 +441,9 @@ void WebGame::openSound() {
         // The browser keeps the sound locked until the first touch, click or key; emscripten's
         // OpenAL resumes it then.
         std::string why;
+        zy_phone_offer_audio_context(true);
         device_ = OpenAlDevice::open(why);
+        zy_phone_offer_audio_context(false);
         if (!device_) std::cerr << "zirhli: " << why << "; playing without sound" << std::endl;
     }
     // The sounds are made after the first frame, a little each frame (see frame()): synthesising

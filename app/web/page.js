@@ -76,11 +76,11 @@
     args.push("--" + key, value);
   });
 
-  // The sound's audio context is made here, before the page's first paint: the first one a browser
+  // The sound's audio context is made as soon as the page's script runs: the first one a browser
   // makes starts its audio service, tens of milliseconds of the page's thread in one call (a
-  // phone's more), which here comes before the title shows rather than as a long task while the
-  // files download. The game's sound device takes it over (Module.audioContext); the browser keeps
-  // it silent until the first touch as before. A page asked for no sound (?mute) makes none.
+  // phone's more), which then passes while the files download rather than in the game's start once
+  // they are in. The game's sound device takes it over (zy_phone_offer_audio_context); the browser
+  // keeps it silent until the first touch as before. A page asked for no sound (?mute) makes none.
   var audioContext = null;
   if (!new URLSearchParams(window.location.search).has("mute")) {
     try {

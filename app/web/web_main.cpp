@@ -439,7 +439,8 @@ void WebGame::makeRenderer() {
 void WebGame::openSound() {
     if (!opts_.mute) {
         // The browser keeps the sound locked until the first touch, click or key; emscripten's
-        // OpenAL resumes it then.
+        // OpenAL resumes it then. The device takes the audio context the page made while the
+        // files came (the browser's audio service starting is tens of milliseconds in one call).
         std::string why;
         zy_phone_offer_audio_context(true);
         device_ = OpenAlDevice::open(why);

@@ -76,6 +76,21 @@
     args.push("--" + key, value);
   });
 
+  // The sound's audio context is made as soon as the page's script runs: the first one a browser
+  // makes starts its audio service, tens of milliseconds of the page's thread in one call (a
+  // phone's more), which then passes while the files download rather than in the game's start once
+  // they are in. The game's sound device takes it over (zy_phone_offer_audio_context); the browser
+  // keeps it silent until the first touch as before. A page asked for no sound (?mute) makes none.
+  var audioContext = null;
+  if (!new URLSearchParams(window.location.search).has("mute")) {
+    try {
+      var MakeAudio = window.AudioContext || window.webkitAudioContext;
+      if (MakeAudio) audioContext = new MakeAudio();
+    } catch (e) {
+      audioContext = null;  // the game's own try says why
+    }
+  }
+
   // The safe area the game lays its controls inside: the device's env(safe-area-inset-*) as the
   // hidden element's padding (the game keeps ?safe-area's insets in its place when the URL gives
   // them); told again whenever the screen changes.
@@ -301,6 +316,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    audioContext: audioContext,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.error(line); },
     // Every file is downloaded (the WebAssembly compiled) by the page before the game starts (below).

@@ -12,4 +12,7 @@ void zy_phone_vibrate(int ms);
 // From now on every pointerup, touchend, click and key press resumes the sound's audio context
 // while it is not running (and the page does not hold its sound, as it does while hidden).
 void zy_phone_listen_for_sound_unlock();
+// While `on`, the sound device opened takes the audio context the page made while its files
+// downloaded (see page.js) in place of a new one; `off` afterwards, whether it was taken or not.
+void zy_phone_offer_audio_context(bool on);
 }

@@ -39,6 +39,29 @@ mergeInto(LibraryManager.library, {
     if (navigator.vibrate) navigator.vibrate(ms);
   },
 
+  // While `on`, the next audio context OpenAL makes (it takes window.AudioContext, or the older
+  // webkitAudioContext where that is all there is) is the one the page made early
+  // (Module.audioContext), taken once; off puts the browser's constructors back as they were.
+  $ZyAudio: { offered: false, had: false, own: null },
+  zy_phone_offer_audio_context__deps: ['$ZyAudio'],
+  zy_phone_offer_audio_context: function (on) {
+    var a = ZyAudio;
+    if (!on) {
+      if (!a.offered) return;
+      a.offered = false;
+      if (a.had) window.AudioContext = a.own;
+      else delete window.AudioContext;
+      return;
+    }
+    var made = Module.audioContext;
+    if (a.offered || !made || made.state === 'closed') return;
+    Module.audioContext = null;
+    a.offered = true;
+    a.had = 'AudioContext' in window;
+    a.own = window.AudioContext;
+    window.AudioContext = function () { return made; };
+  },
+
   // emscripten's own unlock listens to touchstart, which a browser does not count as a gesture
   // that may start sound, and gives up after the first event. These are the events that count;
   // they stay, so a context a phone suspends (a call, another app's sound) starts again too.

@@ -439,9 +439,12 @@ void WebGame::makeRenderer() {
 void WebGame::openSound() {
     if (!opts_.mute) {
         // The browser keeps the sound locked until the first touch, click or key; emscripten's
-        // OpenAL resumes it then.
+        // OpenAL resumes it then. The device takes the audio context the page made while the
+        // files came (the browser's audio service starting is tens of milliseconds in one call).
         std::string why;
+        zy_phone_offer_audio_context(true);
         device_ = OpenAlDevice::open(why);
+        zy_phone_offer_audio_context(false);
         if (!device_) std::cerr << "zirhli: " << why << "; playing without sound" << std::endl;
     }
     // The sounds are made after the first frame, a little each frame (see frame()): synthesising

@@ -321,11 +321,16 @@ bool WebGame::startStage() {
     return stage_ < kCount;
 }
 
-// The first screen's picture is worked out once, and thrown away: the font atlas bakes the sizes
-// its texts need here rather than in the first frame.
+// The first screen's picture is worked out, and thrown away: the font atlas bakes the sizes its
+// texts need here rather than in the first frame, one size a task (together they were a task of
+// 30 ms here, near 90 ms at a phone's 4x slower CPU). The picture is worked out again after each
+// size until no text needs one more; the atlas then holds what one pass would have baked.
 void WebGame::bakeTexts() {
     applyScreen();
+    if (font_) font_->limitBakes(1);
     session_->drawData(width_, height_, font_.get());
+    again_ = font_ && font_->deferred();
+    if (font_ && !again_) font_->limitBakes(-1);
 }
 
 void WebGame::makeSession() {

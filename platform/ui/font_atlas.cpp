@@ -79,6 +79,8 @@ struct FontAtlas::Impl {
     std::vector<Size> sizes;  // largest first
     Bake none;                // no glyphs (every one empty), for a font that fits no band
     int nextRow = 2;          // where the next band starts (a margin above the first for its outline)
+    int budget = -1;          // sizes that may still be baked; negative: no limit (see limitBakes)
+    bool deferred = false;    // a text needed a size past the budget
 
     // The baked size nearest `size` by ratio, baking it first if need be; a size that no longer
     // fits gives way to the next nearest. The atlas holds the smallest size's band with room to
@@ -97,6 +99,11 @@ struct FontAtlas::Impl {
             }
             if (!best) return none;  // a font whose glyphs fit no band: its texts draw nothing
             if (best->state == Size::baked) return best->bake;
+            if (budget == 0) {
+                deferred = true;
+                return none;
+            }
+            if (budget > 0) --budget;
             bake(*best, pixels, outline, rows);
         }
     }
@@ -256,6 +263,13 @@ std::vector<float> FontAtlas::ladder() const {
 }
 
 float FontAtlas::bakeFor(float size) const { return impl_->bakeFor(size, pixels_, outline_, rows_).px; }
+
+void FontAtlas::limitBakes(int sizes) const {
+    impl_->budget = sizes;
+    impl_->deferred = false;
+}
+
+bool FontAtlas::deferred() const { return impl_->deferred; }
 
 float FontAtlas::lineWidth(std::u32string_view line, float size) const {
     const Impl::Bake& b = impl_->bakeFor(size, pixels_, outline_, rows_);

@@ -69,6 +69,12 @@ public:
     // each quad takes in the glyph's outline margin.
     void layoutLine(std::u32string_view line, float size, float x, float baseline, std::vector<GlyphQuad>& out) const;
     bool covers(char32_t c) const;
+    // Bakes at most `sizes` more sizes (a negative count: as many as texts need, the default). A
+    // text that needs a size past them is laid out from no glyphs, and deferred() says so until
+    // the budget is set again: a page that bakes one size a task lays its texts out again, and the
+    // sizes are baked into the same rows, in the same order, as one pass would bake them.
+    void limitBakes(int sizes) const;
+    bool deferred() const;
 
 private:
     struct Impl;

@@ -119,6 +119,49 @@ TEST_F(FontAtlasTest, a_13_px_capital_has_stems_of_full_coverage_on_whole_pixels
     EXPECT_GE(solidRows, 1) << "the crossbar has a fully covered row";
 }
 
+// A screen's texts laid out by sizes in order (widths and quads), as a page works out its picture.
+std::vector<float> layOut(const FontAtlas& font, const std::vector<float>& sizes) {
+    std::vector<float> out;
+    std::vector<GlyphQuad> quads;
+    for (float size : sizes) {
+        out.push_back(font.lineWidth(U"Zırhlı Yol ÇĞİÖŞÜ ★ 123", size));
+        quads.clear();
+        font.layoutLine(U"Başla • ₺", size, 10.0f, 40.0f, quads);
+        for (const GlyphQuad& q : quads) out.insert(out.end(), {q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1});
+    }
+    return out;
+}
+
+TEST_F(FontAtlasTest, baking_one_size_a_pass_gives_the_atlas_one_pass_gives) {
+    const std::string path = FontAtlas::defaultFontPath();
+    const std::vector<std::vector<float>> screens = {
+        {13.0f},
+        {20.0f, 13.0f, 20.0f, 48.0f, 9.5f},
+        {60.0f, 8.0f, 27.0f, 25.0f, 14.2f, 8.0f, 100.0f},
+        {},
+    };
+    for (const std::vector<float>& sizes : screens) {
+        const auto once = FontAtlas::fromFile(path);
+        const std::vector<float> wanted = layOut(*once, sizes);
+        EXPECT_FALSE(once->deferred()) << "no budget: nothing is put off";
+        const auto stepped = FontAtlas::fromFile(path);
+        int passes = 0;
+        do {
+            stepped->limitBakes(1);
+            layOut(*stepped, sizes);
+            ASSERT_LE(++passes, 30) << "each pass bakes a size";
+        } while (stepped->deferred());
+        stepped->limitBakes(-1);
+        EXPECT_EQ(stepped->rows(), once->rows()) << sizes.size() << " sizes";
+        EXPECT_TRUE(stepped->coverage() == once->coverage()) << "coverage, " << sizes.size() << " sizes";
+        EXPECT_TRUE(stepped->outline() == once->outline()) << "outline, " << sizes.size() << " sizes";
+        EXPECT_EQ(layOut(*stepped, sizes), wanted);
+        // With the budget off again, a new size bakes at once, as in one pass.
+        EXPECT_EQ(stepped->bakeFor(16.0f), 16.0f);
+        EXPECT_FALSE(stepped->deferred());
+    }
+}
+
 TEST_F(FontAtlasTest, bytes_that_are_no_font_are_refused) {
     EXPECT_THROW(FontAtlas(std::vector<uint8_t>{1, 2, 3}), InputError);
     EXPECT_THROW(FontAtlas(std::vector<uint8_t>{}), InputError);

@@ -65,7 +65,7 @@ void on(OptionValues& o, const std::string&, const std::string&) {
 }
 
 // The table. byFront: {desktop, simulator, page}.
-const std::vector<OptionSpec> kTable = {
+const std::vector<CommandOption> kTable = {
     {"scene",
      "FILE",
      kDesktop | kSimulator,
@@ -315,16 +315,16 @@ std::string wrap(const std::string& text, size_t used, size_t indent) {
     return out;
 }
 
-std::string flag(const OptionSpec& s) {
+std::string flag(const CommandOption& s) {
     return std::string("--") + s.name + (s.value ? std::string(" ") + s.value : "");
 }
 
 }  // namespace
 
-const std::vector<OptionSpec>& optionTable() { return kTable; }
+const std::vector<CommandOption>& optionTable() { return kTable; }
 
-const OptionSpec* findOption(FrontEnd front, const std::string& name) {
-    for (const OptionSpec& s : kTable)
+const CommandOption* findOption(FrontEnd front, const std::string& name) {
+    for (const CommandOption& s : kTable)
         if ((s.fronts & frontBit(front)) && name == s.name) return &s;
     return nullptr;
 }
@@ -335,7 +335,7 @@ OptionValues readOptions(FrontEnd front, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const std::string name = a == "-h" ? "help" : a.rfind("--", 0) == 0 ? a.substr(2) : std::string();
-        const OptionSpec* s = name.empty() ? nullptr : findOption(front, name);
+        const CommandOption* s = name.empty() ? nullptr : findOption(front, name);
         if (!s) {
             std::string msg = std::string(page ? "unknown parameter '" : "unknown option '") + a + "'";
             std::vector<FrontEnd> others;
@@ -366,7 +366,7 @@ OptionValues readOptions(FrontEnd front, const std::vector<std::string>& args) {
 std::string optionHelp(FrontEnd front, const std::string& program, const std::map<std::string, std::string>& defaults) {
     const std::string lead = "usage: " + program;
     std::string synopsis;
-    for (const OptionSpec& s : kTable)
+    for (const CommandOption& s : kTable)
         if ((s.fronts & frontBit(front)) && std::string(s.name) != "help") {
             synopsis += '[';  // appended apart (GCC 12 misreads "[" + a temporary, -Wrestrict)
             synopsis += flag(s);
@@ -392,7 +392,7 @@ std::string optionHelp(FrontEnd front, const std::string& program, const std::ma
     }
     out += "\n";
     const size_t at = static_cast<size_t>(front);
-    for (const OptionSpec& s : kTable) {
+    for (const CommandOption& s : kTable) {
         if (!(s.fronts & frontBit(front))) continue;
         std::string text = s.help;
         const auto given = defaults.find(s.name);

@@ -45,7 +45,7 @@ struct OptionValues {
          fullscreen = false, dev = false;
 };
 
-struct OptionSpec {
+struct CommandOption {
     const char* name;        // without the dashes: "seed" is --seed on a command line, ?seed=N on the page
     const char* value;       // the value's form in the help ("N", "WxH"); nullptr for a switch
     FrontEnds fronts;        // the front ends that take it
@@ -60,10 +60,10 @@ struct OptionSpec {
 bool boardUrl(const std::string& url);
 
 // Every option of every front end, in the order the help lists them.
-const std::vector<OptionSpec>& optionTable();
+const std::vector<CommandOption>& optionTable();
 
 // The option a front end takes by that name (without dashes); nullptr when it takes none.
-const OptionSpec* findOption(FrontEnd front, const std::string& name);
+const CommandOption* findOption(FrontEnd front, const std::string& name);
 
 // Reads a command line ("--name value" pairs and switches). On the page every parameter comes as
 // a pair, and a switch's value is empty or 1 (on) or 0 (off). Throws InputError for an unknown

@@ -119,35 +119,35 @@ std::vector<Action> parseTimeline(const std::string& text, const std::string& fi
                  ", not '" + f + "'");
         if (t.size() < 2) fail("missing action after the frame number");
         a.verb = t[1];
-        const ActionSpec* spec = findAction(a.verb);
-        if (!spec) fail("unknown action '" + a.verb + "'");
+        const TimelineAction* row = findAction(a.verb);
+        if (!row) fail("unknown action '" + a.verb + "'");
         std::vector<std::string> args(t.begin() + 2, t.end());
         // setstr and startstr take the rest of the line as their text.
-        if (spec->restIsText && args.size() > 2) {
+        if (row->restIsText && args.size() > 2) {
             std::string joined = args[1];
             for (size_t i = 2; i < args.size(); ++i) joined += " " + args[i];
             args.resize(2);
             args[1] = joined;
         }
-        if (static_cast<int>(args.size()) < spec->minArgs || static_cast<int>(args.size()) > spec->maxArgs) {
-            const std::string count = spec->minArgs == spec->maxArgs
-                                          ? std::to_string(spec->minArgs)
-                                          : std::to_string(spec->minArgs) + " or " + std::to_string(spec->maxArgs);
-            fail("'" + a.verb + "' takes " + count + " argument" + (spec->maxArgs == 1 ? "" : "s") + ", found " +
+        if (static_cast<int>(args.size()) < row->minArgs || static_cast<int>(args.size()) > row->maxArgs) {
+            const std::string count = row->minArgs == row->maxArgs
+                                          ? std::to_string(row->minArgs)
+                                          : std::to_string(row->minArgs) + " or " + std::to_string(row->maxArgs);
+            fail("'" + a.verb + "' takes " + count + " argument" + (row->maxArgs == 1 ? "" : "s") + ", found " +
                  std::to_string(args.size()));
         }
         // Paths keep their quotes for splitPath; plain arguments lose them.
-        for (size_t i = 0; i < args.size(); ++i) a.args.push_back(spec->pathArg && i == 0 ? args[i] : unquote(args[i]));
-        if (spec->pathArg) {
+        for (size_t i = 0; i < args.size(); ++i) a.args.push_back(row->pathArg && i == 0 ? args[i] : unquote(args[i]));
+        if (row->pathArg) {
             try {
                 splitPath(a.args[0]);
             } catch (const InputError& e) {
                 fail(e.what());
             }
         }
-        if (!spec->checks.empty()) {
+        if (!row->checks.empty()) {
             const ActionFail failing = fail;
-            for (const ActionCheck& check : spec->checks) check(a, failing);
+            for (const ActionCheck& check : row->checks) check(a, failing);
         }
         out.push_back(std::move(a));
     }

@@ -250,7 +250,7 @@ struct ActionPlays {
             if (r) r->action(a.frame, TimelinePlayer::written(a));
     }
 
-    static std::vector<ActionSpec> table();
+    static std::vector<TimelineAction> table();
 };
 
 namespace {
@@ -263,10 +263,10 @@ constexpr ActionResolve kObject = ActionResolve::object;
 
 }  // namespace
 
-std::vector<ActionSpec> ActionPlays::table() {
+std::vector<TimelineAction> ActionPlays::table() {
     using P = ActionPlays;
-    std::vector<ActionSpec> t;
-    auto add = [&t](ActionSpec s) { t.push_back(std::move(s)); };
+    std::vector<TimelineAction> t;
+    auto add = [&t](TimelineAction s) { t.push_back(std::move(s)); };
 
     // Inputs: what a person (or the autopilot) could have done, through the session's doors; the
     // session records them.
@@ -537,15 +537,15 @@ std::vector<ActionSpec> ActionPlays::table() {
     return t;
 }
 
-const std::vector<ActionSpec>& timelineActions() {
-    static const std::vector<ActionSpec> t = ActionPlays::table();
+const std::vector<TimelineAction>& timelineActions() {
+    static const std::vector<TimelineAction> t = ActionPlays::table();
     return t;
 }
 
-const ActionSpec* findAction(std::string_view name) {
-    static const std::map<std::string, const ActionSpec*, std::less<>> byName = [] {
-        std::map<std::string, const ActionSpec*, std::less<>> m;
-        for (const ActionSpec& s : timelineActions()) m[s.name] = &s;
+const TimelineAction* findAction(std::string_view name) {
+    static const std::map<std::string, const TimelineAction*, std::less<>> byName = [] {
+        std::map<std::string, const TimelineAction*, std::less<>> m;
+        for (const TimelineAction& s : timelineActions()) m[s.name] = &s;
         return m;
     }();
     const auto it = byName.find(name);
@@ -555,7 +555,7 @@ const ActionSpec* findAction(std::string_view name) {
 std::string actionsHelp() {
     std::string played, recorded, beforeLoad;
     auto add = [](std::string& list, const std::string& word) { list += (list.empty() ? "" : ", ") + word; };
-    for (const ActionSpec& s : timelineActions()) {
+    for (const TimelineAction& s : timelineActions()) {
         const bool inRecordings = !s.docs.empty() && s.docs[0].where == ActionDocs::recordings;
         add(s.time == ActionTime::beforeLoad ? beforeLoad : inRecordings ? recorded : played, s.help);
         for (const ActionDocRow& r : s.docs)
@@ -582,7 +582,7 @@ std::string actionsHelp() {
 
 std::vector<std::string> actionDocRows(ActionDocs where) {
     std::vector<std::string> rows;
-    for (const ActionSpec& s : timelineActions())
+    for (const TimelineAction& s : timelineActions())
         for (const ActionDocRow& r : s.docs)
             if (r.where == where) rows.push_back("|" + r.cells);
     return rows;

@@ -39,7 +39,7 @@ struct ActionDocRow {
     std::string cells;  // the row's cells after the first bar, as written: " `dt S` | seconds ... |"
 };
 
-struct ActionSpec {
+struct TimelineAction {
     std::string name{};
     int minArgs = 0, maxArgs = 0;
     bool restIsText = false;  // the second argument is the rest of the line (words joined by a space)
@@ -56,9 +56,9 @@ struct ActionSpec {
 };
 
 // Every action, in the reference's order.
-const std::vector<ActionSpec>& timelineActions();
+const std::vector<TimelineAction>& timelineActions();
 // The action named so; null for none.
-const ActionSpec* findAction(std::string_view name);
+const TimelineAction* findAction(std::string_view name);
 // The help's paragraph of actions, wrapped to lines of at most 100 characters.
 std::string actionsHelp();
 // The rows of one of the reference's tables, as Markdown lines ("| `dt S` | ... |").

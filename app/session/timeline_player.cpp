@@ -169,11 +169,11 @@ void TimelinePlayer::resolveAll() {
 
 // A line's row in the table of actions plays it; lines read before the scene loaded do nothing now.
 void TimelinePlayer::apply(const Action& a) {
-    const ActionSpec& spec = *findAction(a.verb);
-    if (!spec.play) return;
-    spec.play(*this, a);
+    const TimelineAction& row = *findAction(a.verb);
+    if (!row.play) return;
+    row.play(*this, a);
     // Not an input, but part of what made the run: a recording keeps the line as written.
-    if (spec.recorded) session_.record(written(a));
+    if (row.recorded) session_.record(written(a));
 }
 
 }  // namespace zy::app

@@ -67,7 +67,7 @@ TEST(Docs, the_timeline_references_tables_of_actions_are_the_actions_table) {
 
 TEST(Docs, every_action_is_named_by_the_rows_and_each_row_by_its_own_action) {
     std::set<std::string> named, actions;
-    for (const app::ActionSpec& s : app::timelineActions()) {
+    for (const app::TimelineAction& s : app::timelineActions()) {
         actions.insert(s.name);
         for (const app::ActionDocRow& r : s.docs) {
             const std::vector<std::string> given = usages(r.cells.substr(0, r.cells.find(" | ")));

@@ -185,7 +185,7 @@ std::set<std::string> listed(const std::string& text, const std::regex& pattern)
 
 std::set<std::string> tableOptions(FrontEnd f) {
     std::set<std::string> out;
-    for (const app::OptionSpec& s : app::optionTable())
+    for (const app::CommandOption& s : app::optionTable())
         if (s.fronts & app::frontBit(f)) out.insert(s.name);
     return out;
 }

@@ -23,7 +23,7 @@ TEST(TimelineActions, every_line_read_before_the_scene_loads_stands_at_frame_0_o
         {"carry", "carry scale 1"},
         {"day", "day 2027-01-03"},
     };
-    for (const app::ActionSpec& s : app::timelineActions()) {
+    for (const app::TimelineAction& s : app::timelineActions()) {
         if (s.time != app::ActionTime::beforeLoad) continue;
         const auto it = example.find(s.name);
         ASSERT_NE(it, example.end()) << "no example line of '" << s.name << "'";
